@@ -1,0 +1,82 @@
+#include "cli/CatalogueCommands.h"
+
+#include "catalogue/RomFingerprint.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "multicart/MenuName.h"
+#include "platform/FileError.h"
+
+#include <array>
+
+namespace {
+
+int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.empty())
+        return kExitUsage;
+    int status = kExitSuccess;
+    for (const std::string& path : arguments) {
+        try {
+            const RomFingerprint fingerprint = FingerprintFile(path);
+            streams.out << fingerprint << "  " << path << '\n';
+        } catch (const FileError& error) {
+            streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
+            status = kExitFailure;
+        }
+    }
+    return status;
+}
+
+int RunSchemes(std::span<const std::string> arguments, CliStreams& streams) {
+    if (!arguments.empty())
+        return kExitUsage;
+    for (const BankswitchScheme& scheme : SchemeCatalogue::Schemes()) {
+        std::string extras;
+        for (std::string_view extra : scheme.extraTypeStrings) {
+            if (extra.empty())
+                continue;
+            if (!extras.empty())
+                extras += ',';
+            extras += extra;
+        }
+        streams.out << scheme.position << '\t' << scheme.label << '\t' << scheme.typeString << '\t' << extras
+                    << '\t' << int(scheme.deviceCode) << '\t' << (scheme.storedOnChange ? "yes" : "no")
+                    << '\n';
+    }
+    return kExitSuccess;
+}
+
+int RunMenuName(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.empty())
+        return kExitUsage;
+    for (const std::string& path : arguments)
+        streams.out << '[' << DeriveMenuName(path) << "]\n";
+    return kExitSuccess;
+}
+
+int RunEncodeName(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.empty())
+        return kExitUsage;
+    for (const std::string& name : arguments) {
+        const EncodedMenuName codes = EncodeMenuName(name);
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            streams.out << (i ? " " : "") << int(codes[i]);
+        streams.out << '\n';
+    }
+    return kExitSuccess;
+}
+
+constexpr std::array kCommands{
+    CliCommand{"fingerprint", "FILE...", "print the MD5 fingerprint of each file", RunFingerprint},
+    CliCommand{"schemes", "",
+               "list the 22 bankswitch schemes: position, label, type, extra types, device code, "
+               "stored on change",
+               RunSchemes},
+    CliCommand{"menu-name", "PATH...", "print the multicart menu name derived from each path", RunMenuName},
+    CliCommand{"encode-name", "NAME...", "print the 13 bytes a multicart image holds for each menu name",
+               RunEncodeName},
+};
+
+} // namespace
+
+std::span<const CliCommand> CatalogueCommands() {
+    return kCommands;
+}

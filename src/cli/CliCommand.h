@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Exit statuses of tessaland-cli.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNoCartridge = 3;
+
+/// Where a subcommand writes: results to out, messages to err.
+struct CliStreams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+/// One subcommand of tessaland-cli: its name, its usage line and what it does.
+struct CliCommand {
+    std::string_view name;
+    std::string_view arguments; ///< the usage after the name, e.g. "FILE..."
+    std::string_view summary;
+    int (*run)(std::span<const std::string> arguments, CliStreams& streams);
+};
+
+/// The command line of one subcommand split into positional arguments, options with a value and flags.
+struct ParsedArguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>, std::less<>> values; ///< "--name VALUE", repeatable
+    std::set<std::string, std::less<>> flags;                            ///< "--name"
+
+    /// The last value given for an option, if any.
+    std::optional<std::string> Value(std::string_view option) const;
+    bool Flag(std::string_view flag) const { return flags.contains(flag); }
+};
+
+/// Splits arguments by the options a subcommand knows; an unknown option or a missing value
+/// gives nullopt and a message in error.
+std::optional<ParsedArguments> ParseArguments(std::span<const std::string> arguments,
+                                              std::span<const std::string_view> valueOptions,
+                                              std::span<const std::string_view> flagOptions,
+                                              std::string& error);
+
+/// The program's name in messages.
+inline constexpr std::string_view kCliName = "tessaland-cli";

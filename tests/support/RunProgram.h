@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// What a finished program printed and how it ended.
+struct ProgramResult {
+    int exitStatus = -1; ///< the exit code, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+/// Runs a program with arguments (no shell), feeding it no input, and waits for it to end.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory = {});
