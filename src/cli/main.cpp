@@ -1,6 +1,7 @@
 // tessaland-cli: the headless tool for the catalogue, the database and the cartridge.
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
+#include "cli/DatabaseCommands.h"
 
 #include <iostream>
 #include <vector>
@@ -9,7 +10,7 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {CatalogueCommands()})
+    for (auto group : {CatalogueCommands(), DatabaseCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

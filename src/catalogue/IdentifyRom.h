@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+class MessageBoxPort;
+class RomDatabase;
+class RomInfoView;
+class RomPageView;
+
+/// What identification works on; the caller owns all of it.
+struct IdentificationContext {
+    RomDatabase& database;
+    RomPageView& romPage;
+    RomInfoView& infoPage;
+    MessageBoxPort& messages;
+    /// The image last downloaded; its remembered scheme is offered again for the same path.
+    const std::string& lastDownloadedPath;
+    /// The current scheme position (saved as LastBS), -1 when none is known; identification updates it.
+    int& currentSchemePosition;
+};
+
+/// Makes the file at path the current ROM: shows its path and size, fingerprints it, fills the
+/// current record from the database and selects its scheme. An empty path only refreshes the pages.
+/// A file that cannot be read throws FileError after path and size are shown; nothing after that runs.
+/// A database error is reported through context.messages and leaves the scheme as it was.
+void IdentifyRom(const std::string& path, IdentificationContext& context);

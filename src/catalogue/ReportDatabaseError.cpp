@@ -1,0 +1,8 @@
+#include "catalogue/ReportDatabaseError.h"
+
+#include "catalogue/DatabaseError.h"
+#include "platform/MessageBoxPort.h"
+
+void ReportDatabaseError(MessageBoxPort& messages, const DatabaseError& error) {
+    messages.Show({"Info.", error.Description(), MessageIcon::Information, MessageButtons::Ok});
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+/// The ROM page as identification uses it: the path and size fields and the scheme list.
+class RomPageView {
+public:
+    virtual ~RomPageView() = default;
+    virtual void SetRomPath(const std::string& path) = 0;
+    virtual void SetRomSizeText(const std::string& text) = 0;
+    /// Selects a scheme list position as the system's own choice: it is not a user change,
+    /// so nothing is stored in the record or the database.
+    virtual void SelectScheme(int position) = 0;
+    /// Copies the main window's and the ROM page's data into their controls.
+    virtual void Refresh() = 0;
+};

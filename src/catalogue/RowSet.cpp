@@ -1,0 +1,196 @@
+#include "catalogue/RowSet.h"
+
+#include "catalogue/DatabaseError.h"
+#include "catalogue/SqliteConnection.h"
+#include "catalogue/SqliteStatement.h"
+#include "catalogue/SqliteTransaction.h"
+
+namespace {
+
+// Column names are always taken from the fixed list of the table, never from a caller's text.
+std::string QuotedName(RomColumn column) {
+    return "\"" + std::string(ColumnName(column)) + "\"";
+}
+
+const std::string& ReadRowSql() {
+    static const std::string sql = [] {
+        std::string text = "SELECT ";
+        for (RomColumn column : AllRomColumns())
+            text += (column == RomColumn::MD5 ? "" : ", ") + QuotedName(column);
+        return text + " FROM ROMIMAGES WHERE rowid = ?1";
+    }();
+    return sql;
+}
+
+std::vector<std::int64_t> RowIds(SqliteStatement& query) {
+    std::vector<std::int64_t> rowIds;
+    while (query.Step())
+        rowIds.push_back(query.ColumnInt64(0));
+    return rowIds;
+}
+
+} // namespace
+
+RowSet::RowSet(SqliteConnection& connection, std::vector<std::int64_t> rowIds)
+    : m_connection(&connection), m_rowIds(std::move(rowIds)) {}
+
+RowSet::RowSet(RowSet&&) noexcept = default;
+RowSet& RowSet::operator=(RowSet&&) noexcept = default;
+RowSet::~RowSet() = default;
+
+RowSet RowSet::OpenByFingerprint(SqliteConnection& connection, std::string_view fingerprint) {
+    SqliteStatement query(connection,
+                          "SELECT rowid FROM ROMIMAGES WHERE MD5 = ?1 COLLATE NOCASE ORDER BY rowid");
+    query.BindText(1, fingerprint);
+    return RowSet(connection, RowIds(query));
+}
+
+RowSet RowSet::OpenAll(SqliteConnection& connection) {
+    SqliteStatement query(connection, "SELECT rowid FROM ROMIMAGES ORDER BY rowid");
+    return RowSet(connection, RowIds(query));
+}
+
+int RowSet::Count() const {
+    return m_open ? int(m_rowIds.size()) : 0;
+}
+
+void RowSet::First() {
+    RequireOpen();
+    m_current = 0;
+    m_currentValues.reset();
+    m_editMode = EditMode::None;
+}
+
+void RowSet::Next() {
+    RequireCurrentRow();
+    ++m_current;
+    m_currentValues.reset();
+    m_editMode = EditMode::None;
+}
+
+bool RowSet::AtEnd() const {
+    return !m_open || m_current >= m_rowIds.size();
+}
+
+std::string RowSet::GetColumn(RomColumn column) {
+    const Values& values = m_editMode == EditMode::None ? CurrentValues() : m_edited;
+    return values[std::size_t(column)].value_or(std::string());
+}
+
+void RowSet::BeginEdit() {
+    m_edited = CurrentValues();
+    m_changes = {};
+    m_editMode = EditMode::Edit;
+}
+
+void RowSet::BeginAdd() {
+    RequireOpen();
+    m_edited = {};
+    m_changes = {};
+    m_editMode = EditMode::Add;
+}
+
+void RowSet::SetColumn(RomColumn column, std::string_view text) {
+    RequireOpen();
+    if (m_editMode == EditMode::None)
+        throw DatabaseError("No row is being edited or added.");
+    m_edited[std::size_t(column)] = std::string(text);
+    m_changes[std::size_t(column)] = std::string(text);
+}
+
+void RowSet::Commit() {
+    RequireOpen();
+    switch (m_editMode) {
+    case EditMode::None:
+        throw DatabaseError("No row is being edited or added.");
+    case EditMode::Edit:
+        CommitEdit();
+        m_currentValues = m_edited;
+        break;
+    case EditMode::Add:
+        CommitAdd();
+        break;
+    }
+    m_editMode = EditMode::None;
+}
+
+void RowSet::Close() {
+    m_open = false;
+    m_rowIds.clear();
+    m_currentValues.reset();
+    m_editMode = EditMode::None;
+    m_readRow.reset();
+}
+
+void RowSet::RequireOpen() const {
+    if (!m_open)
+        throw DatabaseError("The row set is closed.");
+}
+
+void RowSet::RequireCurrentRow() const {
+    RequireOpen();
+    if (m_current >= m_rowIds.size())
+        throw DatabaseError("There is no current row.");
+}
+
+const RowSet::Values& RowSet::CurrentValues() {
+    RequireCurrentRow();
+    if (m_currentValues)
+        return *m_currentValues;
+    if (!m_readRow)
+        m_readRow = std::make_unique<SqliteStatement>(*m_connection, ReadRowSql());
+    m_readRow->Reset();
+    m_readRow->BindInt64(1, m_rowIds[m_current]);
+    if (!m_readRow->Step())
+        throw DatabaseError("The current row has been deleted.");
+    Values values;
+    for (RomColumn column : AllRomColumns())
+        values[std::size_t(column)] = m_readRow->ColumnText(int(column));
+    m_readRow->Reset();
+    m_currentValues = std::move(values);
+    return *m_currentValues;
+}
+
+void RowSet::CommitEdit() {
+    RequireCurrentRow();
+    std::string sql;
+    for (RomColumn column : AllRomColumns())
+        if (m_changes[std::size_t(column)])
+            sql += (sql.empty() ? "UPDATE ROMIMAGES SET " : ", ") + QuotedName(column) + " = ?";
+    if (sql.empty())
+        return;
+    sql += " WHERE rowid = ?";
+
+    SqliteTransaction transaction(*m_connection);
+    SqliteStatement update(*m_connection, sql);
+    int index = 1;
+    for (const std::optional<std::string>& change : m_changes)
+        if (change)
+            update.BindText(index++, *change);
+    update.BindInt64(index, m_rowIds[m_current]);
+    update.Step();
+    transaction.Commit();
+}
+
+void RowSet::CommitAdd() {
+    std::string names;
+    std::string parameters;
+    for (RomColumn column : AllRomColumns()) {
+        if (!m_changes[std::size_t(column)])
+            continue;
+        names += (names.empty() ? "" : ", ") + QuotedName(column);
+        parameters += parameters.empty() ? "?" : ", ?";
+    }
+    const std::string sql = names.empty()
+                                ? "INSERT INTO ROMIMAGES DEFAULT VALUES"
+                                : "INSERT INTO ROMIMAGES (" + names + ") VALUES (" + parameters + ")";
+
+    SqliteTransaction transaction(*m_connection);
+    SqliteStatement insert(*m_connection, sql);
+    int index = 1;
+    for (const std::optional<std::string>& change : m_changes)
+        if (change)
+            insert.BindText(index++, *change);
+    insert.Step();
+    transaction.Commit();
+}

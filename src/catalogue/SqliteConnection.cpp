@@ -1,0 +1,47 @@
+#include "catalogue/SqliteConnection.h"
+
+#include "catalogue/DatabaseError.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    const int code = sqlite3_open_v2(path.c_str(), &m_handle, flags, nullptr);
+    if (code != SQLITE_OK) {
+        // The handle may still hold the reason; without a handle SQLite can only name the code.
+        const std::string description = m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(code);
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw DatabaseError(description);
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+}
+
+SqliteConnection::~SqliteConnection() {
+    sqlite3_close_v2(m_handle);
+}
+
+void SqliteConnection::Execute(const char* sql) {
+    Check(sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr));
+}
+
+std::string SqliteConnection::LastError() const {
+    return sqlite3_errmsg(m_handle);
+}
+
+void SqliteConnection::Check(int code) const {
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE)
+        throw DatabaseError(LastError());
+}

@@ -1,0 +1,20 @@
+#include "catalogue/SqliteTransaction.h"
+
+#include "catalogue/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : m_connection(connection) {
+    m_connection.Execute("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    // A failed commit may already have ended the transaction; rolling back then is harmless.
+    if (m_open && !sqlite3_get_autocommit(m_connection.Handle()))
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::Commit() {
+    m_connection.Execute("COMMIT");
+    m_open = false;
+}

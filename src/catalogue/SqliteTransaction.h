@@ -1,0 +1,20 @@
+#pragma once
+
+class SqliteConnection;
+
+/// One write transaction: begun on construction, rolled back on destruction unless committed.
+class SqliteTransaction {
+public:
+    /// Begins at once with the write lock (BEGIN IMMEDIATE); throws DatabaseError.
+    explicit SqliteTransaction(SqliteConnection& connection);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    /// Makes every change of the transaction durable; throws DatabaseError.
+    void Commit();
+
+private:
+    SqliteConnection& m_connection;
+    bool m_open = true;
+};

@@ -1,0 +1,18 @@
+#include "cli/TerminalMessageBox.h"
+
+#include "cli/CliCommand.h"
+
+MessageAnswer TerminalMessageBox::Show(const UserMessage& message) {
+    m_stream << kCliName << ": ";
+    if (!message.caption.empty())
+        m_stream << message.caption << ": ";
+    m_stream << message.text;
+    if (message.buttons == MessageButtons::YesNo) {
+        // Going on is what lets identify still choose a scheme by size; writers then refuse,
+        // because a database that is not available is read-only.
+        m_stream << " -> Yes\n";
+        return MessageAnswer::Yes;
+    }
+    m_stream << '\n';
+    return MessageAnswer::Ok;
+}

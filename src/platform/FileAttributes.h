@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+/// Whether a file exists and whether the system may write it.
+enum class FileWriteState {
+    Missing,     ///< there is no such file
+    Writable,    ///< the file and its folder may be written
+    ReadOnly,    ///< the file exists but cannot be written (its attribute, its rights or the medium)
+    QueryFailed, ///< asking about the file failed for another reason
+};
+
+/// Asks the file system about the file at path; never fails.
+FileWriteState QueryFileWriteState(const std::string& path);
+
+/// Removes the file's read-only attribute, keeping its other attributes and its time stamps;
+/// false when that is not possible.
+bool ClearReadOnlyAttribute(const std::string& path);
