@@ -2,6 +2,7 @@
 
 #include "catalogue/DatabaseError.h"
 #include "catalogue/ReportDatabaseError.h"
+#include "catalogue/RomColumnSql.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/SqliteStatement.h"
 #include "catalogue/SqliteTransaction.h"
@@ -28,7 +29,7 @@ constexpr const char* kNotOpenText = "The ROM database is not open.";
 std::string CreateTableSql() {
     std::string sql = "CREATE TABLE ROMIMAGES (";
     for (RomColumn column : AllRomColumns())
-        sql += (column == RomColumn::MD5 ? "\"" : ", \"") + std::string(ColumnName(column)) + "\" TEXT";
+        sql += (column == RomColumn::MD5 ? "" : ", ") + QuotedColumnName(column) + " TEXT";
     return sql + ")";
 }
 
@@ -42,10 +43,7 @@ std::string SetSchemaVersionSql() {
 
 // Compiling a query of every column makes SQLite name a missing table or column.
 std::string CheckColumnsSql() {
-    std::string sql = "SELECT ";
-    for (RomColumn column : AllRomColumns())
-        sql += (column == RomColumn::MD5 ? "\"" : ", \"") + std::string(ColumnName(column)) + "\"";
-    return sql + " FROM ROMIMAGES LIMIT 0";
+    return "SELECT " + AllColumnsList() + " FROM ROMIMAGES LIMIT 0";
 }
 
 int SchemaVersion(SqliteConnection& connection) {

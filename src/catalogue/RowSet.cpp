@@ -1,24 +1,15 @@
 #include "catalogue/RowSet.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/RomColumnSql.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/SqliteStatement.h"
 #include "catalogue/SqliteTransaction.h"
 
 namespace {
 
-// Column names are always taken from the fixed list of the table, never from a caller's text.
-std::string QuotedName(RomColumn column) {
-    return "\"" + std::string(ColumnName(column)) + "\"";
-}
-
 const std::string& ReadRowSql() {
-    static const std::string sql = [] {
-        std::string text = "SELECT ";
-        for (RomColumn column : AllRomColumns())
-            text += (column == RomColumn::MD5 ? "" : ", ") + QuotedName(column);
-        return text + " FROM ROMIMAGES WHERE rowid = ?1";
-    }();
+    static const std::string sql = "SELECT " + AllColumnsList() + " FROM ROMIMAGES WHERE rowid = ?1";
     return sql;
 }
 
@@ -156,7 +147,7 @@ void RowSet::CommitEdit() {
     std::string sql;
     for (RomColumn column : AllRomColumns())
         if (m_changes[std::size_t(column)])
-            sql += (sql.empty() ? "UPDATE ROMIMAGES SET " : ", ") + QuotedName(column) + " = ?";
+            sql += (sql.empty() ? "UPDATE ROMIMAGES SET " : ", ") + QuotedColumnName(column) + " = ?";
     if (sql.empty())
         return;
     sql += " WHERE rowid = ?";
@@ -178,7 +169,7 @@ void RowSet::CommitAdd() {
     for (RomColumn column : AllRomColumns()) {
         if (!m_changes[std::size_t(column)])
             continue;
-        names += (names.empty() ? "" : ", ") + QuotedName(column);
+        names += (names.empty() ? "" : ", ") + QuotedColumnName(column);
         parameters += parameters.empty() ? "?" : ", ?";
     }
     const std::string sql = names.empty()

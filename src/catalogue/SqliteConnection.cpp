@@ -26,6 +26,9 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
         throw DatabaseError(description);
     }
     sqlite3_extended_result_codes(m_handle, 1);
+    // A misspelt identifier in double quotes must fail, not turn into a string.
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 SqliteConnection::~SqliteConnection() {
