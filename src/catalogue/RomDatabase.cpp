@@ -58,7 +58,17 @@ void ShowOk(MessageBoxPort& messages, const char* caption, const std::string& te
 } // namespace
 
 RomDatabase::RomDatabase() = default;
-RomDatabase::~RomDatabase() = default;
+RomDatabase::~RomDatabase() {
+    if (!m_connection || m_readOnly)
+        return;
+    // Back to a plain rollback journal at rest: the log is folded in and removed, and the file
+    // can be read again where no log can be made (a read-only folder or medium).
+    try {
+        m_connection->Execute("PRAGMA journal_mode = DELETE");
+    } catch (const DatabaseError&) {
+        // The log stays and is folded in by the next writable open.
+    }
+}
 
 std::string RomDatabase::PathIn(const std::string& programDirectory) {
     if (programDirectory.empty())
@@ -144,6 +154,13 @@ void RomDatabase::TakeForExclusiveUse() {
         connection.Execute(SetSchemaVersionSql().c_str());
     }
     connection.Execute("COMMIT");
+    if (!m_readOnly) {
+        // Only now that the file has proved to be a ROM database may its header change. While the
+        // system runs, a write-ahead log costs one flush per commit instead of several, and every
+        // commit still reaches the disk.
+        connection.Execute("PRAGMA journal_mode = WAL");
+        connection.Execute("PRAGMA synchronous = FULL");
+    }
 }
 
 SqliteConnection& RomDatabase::Connection() {
