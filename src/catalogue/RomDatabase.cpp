@@ -204,9 +204,12 @@ EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint, MessageBox
         SqliteConnection& connection = Connection();
         // The same comparison as walking every row and comparing upper-cased MD5 texts, served
         // by the case-ignoring index instead of a walk over the whole table.
-        SqliteStatement exists(connection, "SELECT 1 FROM ROMIMAGES WHERE MD5 = ?1 COLLATE NOCASE LIMIT 1");
+        SqliteStatement& exists =
+            connection.Prepared("SELECT 1 FROM ROMIMAGES WHERE MD5 = ?1 COLLATE NOCASE LIMIT 1");
         exists.BindText(1, fingerprint);
-        if (exists.Step())
+        const bool found = exists.Step();
+        exists.Reset();
+        if (found)
             return EnsureRowOutcome::Existed;
 
         RowSet rows = RowSet::OpenByFingerprint(connection, fingerprint);

@@ -30,15 +30,14 @@ RowSet& RowSet::operator=(RowSet&&) noexcept = default;
 RowSet::~RowSet() = default;
 
 RowSet RowSet::OpenByFingerprint(SqliteConnection& connection, std::string_view fingerprint) {
-    SqliteStatement query(connection,
-                          "SELECT rowid FROM ROMIMAGES WHERE MD5 = ?1 COLLATE NOCASE ORDER BY rowid");
+    SqliteStatement& query =
+        connection.Prepared("SELECT rowid FROM ROMIMAGES WHERE MD5 = ?1 COLLATE NOCASE ORDER BY rowid");
     query.BindText(1, fingerprint);
     return RowSet(connection, RowIds(query));
 }
 
 RowSet RowSet::OpenAll(SqliteConnection& connection) {
-    SqliteStatement query(connection, "SELECT rowid FROM ROMIMAGES ORDER BY rowid");
-    return RowSet(connection, RowIds(query));
+    return RowSet(connection, RowIds(connection.Prepared("SELECT rowid FROM ROMIMAGES ORDER BY rowid")));
 }
 
 int RowSet::Count() const {
@@ -110,7 +109,6 @@ void RowSet::Close() {
     m_rowIds.clear();
     m_currentValues.reset();
     m_editMode = EditMode::None;
-    m_readRow.reset();
 }
 
 void RowSet::RequireOpen() const {
@@ -128,16 +126,14 @@ const RowSet::Values& RowSet::CurrentValues() {
     RequireCurrentRow();
     if (m_currentValues)
         return *m_currentValues;
-    if (!m_readRow)
-        m_readRow = std::make_unique<SqliteStatement>(*m_connection, ReadRowSql());
-    m_readRow->Reset();
-    m_readRow->BindInt64(1, m_rowIds[m_current]);
-    if (!m_readRow->Step())
+    SqliteStatement& readRow = m_connection->Prepared(ReadRowSql());
+    readRow.BindInt64(1, m_rowIds[m_current]);
+    if (!readRow.Step())
         throw DatabaseError("The current row has been deleted.");
     Values values;
     for (RomColumn column : AllRomColumns())
-        values[std::size_t(column)] = m_readRow->ColumnText(int(column));
-    m_readRow->Reset();
+        values[std::size_t(column)] = readRow.ColumnText(int(column));
+    readRow.Reset();
     m_currentValues = std::move(values);
     return *m_currentValues;
 }

@@ -3,14 +3,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class SqliteConnection;
-class SqliteStatement;
 
 /// The ROMIMAGES rows of one query with a current row; lives within one operation.
 /// Every operation but Count throws DatabaseError with the store's description when it fails.
@@ -66,5 +64,4 @@ private:
     EditMode m_editMode = EditMode::None;
     Values m_edited;  ///< the edited row's values: the current row's for an edit, none for an add
     Values m_changes; ///< the columns set since BeginEdit or BeginAdd
-    std::unique_ptr<SqliteStatement> m_readRow;
 };

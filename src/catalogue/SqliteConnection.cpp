@@ -1,6 +1,7 @@
 #include "catalogue/SqliteConnection.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -32,7 +33,16 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
 }
 
 SqliteConnection::~SqliteConnection() {
+    m_prepared.clear();
     sqlite3_close_v2(m_handle);
+}
+
+SqliteStatement& SqliteConnection::Prepared(const std::string& sql) {
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end())
+        found = m_prepared.emplace(sql, std::make_unique<SqliteStatement>(*this, sql)).first;
+    found->second->Reset();
+    return *found->second;
 }
 
 void SqliteConnection::Execute(const char* sql) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 
 struct sqlite3;
+class SqliteStatement;
 
 /// Owns one open SQLite connection; closes it on destruction.
 class SqliteConnection {
@@ -16,6 +19,9 @@ public:
 
     /// Runs SQL text without parameters (schema, pragmas, transaction control); throws DatabaseError.
     void Execute(const char* sql);
+    /// A statement prepared once and kept for the life of the connection, reset and without
+    /// bindings; for the queries that run again and again. Throws DatabaseError.
+    SqliteStatement& Prepared(const std::string& sql);
     /// SQLite's description of the last failure on this connection.
     std::string LastError() const;
     /// Throws DatabaseError with LastError() when code is not one of SQLite's success codes.
@@ -25,4 +31,5 @@ public:
 
 private:
     sqlite3* m_handle = nullptr;
+    std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> m_prepared;
 };
