@@ -22,25 +22,34 @@ IdentifyReply CartridgeLink::ProbePort(std::string_view portName) {
 }
 
 bool CartridgeLink::Probe() {
-    // The remembered port answering again changes nothing, not even a different reply text.
-    if (!m_cartridgePortName.empty() && ProbePort(m_cartridgePortName).found)
-        return true;
-
+    if (!m_cartridgePortName.empty()) {
+        const IdentifyReply reply = ProbePort(m_cartridgePortName);
+        // The remembered port answering again changes nothing, not even a different reply text;
+        // only a port handed in at the start has no message yet.
+        if (reply.found && m_connectionMessage.empty())
+            ShowConnected(reply, *m_ports.Find(m_cartridgePortName));
+        if (reply.found)
+            return true;
+    }
     for (const PortEntry& entry : m_ports.Entries()) {
         const IdentifyReply reply = ProbePort(entry.name);
-        if (!reply.found)
-            continue;
-        m_connectionMessage = reply.text + entry.suffix;
-        m_display.ShowIndicator(ConnectionIndicator::Connected);
-        m_cartridgePortName = entry.name;
-        m_display.RepaintWindow();
-        return true;
+        if (reply.found) {
+            ShowConnected(reply, entry);
+            return true;
+        }
     }
     m_connectionMessage = kNotFoundMessage;
     m_display.ShowIndicator(ConnectionIndicator::NotConnected);
     m_cartridgePortName.clear();
     m_display.RepaintWindow();
     return false;
+}
+
+void CartridgeLink::ShowConnected(const IdentifyReply& reply, const PortEntry& port) {
+    m_connectionMessage = reply.text + port.suffix;
+    m_display.ShowIndicator(ConnectionIndicator::Connected);
+    m_cartridgePortName = port.name;
+    m_display.RepaintWindow();
 }
 
 void CartridgeLink::Connect() {

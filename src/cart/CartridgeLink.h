@@ -16,8 +16,8 @@ public:
     static constexpr std::string_view kNotFoundMessage = "Morravine Cartridge Not Found.";
 
     /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
-    CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages, Stopwatch& stopwatch,
-                  std::string rememberedPort = {});
+    CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages,
+                  Stopwatch& stopwatch, std::string rememberedPort = {});
 
     /// Looks for the cartridge: the remembered port first, then every port of the table in order.
     bool Probe();
@@ -37,6 +37,7 @@ public:
 
 private:
     IdentifyReply ProbePort(std::string_view portName);
+    void ShowConnected(const IdentifyReply& reply, const PortEntry& port);
 
     PortTable m_ports;
     ConnectionDisplay& m_display;

@@ -1,4 +1,5 @@
 // tessaland-cli: the headless tool for the catalogue, the database and the cartridge.
+#include "cli/CartCommands.h"
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {CatalogueCommands()})
+    for (auto group : {CatalogueCommands(), CartCommands()})
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

@@ -79,6 +79,9 @@ bool SerialPort::Open(const std::string& deviceName, bool /*overlapped: always n
         close(fd);
         return false;
     }
+    // A fresh open starts with an empty receive queue, as the serial driver gives one on Windows;
+    // whatever an earlier session left unread is not this session's answer.
+    tcflush(fd, TCIFLUSH);
     AskForLowLatency(fd);
     m_handle = fd;
     return true;
