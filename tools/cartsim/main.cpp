@@ -16,6 +16,7 @@
 #include <iterator>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -49,9 +50,8 @@ std::vector<std::uint8_t> LoadFlash(const std::string& path) {
 }
 
 // Puts the bytes on the master side, paced at the line rate when asked: byte k is out no earlier
-// than one byte time after byte k - 1.
-void Send(int master, const std::vector<std::uint8_t>& bytes, bool pace) {
-    const auto start = Clock::now();
+// than k + 1 byte times after start, when the line became free for the answer.
+void Send(int master, const std::vector<std::uint8_t>& bytes, bool pace, Clock::time_point start) {
     std::size_t sent = 0;
     while (sent < bytes.size() && !g_stopRequested) {
         std::size_t due = bytes.size();
@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     bool help = false;
     std::string error;
     const auto options = ParseCartSimOptions(arguments, help, error);
+    // Paced bytes are timed to tens of microseconds; the default timer slack would add fifty to
+    // every sleep.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     if (help) {
         std::cout << kCartSimUsage;
         return 0;
@@ -170,11 +173,12 @@ int main(int argc, char** argv) {
             const std::vector<std::uint8_t> answer = cartridge.Receive(buffer[i]);
             if (answer.empty())
                 continue;
-            if (options->pace)
-                std::this_thread::sleep_until(lineFreeAt);
-            if (options->lateMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(options->lateMs));
-            Send(master, answer, options->pace);
+            auto answerFrom = std::max(lineFreeAt, Clock::now());
+            if (options->lateMs > 0) {
+                answerFrom += std::chrono::milliseconds(options->lateMs);
+                std::this_thread::sleep_until(answerFrom);
+            }
+            Send(master, answer, options->pace, answerFrom);
         }
         if (!options->pace)
             lineFreeAt = Clock::now();
