@@ -1,7 +1,10 @@
 // tessaland-cli: the headless tool for the catalogue, the database and the cartridge.
+#include "cli/CartCommands.h"
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
+#ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
+#endif
 
 #include <iostream>
 #include <vector>
@@ -10,7 +13,11 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {CatalogueCommands(), DatabaseCommands()})
+    std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
+#ifdef TESSALAND_WITH_DATABASE
+    groups.push_back(DatabaseCommands());
+#endif
+    for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
 }

@@ -1,0 +1,58 @@
+#include "cart/CartridgeLink.h"
+
+#include <utility>
+
+CartridgeLink::CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages,
+                             Stopwatch& stopwatch, std::string rememberedPort)
+    : m_ports(std::move(ports)), m_display(display), m_pumpMessages(std::move(pumpMessages)),
+      m_stopwatch(stopwatch), m_cartridgePortName(std::move(rememberedPort)) {}
+
+SerialPort CartridgeLink::OpenPort(std::string_view portName) {
+    SerialPort port(m_pumpMessages, m_stopwatch);
+    const PortEntry* entry = m_ports.Find(portName);
+    if (entry && !entry->devicePath.empty() && port.Open(entry->devicePath, true))
+        port.Configure(kBaudRate);
+    return port;
+}
+
+IdentifyReply CartridgeLink::ProbePort(std::string_view portName) {
+    SerialPort port = OpenPort(portName);
+    CartridgeProtocol protocol;
+    return protocol.Identify(port); // closed with port, whatever came
+}
+
+bool CartridgeLink::Probe() {
+    if (!m_cartridgePortName.empty()) {
+        const IdentifyReply reply = ProbePort(m_cartridgePortName);
+        // The remembered port answering again changes nothing, not even a different reply text;
+        // only a port handed in at the start has no message yet.
+        if (reply.found && m_connectionMessage.empty())
+            ShowConnected(reply, *m_ports.Find(m_cartridgePortName));
+        if (reply.found)
+            return true;
+    }
+    for (const PortEntry& entry : m_ports.Entries()) {
+        const IdentifyReply reply = ProbePort(entry.name);
+        if (reply.found) {
+            ShowConnected(reply, entry);
+            return true;
+        }
+    }
+    m_connectionMessage = kNotFoundMessage;
+    m_display.ShowIndicator(ConnectionIndicator::NotConnected);
+    m_cartridgePortName.clear();
+    m_display.RepaintWindow();
+    return false;
+}
+
+void CartridgeLink::ShowConnected(const IdentifyReply& reply, const PortEntry& port) {
+    m_connectionMessage = reply.text + port.suffix;
+    m_display.ShowIndicator(ConnectionIndicator::Connected);
+    m_cartridgePortName = port.name;
+    m_display.RepaintWindow();
+}
+
+void CartridgeLink::Connect() {
+    Probe();
+    m_display.ShowConnectionStatus(m_connectionMessage);
+}

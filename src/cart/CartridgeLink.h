@@ -1,0 +1,48 @@
+#pragma once
+#include "cart/CartridgeProtocol.h"
+#include "cart/ConnectionDisplay.h"
+#include "cart/PortTable.h"
+#include "platform/PumpMessages.h"
+#include "platform/SerialPort.h"
+#include "platform/Stopwatch.h"
+
+#include <string>
+#include <string_view>
+
+/// Finds the cartridge on the port table and remembers where it answered and what it said.
+class CartridgeLink {
+public:
+    static constexpr int kBaudRate = 115200;
+    static constexpr std::string_view kNotFoundMessage = "Morravine Cartridge Not Found.";
+
+    /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
+    CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages,
+                  Stopwatch& stopwatch, std::string rememberedPort = {});
+
+    /// Looks for the cartridge: the remembered port first, then every port of the table in order.
+    bool Probe();
+    /// Probe, then show ConnectionMessage on the status strip. Menu Device > Connect, and the first
+    /// step of every download and verify.
+    void Connect();
+
+    /// Where the cartridge last answered; empty after a scan that found nothing.
+    const std::string& CartridgePortName() const { return m_cartridgePortName; }
+    /// The cartridge's reply and its port's suffix, or kNotFoundMessage.
+    const std::string& ConnectionMessage() const { return m_connectionMessage; }
+    const PortTable& Ports() const { return m_ports; }
+
+    /// Opens a port of the table by name (overlapped, exclusive) and configures it for the line.
+    /// The result is closed when the port cannot be opened; every exchange on it then fails at once.
+    SerialPort OpenPort(std::string_view portName);
+
+private:
+    IdentifyReply ProbePort(std::string_view portName);
+    void ShowConnected(const IdentifyReply& reply, const PortEntry& port);
+
+    PortTable m_ports;
+    ConnectionDisplay& m_display;
+    PumpMessages m_pumpMessages;
+    Stopwatch& m_stopwatch;
+    std::string m_cartridgePortName;
+    std::string m_connectionMessage;
+};

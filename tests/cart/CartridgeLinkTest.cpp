@@ -1,0 +1,147 @@
+// Finding the cartridge on Com1 to Com5, with simulated cartridges on real pseudo-terminals.
+#include "cart/CartridgeLink.h"
+#include "support/FakeConnectionDisplay.h"
+#include "support/SimulatedCartridge.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::size_t Identifies(const SimulatedCartridge& cart) {
+    std::size_t count = 0;
+    for (const LoggedFrame& frame : cart.Frames())
+        count += frame.operation == "identify";
+    return count;
+}
+
+// Com1 to Com5 on the given devices; "" for a port this machine does not have.
+PortTable Ports(const std::vector<std::string>& devices) {
+    std::vector<PortEntry> entries;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string digit = std::to_string(i + 1);
+        entries.push_back({"Com" + digit, " (@COM" + digit + ")", devices[i]});
+    }
+    return PortTable(std::move(entries));
+}
+
+struct Discovery : testing::Test {
+    std::unique_ptr<CartridgeLink> Link(const std::vector<std::string>& devices,
+                                        std::string remembered = {}) {
+        return std::make_unique<CartridgeLink>(
+            Ports(devices), display, [this] { return ++pumps, true; }, stopwatch, std::move(remembered));
+    }
+    TempDir dir;
+    FakeConnectionDisplay display;
+    Stopwatch stopwatch;
+    int pumps = 0;
+};
+
+TEST_F(Discovery, TheFirstPortThatAnswersIsTakenAndTheRestAreNotOpened) {
+    SimulatedCartridge com3({"--reply", "Morravine Three"});
+    SimulatedCartridge com4, com5;
+    auto link = Link(
+        {dir.File("ttyUSB0"), dir.File("ttyUSB1"), com3.DevicePath(), com4.DevicePath(), com5.DevicePath()});
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(link->CartridgePortName(), "Com3");
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Three (@COM3)");
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"show 1057", "repaint"}));
+    EXPECT_EQ(Identifies(com3), 1u);
+    EXPECT_EQ(Identifies(com4), 0u);
+    EXPECT_EQ(Identifies(com5), 0u);
+    EXPECT_EQ(pumps, 0); // absent ports cost nothing, the answer came at once
+}
+
+TEST_F(Discovery, ARememberedPortThatStillAnswersIsTheOnlyPortOpened) {
+    // Com1 appears after the first scan: had the second probe scanned, Com1 would have answered.
+    SimulatedCartridge com3({"--reply", "Morravine Three"});
+    SimulatedCartridge com1({"--reply", "Morravine One.."});
+    const std::string com1Path = dir.File("com1");
+    auto link = Link({com1Path, "", com3.DevicePath(), "", ""});
+    ASSERT_TRUE(link->Probe());
+    ASSERT_EQ(link->CartridgePortName(), "Com3");
+    std::filesystem::create_symlink(com1.DevicePath(), com1Path);
+    display.calls.clear();
+
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(link->CartridgePortName(), "Com3");
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Three (@COM3)");
+    EXPECT_TRUE(display.calls.empty());
+    EXPECT_EQ(Identifies(com3), 2u);
+    EXPECT_EQ(Identifies(com1), 0u);
+}
+
+TEST_F(Discovery, ACartridgeMovedAwayFromTheRememberedPortIsFoundByTheScan) {
+    SimulatedCartridge com1({"--reply", "Morravine Moved"});
+    SimulatedCartridge com3Empty({"--silent"}); // the port is still there, the cartridge is not
+    auto link = Link({com1.DevicePath(), "", com3Empty.DevicePath(), "", ""}, "Com3");
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(link->CartridgePortName(), "Com1");
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Moved (@COM1)");
+    EXPECT_EQ(Identifies(com3Empty), 1u);
+    EXPECT_EQ(Identifies(com1), 1u);
+    EXPECT_EQ(pumps, 3); // the remembered port without a cartridge: status wait and one character wait
+}
+
+TEST_F(Discovery, ARememberedPortThatAnswersAtOnceStillGetsAMessage) {
+    SimulatedCartridge com2({"--reply", "Morravine Two.."});
+    auto link = Link({"", com2.DevicePath(), "", "", ""}, "Com2");
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Two.. (@COM2)");
+    EXPECT_EQ(display.visibleIndicator, ConnectionIndicator::Connected);
+    EXPECT_EQ(Identifies(com2), 1u);
+}
+
+TEST_F(Discovery, NothingAnswersEnoughOnAnyPort) {
+    // Short replies, a silent port, a port held by another program, and no port at all.
+    std::vector<std::unique_ptr<SimulatedCartridge>> carts;
+    for (const char* reply : {"123456789", "Morra"})
+        carts.push_back(std::make_unique<SimulatedCartridge>(std::vector<std::string>{"--reply", reply}));
+    carts.push_back(std::make_unique<SimulatedCartridge>(std::vector<std::string>{"--silent"}));
+    SimulatedCartridge busy;
+    SerialPort otherProgram([] { return true; }, stopwatch);
+    ASSERT_TRUE(otherProgram.Open(busy.DevicePath(), true));
+
+    auto link = Link({carts[0]->DevicePath(), carts[1]->DevicePath(), carts[2]->DevicePath(),
+                      busy.DevicePath(), dir.File("none")});
+    EXPECT_FALSE(link->Probe());
+    EXPECT_EQ(link->CartridgePortName(), "");
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Cartridge Not Found.");
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"show 1058", "repaint"}));
+    for (const auto& cart : carts)
+        EXPECT_EQ(Identifies(*cart), 1u);
+    EXPECT_EQ(Identifies(busy), 0u);
+}
+
+TEST_F(Discovery, ACartridgeThatVanishesLeavesTheNotFoundState) {
+    auto com2 = std::make_unique<SimulatedCartridge>();
+    auto link = Link({"", com2->DevicePath(), "", "", ""});
+    link->Connect();
+    EXPECT_EQ(display.statusText, "Morravine Cartridge (@COM2)");
+    com2.reset();
+
+    display.calls.clear();
+    link->Connect();
+    EXPECT_EQ(link->CartridgePortName(), "");
+    EXPECT_EQ(display.statusText, "Morravine Cartridge Not Found.");
+    EXPECT_EQ(display.calls,
+              (std::vector<std::string>{"show 1058", "repaint", "status Morravine Cartridge Not Found."}));
+    EXPECT_EQ(display.visibleIndicator, ConnectionIndicator::NotConnected);
+}
+
+TEST_F(Discovery, OpenPortGivesAConfiguredPortOrAClosedOne) {
+    SimulatedCartridge com1;
+    auto link = Link({com1.DevicePath(), "", "", "", ""});
+    SerialPort port = link->OpenPort("Com1");
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_FALSE(link->OpenPort("Com1").IsOpen()); // exclusive
+    EXPECT_FALSE(link->OpenPort("Com2").IsOpen());
+    EXPECT_FALSE(link->OpenPort("Com6").IsOpen());
+    CartridgeProtocol protocol;
+    EXPECT_TRUE(protocol.Identify(port).found);
+}
+
+} // namespace
