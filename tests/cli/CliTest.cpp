@@ -4,20 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace {
 
 ProgramResult Cli(const std::vector<std::string>& arguments) {
     return RunProgram(TESSALAND_CLI_PATH, arguments);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(Cli, FingerprintPrintsEachFileAndGoesOnAfterAnUnreadableOne) {
@@ -40,7 +31,7 @@ TEST(Cli, FingerprintPrintsEachFileAndGoesOnAfterAnUnreadableOne) {
 TEST(Cli, SchemesListsTheTableTabSeparated) {
     const ProgramResult result = Cli({"schemes"});
     EXPECT_EQ(result.exitStatus, 0);
-    const std::vector<std::string> lines = Lines(result.out);
+    const std::vector<std::string> lines = SplitLines(result.out);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], "0\t4K (None)   (2K/4K)\t4K\t2K,1K\t0\tno");
     EXPECT_EQ(lines[13], "13\t3E (3F with 32K RAM)   (8K-512K)\t3E\t\t15\tyes");

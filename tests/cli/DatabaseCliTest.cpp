@@ -7,21 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
 ProgramResult Cli(const std::vector<std::string>& arguments,
                   const std::string& program = TESSALAND_CLI_PATH) {
     return RunProgram(program, arguments);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 const std::string kQuestionAnswered =
@@ -51,7 +42,7 @@ TEST(DatabaseCli, InitStoreAndIdentify) {
     const ProgramResult identify = Cli({"identify", rom, "--database", database});
     EXPECT_EQ(identify.exitStatus, 0) << identify.err;
     EXPECT_EQ(identify.err, "");
-    EXPECT_EQ(Lines(identify.out), (std::vector<std::string>{"MD5: BB50662E7467D0B8263421518EA2D5C6",
+    EXPECT_EQ(SplitLines(identify.out), (std::vector<std::string>{"MD5: BB50662E7467D0B8263421518EA2D5C6",
                                                              "Name: Sky; 'Hop'",
                                                              "Type: FASC",
                                                              "Manufacturer: ",
@@ -85,7 +76,7 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
     EXPECT_EQ(identify.exitStatus, 0);
     EXPECT_EQ(identify.err, notFound + kQuestionAnswered);
-    EXPECT_EQ(Lines(identify.out).back(), "Scheme: 2 F8   (8K)");
+    EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 2 F8   (8K)");
 
     const ProgramResult store = Cli({"db", "store", rom, "--database", missing, "--set", "Name=x"});
     EXPECT_EQ(store.exitStatus, 1);
@@ -134,7 +125,7 @@ TEST(DatabaseCli, DefaultDatabaseLiesBesideTheProgram) {
     EXPECT_EQ(Cli({"db", "store", rom, "--set", "Type=E7"}, program).exitStatus, 0);
     const ProgramResult identify = Cli({"identify", rom}, program);
     EXPECT_EQ(identify.exitStatus, 0) << identify.err;
-    EXPECT_EQ(Lines(identify.out).back(), "Scheme: 19 E7 (M-Network)");
+    EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 19 E7 (M-Network)");
 }
 
 TEST(DatabaseCli, WrongUsageAndUnreadableFiles) {

@@ -12,3 +12,6 @@ struct ProgramResult {
 /// Runs a program with arguments (no shell), feeding it no input, and waits for it to end.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory = {});
+
+/// The lines of a program's output, without their line ends.
+std::vector<std::string> SplitLines(const std::string& text);
