@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
+#include "cli/TransferCommands.h"
 #endif
 
 #include <iostream>
@@ -16,6 +17,7 @@ std::vector<CliCommand> AllCommands() {
     std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
+    groups.push_back(TransferCommands());
 #endif
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

@@ -30,6 +30,8 @@ faults:
   --answer-on-sending K  a write frame is taken and answered only at its K-th sending in a row
   --bad-read-checksum SECTOR  send a wrong checksum after the data of SECTOR
   --stall-read SECTOR    answer a read of SECTOR with 0xFE and then nothing
+  --misread-once SECTOR  the first read of SECTOR sends its first byte inverted, with a checksum
+                         that fits the changed data (a flash read glitch the checksum cannot see)
   --late MS              every answer leaves MS milliseconds late
 
 SECTOR, BYTE, K, N and MS are decimal or 0x hexadecimal; sector options may be repeated.
@@ -85,7 +87,7 @@ bool SectorList(const ParsedArguments& parsed, std::string_view option, std::set
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 11> kValueOptions{"--flash",
+    static constexpr std::array<std::string_view, 12> kValueOptions{"--flash",
                                                                     "--log",
                                                                     "--reply",
                                                                     "--reply-length",
@@ -95,6 +97,7 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
                                                                     "--answer-on-sending",
                                                                     "--bad-read-checksum",
                                                                     "--stall-read",
+                                                                    "--misread-once",
                                                                     "--late"};
     static constexpr std::array<std::string_view, 4> kFlags{"--no-terminator", "--pace", "--silent",
                                                             "--help"};
@@ -138,7 +141,8 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
     std::set<int> rejected;
     if (!SectorList(*parsed, "--reject-at", rejected, error) ||
         !SectorList(*parsed, "--bad-read-checksum", options.badReadChecksumAt, error) ||
-        !SectorList(*parsed, "--stall-read", options.stallReadAt, error))
+        !SectorList(*parsed, "--stall-read", options.stallReadAt, error) ||
+        !SectorList(*parsed, "--misread-once", options.misreadOnceAt, error))
         return std::nullopt;
     for (const int sector : rejected)
         options.answerAt[sector] = 0x7C;

@@ -153,7 +153,9 @@ std::vector<std::uint8_t> CartSimulator::AnswerRead() {
             answer.resize(1 + kReadBlockSize);
             answer[0] = kReadAccepted;
             std::ranges::copy(data, answer.begin() + 1);
-            answer.back() = XorChecksum(data);
+            if (m_options.misreadOnceAt.erase(sector) != 0)
+                answer[1] ^= 0xFF;
+            answer.back() = XorChecksum(std::span(answer).subspan(1, kSectorSize));
             if (m_options.badReadChecksumAt.contains(sector))
                 answer.back() ^= 0xFF;
         }

@@ -1,0 +1,250 @@
+#include "cart/DownloadJob.h"
+
+#include "cart/CartridgeJobState.h"
+#include "cart/CartridgeLink.h"
+#include "cart/InfoWriteBack.h"
+#include "cart/JobOptions.h"
+#include "cart/JobTexts.h"
+#include "cart/RomPagePort.h"
+#include "cart/VerifyJob.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "platform/BinaryFile.h"
+#include "platform/LeadingNumber.h"
+#include "platform/MessageBoxPort.h"
+#include "platform/ProgressSink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+using namespace CartridgeFrames;
+using namespace JobTexts;
+
+namespace {
+
+// The schemes whose top 2 KiB bank must also hold the end of the image.
+constexpr std::uint8_t kTopBankDeviceCodes[] = {6, 15};
+
+std::string Format(const char* format, long value) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Downloading(long bytes) {
+    return Format("Downloading: %ld Bytes Sent.", bytes);
+}
+
+} // namespace
+
+DownloadJob::DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify)
+    : m_context(std::move(context)), m_writeBack(writeBack), m_verify(verify),
+      m_lastImage(m_context.startDirectory) {}
+
+void DownloadJob::DownloadButtonClicked() {
+    CartridgeJobState& state = m_context.state;
+    if (state.JobFileChooserOpen)
+        return;
+    if (m_writeBack.DatabaseWritable())
+        m_writeBack.WriteInfoToDatabase();
+    int runs = 0;
+    do {
+        state.RetryRequested = false;
+        RunDownload();
+        ++runs;
+    } while (state.RetryRequested && runs < m_context.options.RetryCount() + 1);
+}
+
+void DownloadJob::ResetButtons() {
+    m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
+    m_context.page.EnableVerifyButton(true);
+}
+
+void DownloadJob::PumpMessages() {
+    // A quit request (the window closing) ends the job like the Abort button.
+    if (!m_context.pumpMessages())
+        m_context.state.AbortRequested = true;
+}
+
+void DownloadJob::ShowText(const std::string& text) {
+    m_context.progress.SetText(text);
+    m_context.progress.Repaint();
+}
+
+bool DownloadJob::TakeRomPath(RomPageValues& values) {
+    values = m_context.page.TakeValues();
+    if (!values.romPath.empty())
+        return true;
+    // The job downloads what the chooser picks; a download started from inside the chooser
+    // (Auto download) would otherwise abort this one.
+    m_context.state.JobFileChooserOpen = true;
+    m_context.page.RunFileChooser();
+    m_context.state.JobFileChooserOpen = false;
+    values = m_context.page.TakeValues();
+    return !values.romPath.empty();
+}
+
+bool DownloadJob::CheckImage(const RomPageValues& values, std::uint8_t deviceCode) {
+    if (!CanOpenForReading(values.romPath)) {
+        m_context.progress.SetPosition(0);
+        m_context.progress.Repaint();
+        ShowText(std::string(kFileNotFound));
+        return false;
+    }
+    const std::int64_t size = LeadingNumber(values.sizeText);
+    if (size > std::int64_t(kMaxImageSize)) {
+        m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
+        return false;
+    }
+    if (size > std::int64_t(kMaxImageWithoutScheme) && deviceCode == 0) {
+        m_context.messages.Show(
+            {std::string(kErrorCaption), "Please choose a valid bankswitching scheme before downloading."});
+        return false;
+    }
+    return true;
+}
+
+std::size_t DownloadJob::ReadImage(const std::string& path) {
+    // Zeros beyond the image: a last part of fewer than 256 bytes goes out padded with them, and
+    // the verify compares against the same padding.
+    std::vector<std::uint8_t>& image = m_context.state.ImageBuffer;
+    std::ranges::fill(image, std::uint8_t(0));
+    return ReadFileInto(path, image);
+}
+
+DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port) {
+    CartridgeJobState& state = m_context.state;
+    ProgressSink& progress = m_context.progress;
+    bool transmissionError = false;
+    const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
+    for (std::size_t s = 0; s < sectors; ++s) {
+        const std::size_t offset = s * kSectorSize;
+        progress.SetPosition(std::int32_t(offset + kSectorSize - 1));
+        progress.SetText(Downloading(long(std::min(offset + kSectorSize, size))));
+        progress.RepaintNow();
+        PumpMessages();
+
+        const Sector data(state.ImageBuffer.data() + offset, kSectorSize);
+        const auto last = state.LastImageBuffer.begin() + std::ptrdiff_t(offset);
+        // Sector 0 is always sent: the cartridge takes the device code from the first frame of a job.
+        // Without the whole of LastImage.bin nobody knows what the cartridge holds, so nothing is skipped.
+        const bool skip = m_context.options.IncrementalDownload() && lastImageKnown && s != 0 &&
+                          std::ranges::equal(data, std::span(last, kSectorSize));
+        if (!transmissionError && !skip) {
+            const AnswerByte answer = m_protocol.SendSector(std::uint16_t(s), data, port);
+            if (answer.received) {
+                std::ranges::copy(data, last);
+            } else {
+                // Zeros, so that the next incremental download sends the sector again.
+                std::fill_n(last, kSectorSize, std::uint8_t(0));
+                transmissionError = true;
+            }
+            if (answer.received && answer.byte == kWriteRejected)
+                transmissionError = true;
+        }
+        if (state.AbortRequested)
+            return SendOutcome::Aborted;
+    }
+    return transmissionError ? SendOutcome::TransmissionError : SendOutcome::Sent;
+}
+
+bool DownloadJob::SendMirror(std::size_t size, SerialPort& port) {
+    if (size != kMirroredImageSize)
+        return true;
+    const std::size_t sectors = kMirroredImageSize / kSectorSize;
+    for (std::size_t i = 0; i < sectors; ++i) {
+        if (m_context.state.AbortRequested)
+            return false;
+        const Sector data(m_context.state.ImageBuffer.data() + i * kSectorSize, kSectorSize);
+        m_protocol.WriteSector(std::uint16_t(kMirrorFirstSector + i), data, port);
+        m_protocol.ReadAnswerByte(port);
+    }
+    return true;
+}
+
+void DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
+    if (size == 0 ||
+        std::ranges::find(kTopBankDeviceCodes, m_protocol.DeviceCode()) == std::end(kTopBankDeviceCodes))
+        return;
+    // The last 2048 bytes of the image end where the top bank ends. An image shorter than that
+    // keeps its end there too; the bytes that would come before the image are zeros.
+    std::array<std::uint8_t, kMirroredImageSize> bank{};
+    const std::size_t taken = std::min(size, kMirroredImageSize);
+    std::copy_n(m_context.state.ImageBuffer.begin() + std::ptrdiff_t(size - taken), taken,
+                bank.end() - std::ptrdiff_t(taken));
+    for (std::size_t i = 0; i < bank.size() / kSectorSize; ++i) {
+        const Sector data(bank.data() + i * kSectorSize, kSectorSize);
+        m_protocol.WriteSector(std::uint16_t(kTopBankFirstSector + i), data, port);
+        m_protocol.ReadAnswerByte(port);
+    }
+}
+
+void DownloadJob::AbortEnding(SerialPort& port) {
+    m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
+    m_context.progress.SetText("Download Aborted.");
+    m_context.progress.SetPosition(0);
+    m_context.progress.Repaint();
+    m_context.page.EnableVerifyButton(true);
+    m_lastImage.WriteFrom(m_context.state.LastImageBuffer);
+    port.Close();
+}
+
+void DownloadJob::RunDownload() {
+    CartridgeJobState& state = m_context.state;
+    RomPagePort& page = m_context.page;
+    ProgressSink& progress = m_context.progress;
+    if (state.JobFileChooserOpen)
+        return;
+
+    page.EnableVerifyButton(false);
+    if (page.DownloadButtonText() == kAbortButton) {
+        // An abort request for the job running further down the call stack; it ends after its sector.
+        page.EnableVerifyButton(true);
+        page.SetDownloadButtonText(std::string(kDownloadButton));
+        state.AbortRequested = true;
+        return;
+    }
+    page.SetDownloadButtonText(std::string(kAbortButton));
+    state.AbortRequested = false;
+    m_protocol.SetDeviceCode(SchemeCatalogue::DeviceCodeFor(page.SelectedScheme()));
+
+    m_context.link.Connect();
+    if (m_context.link.CartridgePortName().empty())
+        return ResetButtons();
+    RomPageValues values;
+    if (!TakeRomPath(values) || !CheckImage(values, m_protocol.DeviceCode()))
+        return ResetButtons();
+    state.LastDownloadedPath = values.romPath;
+
+    const std::size_t size = ReadImage(values.romPath);
+    if (size > kMaxImageSize) {
+        // The file grew since it was identified: the cartridge has no room for the rest.
+        m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
+        return ResetButtons();
+    }
+    progress.SetRange(0, std::int32_t(size == 0 ? 1 : size));
+    const bool lastImageKnown = m_lastImage.ReadInto(state.LastImageBuffer);
+    progress.SetPosition(0);
+    progress.Repaint();
+    progress.SetText(Downloading(0));
+    SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
+
+    const SendOutcome outcome = SendSectors(size, lastImageKnown, port);
+    if (outcome == SendOutcome::Aborted || !SendMirror(size, port))
+        return AbortEnding(port);
+    SendTopBank(size, port);
+    port.Close();
+    m_lastImage.WriteFrom(state.LastImageBuffer);
+    ShowText(outcome == SendOutcome::TransmissionError
+                 ? "Download aborted. Transmission Error."
+                 : Format("Download complete. %ld Bytes sent.", long(size)));
+
+    if (m_context.options.AutoVerify()) {
+        page.EnableVerifyButton(true);
+        page.SetDownloadButtonText(std::string(kDownloadButton));
+        m_verify.RunVerify();
+    }
+    ResetButtons();
+}

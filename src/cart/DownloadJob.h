@@ -1,0 +1,52 @@
+#pragma once
+#include "cart/CartridgeJobContext.h"
+#include "cart/CartridgeProtocol.h"
+#include "cart/LastImageFile.h"
+#include "cart/RomPagePort.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class InfoWriteBack;
+class VerifyJob;
+
+/// Sends the ROM chosen on the ROM page to the cartridge, sector by sector; the Download button drives it.
+class DownloadJob {
+public:
+    /// The cartridge's flash: the largest image a download sends.
+    static constexpr std::size_t kMaxImageSize = 524288;
+    /// Images up to this size go with any scheme, device code 0 included.
+    static constexpr std::size_t kMaxImageWithoutScheme = 4096;
+    static constexpr std::size_t kMirroredImageSize = 2048;
+    static constexpr int kMirrorFirstSector = 8;
+    static constexpr int kTopBankFirstSector = 2040;
+
+    DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify);
+
+    /// The Download button (and menu 139, the quick picks, Auto download, the open-file message):
+    /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
+    /// more times.
+    void DownloadButtonClicked();
+    /// One download; while the Download button reads "Abort." it asks the running one to end.
+    void RunDownload();
+
+private:
+    enum class SendOutcome { Sent, TransmissionError, Aborted };
+
+    void ResetButtons();
+    void PumpMessages();
+    bool TakeRomPath(RomPageValues& values);
+    bool CheckImage(const RomPageValues& values, std::uint8_t deviceCode);
+    std::size_t ReadImage(const std::string& path);
+    SendOutcome SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port);
+    bool SendMirror(std::size_t size, SerialPort& port);
+    void SendTopBank(std::size_t size, SerialPort& port);
+    void AbortEnding(SerialPort& port);
+    void ShowText(const std::string& text);
+
+    CartridgeJobContext m_context;
+    InfoWriteBack& m_writeBack;
+    VerifyJob& m_verify;
+    LastImageFile m_lastImage;
+    CartridgeProtocol m_protocol;
+};

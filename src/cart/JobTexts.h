@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+/// The button texts and the caption that the download and verify jobs share.
+namespace JobTexts {
+
+inline constexpr std::string_view kAbortButton = "Abort.";
+inline constexpr std::string_view kDownloadButton = "Download.";
+inline constexpr std::string_view kVerifyButton = "Verify.";
+inline constexpr std::string_view kErrorCaption = "Error.";
+inline constexpr std::string_view kFileNotFound = "File Not Found.";
+inline constexpr std::string_view kImageTooLarge = "ROM Image too large.";
+
+} // namespace JobTexts

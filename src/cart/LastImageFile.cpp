@@ -1,0 +1,16 @@
+#include "cart/LastImageFile.h"
+
+#include "platform/BinaryFile.h"
+
+#include <filesystem>
+
+LastImageFile::LastImageFile(const std::string& startDirectory)
+    : m_path((std::filesystem::path(startDirectory) / kFileName).string()) {}
+
+bool LastImageFile::ReadInto(std::span<std::uint8_t> buffer) const {
+    return ReadFileInto(m_path, buffer) >= kSize;
+}
+
+bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer) const {
+    return ReplaceFileContents(m_path, buffer.first(kSize));
+}

@@ -1,0 +1,163 @@
+#include "cart/VerifyJob.h"
+
+#include "cart/CartridgeJobState.h"
+#include "cart/CartridgeLink.h"
+#include "cart/JobOptions.h"
+#include "cart/JobTexts.h"
+#include "cart/RomPagePort.h"
+#include "platform/BinaryFile.h"
+#include "platform/LeadingNumber.h"
+#include "platform/MessageBoxPort.h"
+#include "platform/ProgressSink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+using namespace CartridgeFrames;
+using namespace JobTexts;
+
+namespace {
+
+std::string Format(const char* format, long value) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string TransmissionFailure(int result, int sector) {
+    switch (result) {
+    case CartridgeProtocol::kChecksumWrong:
+        return Format("Transmission of sect. %ld has failed. Serial transmission is faulty.", sector);
+    case CartridgeProtocol::kCommandCorrupted:
+        return Format("Transmission of sect. %ld has failed. The command was corrupted.", sector);
+    case CartridgeProtocol::kBlockMissing:
+        return Format("Transmission of sect. %ld has failed. Received sector length was 0 Byte..", sector);
+    default:
+        return Format("Transmission of sect. %ld has failed. Cart and Computer can't communicate.", sector);
+    }
+}
+
+} // namespace
+
+VerifyJob::VerifyJob(CartridgeJobContext context) : m_context(std::move(context)) {}
+
+void VerifyJob::ResetButtons() {
+    m_context.page.SetVerifyButtonText(std::string(kVerifyButton));
+    m_context.page.EnableDownloadButton(true);
+}
+
+void VerifyJob::PumpMessages() {
+    // A quit request (the window closing) ends the job like the Abort button.
+    if (!m_context.pumpMessages())
+        m_context.state.AbortRequested = true;
+}
+
+int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> block,
+                               SerialPort& port) {
+    int result = m_protocol.ReadSector(sector, block, port);
+    for (int read = 1; read < kReadsPerPass && result <= 0; ++read)
+        result = m_protocol.ReadSector(sector, block, port);
+    return result;
+}
+
+void VerifyJob::EndWith(const std::string& text, SerialPort& port) {
+    m_context.progress.SetPosition(0);
+    m_context.progress.Repaint();
+    m_context.progress.SetText(text);
+    m_context.progress.Repaint();
+    ResetButtons();
+    port.Close();
+}
+
+void VerifyJob::RunVerify() {
+    CartridgeJobState& state = m_context.state;
+    RomPagePort& page = m_context.page;
+    ProgressSink& progress = m_context.progress;
+    if (state.JobFileChooserOpen)
+        return;
+
+    RomPageValues values = page.TakeValues();
+    if (page.VerifyButtonText() == kAbortButton) {
+        // An abort request for the verify running further down the call stack.
+        ResetButtons();
+        state.AbortRequested = true;
+        return;
+    }
+    page.SetVerifyButtonText(std::string(kAbortButton));
+    page.EnableDownloadButton(false);
+    state.AbortRequested = false;
+
+    m_context.link.Connect();
+    if (m_context.link.CartridgePortName().empty())
+        return ResetButtons();
+
+    if (values.romPath.empty()) {
+        state.JobFileChooserOpen = true;
+        page.RunFileChooser();
+        state.JobFileChooserOpen = false;
+        values = page.TakeValues();
+        if (values.romPath.empty())
+            return ResetButtons();
+    }
+    if (!CanOpenForReading(values.romPath)) {
+        progress.SetPosition(0);
+        progress.Repaint();
+        progress.SetText(std::string(kFileNotFound));
+        progress.Repaint();
+        return ResetButtons();
+    }
+
+    SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
+    if (LeadingNumber(values.sizeText) > std::int64_t(kMaxImageSize)) {
+        m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
+        port.Close();
+        return ResetButtons();
+    }
+
+    // Zeros beyond the image: a last sector that the image fills only in part is compared with the
+    // zero padding the download wrote there.
+    std::span<std::uint8_t> image(state.ImageBuffer.data(), kMaxImageSize);
+    std::ranges::fill(image, std::uint8_t(0));
+    const std::size_t size = ReadFileInto(values.romPath, image);
+
+    progress.SetRange(0, std::int32_t(size));
+    progress.SetPosition(0);
+    progress.Repaint();
+    progress.SetText(Format("%ld Bytes Read ...", 0));
+
+    long bytesReceived = 0;
+    const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
+    std::array<std::uint8_t, kSectorSize> block{};
+    for (std::size_t s = 0; s < sectors; ++s) {
+        const auto sector = std::uint16_t(s);
+        const auto expected = image.subspan(s * kSectorSize, kSectorSize);
+        bool equal = false;
+        for (int pass = 0; pass < kPasses && !equal; ++pass) {
+            const int result = ReadUntilIntact(sector, block, port);
+            if (result != CartridgeProtocol::kSectorIntact)
+                return EndWith(TransmissionFailure(result, int(s)), port);
+            bytesReceived += long(kSectorSize);
+            equal = std::ranges::equal(block, expected);
+        }
+        if (!equal) {
+            EndWith(Format("Verify Error at sector %ld.", long(s)), port);
+            state.RetryRequested = true;
+            m_context.options.SwitchIncrementalDownloadOff();
+            page.SetIncrementalCheck(false);
+            return;
+        }
+        if (state.AbortRequested)
+            return EndWith("Verify Aborted.", port);
+        progress.SetPosition(std::int32_t(bytesReceived));
+        progress.Repaint();
+        progress.SetText(Format("Reading: %ld Bytes.", bytesReceived));
+        PumpMessages();
+    }
+
+    progress.SetText(Format("%ld Bytes read. Verify OK.", bytesReceived));
+    progress.Repaint();
+    port.Close();
+    ResetButtons();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "cart/CartridgeJobContext.h"
+#include "cart/CartridgeProtocol.h"
+
+#include <cstddef>
+#include <string>
+
+/// Reads the cartridge back sector by sector and compares it with the ROM file; the Verify button,
+/// menu command 140 and Auto verify drive it.
+class VerifyJob {
+public:
+    /// The most a verify takes from the ROM file: the capacity of ImageBuffer.
+    static constexpr std::size_t kMaxImageSize = 530000;
+    static constexpr int kPasses = 10;
+    static constexpr int kReadsPerPass = 4;
+
+    explicit VerifyJob(CartridgeJobContext context);
+
+    /// Starts a verify, or, while the Verify button reads "Abort.", asks the running one to end.
+    void RunVerify();
+
+private:
+    void ResetButtons();
+    void PumpMessages();
+    int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
+                        SerialPort& port);
+    void EndWith(const std::string& text, SerialPort& port);
+
+    CartridgeJobContext m_context;
+    CartridgeProtocol m_protocol;
+};

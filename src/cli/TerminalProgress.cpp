@@ -1,0 +1,72 @@
+#include "cli/TerminalProgress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+TerminalProgress::TerminalProgress(std::ostream& stream, bool interactive)
+    : m_stream(stream), m_interactive(interactive) {}
+
+void TerminalProgress::SetRange(std::int32_t low, std::int32_t high) {
+    m_low = std::min(low, high);
+    m_high = std::max(low, high);
+    m_position = std::clamp(m_position, m_low, m_high);
+    m_rangeSet = std::chrono::steady_clock::now(); // a new job: the rate counts from here
+}
+
+void TerminalProgress::SetPosition(std::int32_t position) {
+    m_position = std::clamp(position, m_low, m_high);
+}
+
+void TerminalProgress::SetText(const std::string& text) {
+    m_text = text;
+    if (!m_interactive && !text.empty() && text != m_printed) {
+        m_stream << text << '\n' << std::flush;
+        m_printed = text;
+    }
+}
+
+void TerminalProgress::Repaint() {
+    Draw();
+}
+
+void TerminalProgress::RepaintNow() {
+    Draw();
+}
+
+void TerminalProgress::ShowConnectionStatus(const std::string& message) {
+    SetPosition(0);
+    SetText(message);
+    Draw();
+}
+
+void TerminalProgress::Draw() {
+    if (!m_interactive)
+        return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_rangeSet).count();
+    const double rate = seconds > 0 ? double(m_position - m_low) / seconds : 0;
+    m_stream << "\r\033[K" << BarLine(m_position, m_low, m_high, rate, m_text) << std::flush;
+    m_barShown = true;
+}
+
+void TerminalProgress::Finish() {
+    if (m_interactive) {
+        if (m_barShown)
+            m_stream << "\r\033[K";
+        m_stream << m_text << '\n' << std::flush;
+    } else if (m_text != m_printed) {
+        m_stream << m_text << '\n' << std::flush;
+    }
+}
+
+std::string TerminalProgress::BarLine(std::int32_t position, std::int32_t low, std::int32_t high,
+                                      double bytesPerSecond, const std::string& text) {
+    constexpr int kCells = 40;
+    const double share = high > low ? double(position - low) / double(high - low) : 0.0;
+    const int filled = std::clamp(int(share * kCells), 0, kCells);
+    char numbers[120];
+    std::snprintf(numbers, sizeof numbers, "] %ld/%ld bytes  %.1f KiB/s  ", long(position - low),
+                  long(high - low), bytesPerSecond / 1024.0);
+    return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(kCells - filled), '.') +
+           numbers + text;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "cart/ConnectionDisplay.h"
+#include "platform/ProgressSink.h"
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+/// The status strip on a terminal: a bar with bytes and rate when the stream is one, otherwise one
+/// line per change of the status text.
+class TerminalProgress : public ProgressSink, public ConnectionDisplay {
+public:
+    TerminalProgress(std::ostream& stream, bool interactive);
+
+    void SetRange(std::int32_t low, std::int32_t high) override;
+    void SetPosition(std::int32_t position) override;
+    void SetText(const std::string& text) override;
+    void Repaint() override;
+    void RepaintNow() override;
+
+    void ShowIndicator(ConnectionIndicator) override {}
+    void RepaintWindow() override {}
+    void ShowConnectionStatus(const std::string& message) override;
+
+    /// The status text shown last.
+    const std::string& Text() const { return m_text; }
+    /// Ends the output with the status text on a line of its own.
+    void Finish();
+
+    /// The bar's line: "[####....] 1024/4096 bytes  11.2 KiB/s  text", 40 cells wide.
+    static std::string BarLine(std::int32_t position, std::int32_t low, std::int32_t high,
+                               double bytesPerSecond, const std::string& text);
+
+private:
+    void Draw();
+
+    std::ostream& m_stream;
+    bool m_interactive;
+    std::int32_t m_low = 0;
+    std::int32_t m_high = 100;
+    std::int32_t m_position = 0;
+    std::string m_text;
+    std::string m_printed; ///< the text of the last line printed (not interactive)
+    bool m_barShown = false;
+    std::chrono::steady_clock::time_point m_rangeSet = std::chrono::steady_clock::now();
+};

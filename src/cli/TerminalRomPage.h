@@ -1,0 +1,36 @@
+#pragma once
+#include "cart/RomPagePort.h"
+#include "catalogue/RomInfoView.h"
+#include "catalogue/RomPageView.h"
+#include "catalogue/SchemeCatalogue.h"
+
+/// The ROM page and the ROM information page of the command-line download, held in memory: what
+/// identification fills in and what the jobs read and set. There is no file chooser on the terminal.
+class TerminalRomPage : public RomPagePort, public RomPageView, public RomInfoView {
+public:
+    // RomPageView and RomInfoView: identification.
+    void SetRomPath(const std::string& path) override { m_values.romPath = path; }
+    void SetRomSizeText(const std::string& text) override { m_values.sizeText = text; }
+    void SelectScheme(int position) override { m_scheme = position; }
+    void Refresh() override {}
+    RomRecord& CurrentRecord() override { return m_record; }
+
+    // RomPagePort: the jobs.
+    std::string DownloadButtonText() const override { return m_downloadText; }
+    void SetDownloadButtonText(const std::string& text) override { m_downloadText = text; }
+    std::string VerifyButtonText() const override { return m_verifyText; }
+    void SetVerifyButtonText(const std::string& text) override { m_verifyText = text; }
+    void EnableDownloadButton(bool) override {}
+    void EnableVerifyButton(bool) override {}
+    RomPageValues TakeValues() override { return m_values; }
+    int SelectedScheme() const override { return m_scheme; }
+    void RunFileChooser() override {}
+    void SetIncrementalCheck(bool) override {}
+
+private:
+    RomPageValues m_values;
+    RomRecord m_record;
+    int m_scheme = SchemeCatalogue::kNoSelection;
+    std::string m_downloadText = "Download";
+    std::string m_verifyText = "Verify";
+};

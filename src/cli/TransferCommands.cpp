@@ -1,0 +1,248 @@
+#include "cli/TransferCommands.h"
+
+#include "cart/CartridgeJobState.h"
+#include "cart/CartridgeLink.h"
+#include "cart/DownloadJob.h"
+#include "cart/JobOptions.h"
+#include "cart/VerifyJob.h"
+#include "catalogue/IdentifyRom.h"
+#include "catalogue/RomDatabase.h"
+#include "cli/DatabaseWriteBack.h"
+#include "cli/TerminalMessageBox.h"
+#include "cli/TerminalProgress.h"
+#include "cli/TerminalRomPage.h"
+#include "platform/FileError.h"
+#include "platform/FileSize.h"
+#include "platform/ProcessPaths.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// Set by Ctrl+C or a termination request; the job then ends as if Abort were clicked, so that
+// LastImage.bin still records what was sent. The signal handler can reach nothing else.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+/// Catches Ctrl+C and SIGTERM while a job runs.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        g_interrupted = 0;
+        m_previousInt = std::signal(SIGINT, OnInterrupt);
+        m_previousTerm = std::signal(SIGTERM, OnInterrupt);
+    }
+    ~InterruptGuard() {
+        std::signal(SIGINT, m_previousInt);
+        std::signal(SIGTERM, m_previousTerm);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    void (*m_previousInt)(int);
+    void (*m_previousTerm)(int);
+};
+
+/// The command line's options in place of the settings.
+class CommandLineOptions : public JobOptions {
+public:
+    CommandLineOptions(bool incremental, bool autoVerify, int retryCount)
+        : m_incremental(incremental), m_autoVerify(autoVerify), m_retryCount(retryCount) {}
+    bool IncrementalDownload() const override { return m_incremental; }
+    bool AutoVerify() const override { return m_autoVerify; }
+    int RetryCount() const override { return m_retryCount; }
+    void SwitchIncrementalDownloadOff() override { m_incremental = false; }
+
+private:
+    bool m_incremental;
+    bool m_autoVerify;
+    int m_retryCount;
+};
+
+constexpr std::array<std::string_view, 4> kDownloadValues{"--scheme", "--retries", "--database", "--port"};
+constexpr std::array<std::string_view, 2> kDownloadFlags{"--incremental", "--verify"};
+constexpr std::array<std::string_view, 2> kVerifyValues{"--database", "--port"};
+
+std::string UpperCase(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+// The scheme of the command-line download: the type string when given, else by the file's size;
+// the database's choice is replaced.
+int CommandLineScheme(const std::optional<std::string>& scheme, const std::string& path) {
+    if (scheme)
+        return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
+    return SchemeCatalogue::PositionForSize(FileSizeOf(path));
+}
+
+int ExitStatusFor(const std::string& finalText) {
+    if (finalText == CartridgeLink::kNotFoundMessage)
+        return kExitNoCartridge;
+    const bool success = finalText.starts_with("Download complete.") || finalText.ends_with("Verify OK.");
+    return success ? kExitSuccess : kExitFailure;
+}
+
+/// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
+class TerminalSession {
+public:
+    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptions& options)
+        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
+          m_link(
+              parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
+                                     : PortTable::FromEnvironment(),
+              m_progress, [] { return g_interrupted == 0; }, m_stopwatch),
+          m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
+          m_download(Context(options), m_writeBack, m_verify),
+          m_databasePath(parsed.Value("--database").value_or(RomDatabase::PathIn(ProgramDirectory()))) {}
+
+    /// Opens the database and identifies the file; false when the user chose to quit.
+    bool Identify(const std::string& path) {
+        if (m_database.Open(m_databasePath, m_messages) == DatabaseOpenOutcome::Quit)
+            return false;
+        const std::string lastDownloadedPath;
+        int currentScheme = SchemeCatalogue::kNoSelection;
+        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
+                                      lastDownloadedPath, currentScheme};
+        try {
+            IdentifyRom(path, context);
+        } catch (const FileError&) {
+            // Path and size are on the page; the job reports the file as not found.
+        }
+        return true;
+    }
+
+    TerminalRomPage& Page() { return m_page; }
+    DownloadJob& Download() { return m_download; }
+    VerifyJob& Verify() { return m_verify; }
+
+    /// Discovery as at start-up: no cartridge, no job.
+    bool FindCartridge() {
+        if (m_link.Probe())
+            return true;
+        m_streams.out << CartridgeLink::kNotFoundMessage << '\n';
+        return false;
+    }
+
+    int Finish() {
+        m_progress.Finish();
+        return ExitStatusFor(m_progress.Text());
+    }
+
+private:
+    static bool IsTerminal(std::ostream& stream) { return &stream == &std::cout && isatty(STDOUT_FILENO); }
+
+    CartridgeJobContext Context(JobOptions& options) {
+        return {m_state,
+                m_link,
+                m_page,
+                m_progress,
+                m_messages,
+                options,
+                [] { return g_interrupted == 0; },
+                std::filesystem::current_path().string()};
+    }
+
+    CliStreams& m_streams;
+    TerminalMessageBox m_messages;
+    TerminalProgress m_progress;
+    Stopwatch m_stopwatch;
+    CartridgeLink m_link;
+    RomDatabase m_database;
+    TerminalRomPage m_page;
+    CartridgeJobState m_state;
+    DatabaseWriteBack m_writeBack;
+    VerifyJob m_verify;
+    DownloadJob m_download;
+    std::string m_databasePath;
+};
+
+std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
+                                     std::span<const std::string_view> values,
+                                     std::span<const std::string_view> flags, CliStreams& streams) {
+    std::string error;
+    std::optional<ParsedArguments> parsed = ParseArguments(arguments, values, flags, error);
+    if (parsed && parsed->positional.size() != 1) {
+        error = "one ROM file is needed";
+        parsed.reset();
+    }
+    if (!parsed)
+        streams.err << kCliName << ": " << error << '\n';
+    return parsed;
+}
+
+std::optional<int> RetryCount(const ParsedArguments& parsed, CliStreams& streams) {
+    const std::optional<std::string> text = parsed.Value("--retries");
+    if (!text)
+        return 0;
+    if (text->size() == 1 && (*text)[0] >= '0' && (*text)[0] <= '3')
+        return (*text)[0] - '0';
+    streams.err << kCliName << ": --retries takes 0 to 3, not '" << *text << "'\n";
+    return std::nullopt;
+}
+
+int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kDownloadValues, kDownloadFlags, streams);
+    if (!parsed)
+        return kExitUsage;
+    const std::optional<int> retries = RetryCount(*parsed, streams);
+    if (!retries)
+        return kExitUsage;
+    const std::string& path = parsed->positional.front();
+
+    CommandLineOptions options(parsed->Flag("--incremental"), parsed->Flag("--verify"), *retries);
+    auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
+    if (!session->Identify(path))
+        return kExitFailure;
+    session->Page().SelectScheme(CommandLineScheme(parsed->Value("--scheme"), path));
+    if (!session->FindCartridge())
+        return kExitNoCartridge;
+    InterruptGuard interrupts;
+    session->Download().DownloadButtonClicked();
+    return session->Finish();
+}
+
+int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kVerifyValues, {}, streams);
+    if (!parsed)
+        return kExitUsage;
+    CommandLineOptions options(false, false, 0);
+    auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
+    if (!session->Identify(parsed->positional.front()))
+        return kExitFailure;
+    if (!session->FindCartridge())
+        return kExitNoCartridge;
+    InterruptGuard interrupts;
+    session->Verify().RunVerify();
+    return session->Finish();
+}
+
+constexpr std::array kCommands{
+    CliCommand{
+        "download",
+        "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
+        "send FILE to the cartridge (scheme by TYPE, else by size); --incremental sends only what differs "
+        "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
+        "again after a verify error",
+        RunDownloadCommand},
+    CliCommand{"verify", "FILE [--database PATH] [--port DEVICE]",
+               "read the cartridge back and compare it with FILE", RunVerifyCommand},
+};
+
+} // namespace
+
+std::span<const CliCommand> TransferCommands() {
+    return kCommands;
+}

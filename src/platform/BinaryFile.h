@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+/// Whether path names a file (not a folder) that can be opened for reading.
+bool CanOpenForReading(const std::string& path);
+
+/// Reads the file into buffer, at most its size; the number of bytes read, 0 when it cannot be opened.
+std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer);
+
+/// Writes bytes to a new file beside path and renames it over path, so that path holds either its
+/// old or its new content whatever happens in between. False (and path untouched) on any failure.
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
