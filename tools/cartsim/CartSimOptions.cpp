@@ -30,6 +30,8 @@ faults:
   --answer-on-sending K  a write frame is taken and answered only at its K-th sending in a row
   --bad-read-checksum SECTOR  send a wrong checksum after the data of SECTOR
   --stall-read SECTOR    answer a read of SECTOR with 0xFE and then nothing
+  --unprogrammable SECTOR  answer writes of SECTOR as taken but leave its flash unchanged (a worn
+                         sector: only a read-back shows it)
   --misread-once SECTOR  the first read of SECTOR sends its first byte inverted, with a checksum
                          that fits the changed data (a flash read glitch the checksum cannot see)
   --late MS              every answer leaves MS milliseconds late
@@ -87,7 +89,7 @@ bool SectorList(const ParsedArguments& parsed, std::string_view option, std::set
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 12> kValueOptions{"--flash",
+    static constexpr std::array<std::string_view, 13> kValueOptions{"--flash",
                                                                     "--log",
                                                                     "--reply",
                                                                     "--reply-length",
@@ -98,6 +100,7 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
                                                                     "--bad-read-checksum",
                                                                     "--stall-read",
                                                                     "--misread-once",
+                                                                    "--unprogrammable",
                                                                     "--late"};
     static constexpr std::array<std::string_view, 4> kFlags{"--no-terminator", "--pace", "--silent",
                                                             "--help"};
@@ -142,7 +145,8 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
     if (!SectorList(*parsed, "--reject-at", rejected, error) ||
         !SectorList(*parsed, "--bad-read-checksum", options.badReadChecksumAt, error) ||
         !SectorList(*parsed, "--stall-read", options.stallReadAt, error) ||
-        !SectorList(*parsed, "--misread-once", options.misreadOnceAt, error))
+        !SectorList(*parsed, "--misread-once", options.misreadOnceAt, error) ||
+        !SectorList(*parsed, "--unprogrammable", options.unprogrammableAt, error))
         return std::nullopt;
     for (const int sector : rejected)
         options.answerAt[sector] = 0x7C;

@@ -20,6 +20,7 @@ struct CartSimOptions {
     std::uint8_t writeAnswer = 0x00;
     std::set<int> badReadChecksumAt;
     std::set<int> stallReadAt;            ///< 0xFE, then nothing
+    std::set<int> unprogrammableAt;       ///< writes answered as taken, the flash unchanged
     std::set<int> misreadOnceAt;          ///< the first read sends one byte changed, checksum fitting
     std::map<int, std::uint8_t> answerAt; ///< this byte answers a write or a read of the sector
 };

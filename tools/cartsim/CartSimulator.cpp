@@ -120,7 +120,7 @@ std::vector<std::uint8_t> CartSimulator::AnswerWrite() {
             byte = found->second;
         if (!good || sector >= kSectorCount)
             byte = kWriteRejected;
-        if (byte != kWriteRejected && !m_options.silent) {
+        if (byte != kWriteRejected && !m_options.silent && !m_options.unprogrammableAt.contains(sector)) {
             const auto data = std::span(m_frame).subspan(5, kSectorSize);
             std::ranges::copy(data, m_flash.begin() + std::ptrdiff_t(sector) * kSectorSize);
             m_sectorWritten(sector, data);

@@ -1,0 +1,426 @@
+// The download job against a simulated cartridge on a real pseudo-terminal, checked through the
+// cartridge's frame log and flash, LastImage.bin and what the fakes of the window recorded.
+#include "support/JobRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+constexpr std::size_t kLastImageSize = 524288;
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> sectors(std::size_t(last - first + 1));
+    std::iota(sectors.begin(), sectors.end(), first);
+    return sectors;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::uint8_t> FlashSector(const JobRig& rig, std::size_t s) {
+    return SectorOf(rig.cart.Flash(), s);
+}
+
+std::size_t ReadsOf(const SimulatedCartridge& cart) {
+    const auto frames = cart.Frames();
+    return std::size_t(std::ranges::count(frames, std::string("read"), &LoggedFrame::operation));
+}
+
+void ExpectButtonsReset(const JobRig& rig) {
+    EXPECT_EQ(rig.page.downloadText, "Download.");
+    EXPECT_TRUE(rig.page.verifyEnabled);
+}
+
+TEST(DownloadJob, SendsEverySectorWithTheSchemesDeviceCodeAndRecordsWhatWasSent) {
+    JobRig rig;
+    const auto image = PatternImage(8192);
+    const std::string path = rig.ChooseRom("game.bin", image);
+    rig.page.scheme = 2;
+
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.writeBack.writes, 1);
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 31));
+    for (const LoggedFrame& frame : rig.cart.Frames())
+        if (frame.operation == "write") {
+            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(2));
+        }
+    const auto flash = rig.cart.Flash();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+    const auto lastImage = rig.LastImage();
+    ASSERT_EQ(lastImage.size(), kLastImageSize);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
+    EXPECT_TRUE(std::all_of(lastImage.begin() + 8192, lastImage.end(), [](auto b) { return b == 0; }));
+    EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath() + ".new"));
+
+    EXPECT_EQ(rig.progress.rangeHigh, 8192);
+    EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 8192 Bytes Sent.");
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 8192 Bytes sent.");
+    EXPECT_EQ(rig.progress.immediateRepaints, 32);
+    EXPECT_EQ(rig.page.calls.front(), "disable verify");
+    EXPECT_EQ(rig.page.calls[1], "download text Abort.");
+    ExpectButtonsReset(rig);
+    EXPECT_EQ(rig.state.LastDownloadedPath, path);
+    EXPECT_TRUE(rig.PortIsFree());
+    EXPECT_EQ(ReadsOf(rig.cart), 0u);
+}
+
+TEST(DownloadJob, ASecondIncrementalDownloadSendsOnlySectorZero) {
+    JobRig rig;
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.options.incremental = true;
+    rig.download.DownloadButtonClicked();
+    ASSERT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
+
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), {0}));
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+}
+
+TEST(DownloadJob, IncrementalSkipsOnlyWhatAWholeLastImageVouchesFor) {
+    // An image whose sectors 1 to 15 hold zeros, like the zero-filled buffer at start-up.
+    std::vector<std::uint8_t> image(4096);
+    image[0] = 0x4C;
+    image[3000] = 0x60; // sector 11
+    struct Case {
+        const char* name;
+        std::size_t lastImageSize; ///< 0: no file
+        std::vector<int> sent;
+    };
+    for (const Case& c :
+         {Case{"no LastImage.bin", 0, Range(0, 15)}, Case{"a short LastImage.bin", 100000, Range(0, 15)},
+          Case{"a whole LastImage.bin", kLastImageSize, {0, 11}}}) {
+        SCOPED_TRACE(c.name);
+        JobRig rig;
+        if (c.lastImageSize != 0)
+            WriteFile(rig.LastImagePath(), std::vector<std::uint8_t>(c.lastImageSize));
+        rig.ChooseRom("zeros.bin", image);
+        rig.options.incremental = true;
+        rig.download.DownloadButtonClicked();
+        EXPECT_EQ(rig.cart.WrittenSectors(), c.sent);
+        EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+        EXPECT_EQ(rig.LastImage().size(), kLastImageSize);
+    }
+}
+
+TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
+    struct Case {
+        int position;
+        std::vector<int> written;
+    };
+    for (const Case& c : {Case{0, Range(0, 15)}, Case{12, Join(Range(0, 15), Range(2040, 2047))},
+                          Case{13, Join(Range(0, 15), Range(2040, 2047))}}) {
+        SCOPED_TRACE(c.position);
+        JobRig rig;
+        const std::vector<std::uint8_t> before(kLastImageSize, 0xAA);
+        WriteFile(rig.LastImagePath(), before);
+        const auto image = PatternImage(2048);
+        rig.ChooseRom("small.bin", image);
+        rig.page.scheme = c.position;
+        rig.download.DownloadButtonClicked();
+
+        EXPECT_EQ(rig.cart.WrittenSectors(), c.written);
+        const auto flash = rig.cart.Flash();
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin() + 2048));
+        if (c.position != 0) {
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.end() - 2048));
+        }
+        // Only what was sent with its answer checked is recorded, not the copies.
+        const auto lastImage = rig.LastImage();
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
+        EXPECT_TRUE(std::equal(lastImage.begin() + 2048, lastImage.end(), before.begin() + 2048));
+        EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 2048 Bytes Sent.");
+        EXPECT_EQ(rig.progress.Text(), "Download complete. 2048 Bytes sent.");
+    }
+}
+
+TEST(DownloadJob, APartialLastSectorIsSentPaddedWithZerosAndVerifiesAgainstThem) {
+    JobRig rig;
+    rig.ChooseRom("big.bin", PatternImage(4096, 9)); // leaves its bytes in the image buffer
+    rig.download.DownloadButtonClicked();
+    const auto image = PatternImage(2100, 77);
+    rig.ChooseRom("odd.bin", image);
+    rig.options.autoVerify = true;
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), Range(0, 8)));
+    EXPECT_EQ(FlashSector(rig, 8), SectorOf(image, 8)); // 52 bytes, then zeros
+    EXPECT_EQ(SectorOf(rig.LastImage(), 8), SectorOf(image, 8));
+    EXPECT_EQ(SectorOf(rig.LastImage(), 9), SectorOf(PatternImage(4096, 9), 9)); // beyond: unchanged
+    EXPECT_NE(std::ranges::find(rig.progress.texts, "Download complete. 2100 Bytes sent."),
+              rig.progress.texts.end());
+    EXPECT_NE(std::ranges::find(rig.progress.texts, "Downloading: 2100 Bytes Sent."),
+              rig.progress.texts.end());
+    EXPECT_EQ(rig.progress.Text(), "2304 Bytes read. Verify OK.");
+}
+
+TEST(DownloadJob, AnImageShorterThanTheTopBankEndsWhereTheBankEnds) {
+    JobRig rig;
+    const auto image = PatternImage(1000);
+    rig.ChooseRom("tiny.bin", image);
+    rig.page.scheme = 12;
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 3), Range(2040, 2047)));
+    const auto flash = rig.cart.Flash();
+    EXPECT_TRUE(std::all_of(flash.end() - 2048, flash.end() - 1000, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.end() - 1000));
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 1000 Bytes sent.");
+}
+
+TEST(DownloadJob, ACartridgeThatNeverAnswersGetsSectorZeroFiveTimesAndNothingMore) {
+    JobRig rig({"--answer-on-sending", "6"});
+    WriteFile(rig.LastImagePath(), std::vector<std::uint8_t>(kLastImageSize, 0x55));
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.page.scheme = 2;
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(rig.progress.position, 4095);
+    EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 4096 Bytes Sent.");
+    EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+    const auto lastImage = rig.LastImage();
+    EXPECT_EQ(SectorOf(lastImage, 0), std::vector<std::uint8_t>(256));
+    EXPECT_EQ(SectorOf(lastImage, 1), std::vector<std::uint8_t>(256, 0x55));
+    ExpectButtonsReset(rig);
+    EXPECT_TRUE(rig.PortIsFree());
+}
+
+TEST(DownloadJob, ARejectedSectorStopsTheSendingButIsRecorded) {
+    JobRig rig({"--reject-at", "3"});
+    WriteFile(rig.LastImagePath(), std::vector<std::uint8_t>(kLastImageSize, 0x55));
+    const auto image = PatternImage(4096);
+    rig.ChooseRom("game.bin", image);
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
+    const auto lastImage = rig.LastImage();
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1024, lastImage.begin()));
+    EXPECT_EQ(SectorOf(lastImage, 4), std::vector<std::uint8_t>(256, 0x55));
+    EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+    ExpectButtonsReset(rig);
+}
+
+TEST(DownloadJob, ACartridgeThatAnswersOnlyTheThirdSendingGetsEverything) {
+    JobRig rig({"--answer-on-sending", "3"});
+    const auto image = PatternImage(1024);
+    rig.ChooseRom("game.bin", image);
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    const auto flash = rig.cart.Flash();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 1024 Bytes sent.");
+}
+
+TEST(DownloadJob, ACartridgeThatVanishesMidDownloadEndsInATransmissionError) {
+    JobRig rig;
+    const auto image = PatternImage(4096);
+    rig.ChooseRom("game.bin", image);
+    rig.AtPump(rig.WhenShown("Downloading: 1536 Bytes Sent."), [&] { rig.cart.Kill(); });
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 4));
+    EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+    const auto lastImage = rig.LastImage();
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1280, lastImage.begin()));
+    EXPECT_EQ(SectorOf(lastImage, 5), std::vector<std::uint8_t>(256));
+    ExpectButtonsReset(rig);
+}
+
+TEST(DownloadJob, AClickOnAbortEndsTheJobAfterItsSector) {
+    JobRig rig;
+    const auto image = PatternImage(4096);
+    rig.ChooseRom("game.bin", image);
+    rig.options.autoVerify = true;
+    rig.AtPump(rig.WhenShown("Downloading: 1024 Bytes Sent."), [&] {
+        EXPECT_EQ(rig.page.downloadText, "Abort.");
+        EXPECT_FALSE(rig.page.verifyEnabled);
+        rig.page.calls.clear();
+        rig.download.DownloadButtonClicked();
+        EXPECT_EQ(rig.page.calls,
+                  (std::vector<std::string>{"disable verify", "enable verify", "download text Download."}));
+    });
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.writeBack.writes, 2); // the click goes through the whole handler
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
+    EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
+    EXPECT_EQ(rig.progress.position, 0);
+    EXPECT_EQ(ReadsOf(rig.cart), 0u); // no verify after an abort
+    const auto lastImage = rig.LastImage();
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1024, lastImage.begin()));
+    EXPECT_EQ(SectorOf(lastImage, 4), std::vector<std::uint8_t>(256));
+    ExpectButtonsReset(rig);
+    EXPECT_TRUE(rig.PortIsFree());
+}
+
+TEST(DownloadJob, ClosingTheWindowEndsTheJobAsAnAbort) {
+    JobRig rig;
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.AtPump(rig.WhenShown("Downloading: 512 Bytes Sent."), [&] { rig.quitRequested = true; });
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 1));
+    EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
+    EXPECT_EQ(rig.LastImage().size(), kLastImageSize);
+    EXPECT_TRUE(rig.PortIsFree());
+}
+
+TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        int position;
+        bool removeFile;
+        std::string statusText; ///< empty: a message box instead
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a folder", 0, 2, false, "File Not Found.", ""},
+        {"a vanished file", 4096, 2, true, "File Not Found.", ""},
+        {"too large", 524289, 2, false, "", "ROM Image too large."},
+        {"no scheme for 4097 bytes", 4097, 0, false, "",
+         "Please choose a valid bankswitching scheme before downloading."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRig rig;
+        if (c.size == 0) {
+            rig.page.values = {rig.startDirectory.Path().string(), "0 Bytes."};
+        } else {
+            const std::string path = rig.ChooseRom("game.bin", std::vector<std::uint8_t>(c.size, 1));
+            if (c.removeFile)
+                std::filesystem::remove(path);
+        }
+        rig.page.scheme = c.position;
+        rig.download.DownloadButtonClicked();
+
+        EXPECT_TRUE(rig.cart.WrittenSectors().empty());
+        EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath()));
+        EXPECT_EQ(rig.state.LastDownloadedPath, "");
+        ExpectButtonsReset(rig);
+        if (c.message.empty()) {
+            EXPECT_TRUE(rig.messages.Shown().empty());
+            EXPECT_EQ(rig.progress.Text(), c.statusText);
+            EXPECT_EQ(rig.progress.position, 0);
+        } else {
+            ASSERT_EQ(rig.messages.Shown().size(), 1u);
+            EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
+            EXPECT_EQ(rig.messages.Shown()[0].text, c.message);
+            EXPECT_EQ(rig.messages.Shown()[0].icon, MessageIcon::None);
+        }
+    }
+}
+
+TEST(DownloadJob, AnImageOfUpToFourKilobytesGoesWithDeviceCodeZero) {
+    JobRig rig;
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.page.scheme = 0;
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.Frames().back().deviceCode, 0);
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+}
+
+TEST(DownloadJob, WithoutACartridgeNothingIsOpenedOrWritten) {
+    JobRig rig({"--silent"});
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.display.statusText, "Morravine Cartridge Not Found.");
+    EXPECT_TRUE(rig.cart.WrittenSectors().empty());
+    EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath()));
+    ExpectButtonsReset(rig);
+}
+
+TEST(DownloadJob, TheChooserOfAJobDownloadsItsChoiceEvenWithAutoDownload) {
+    JobRig rig;
+    const auto image = PatternImage(4096);
+    rig.page.fileChooser = [&] {
+        rig.ChooseRom("chosen.bin", image);
+        rig.download.DownloadButtonClicked(); // Auto download after file select
+        rig.verify.RunVerify();
+    };
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.page.chooserRuns, 1);
+    EXPECT_EQ(rig.writeBack.writes, 1);
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+    EXPECT_FALSE(rig.state.JobFileChooserOpen);
+
+    // Cancelled: nothing more happens.
+    rig.page.values = {};
+    rig.page.fileChooser = nullptr;
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
+    ExpectButtonsReset(rig);
+}
+
+TEST(DownloadJob, AVerifyErrorRunsTheDownloadAgainUpToTheRetryCount) {
+    // Sector 3 never takes its data; the first job skips sectors 1 to 15 as LastImage.bin vouches
+    // for them.
+    JobRig rig({"--unprogrammable", "3"});
+    const auto image = PatternImage(4096);
+    std::vector<std::uint8_t> lastImage(kLastImageSize);
+    std::copy(image.begin() + 256, image.end(), lastImage.begin() + 256);
+    WriteFile(rig.LastImagePath(), lastImage);
+    rig.ChooseRom("game.bin", image);
+    rig.options.incremental = true;
+    rig.options.autoVerify = true;
+    rig.options.retryCount = 2;
+    rig.download.DownloadButtonClicked();
+
+    // The first verify fails at sector 1, switches incremental off; then every sector goes out.
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join({0}, Join(Range(0, 15), Range(0, 15))));
+    EXPECT_EQ(rig.progress.Text(), "Verify Error at sector 3.");
+    EXPECT_NE(std::ranges::find(rig.progress.texts, "Verify Error at sector 1."), rig.progress.texts.end());
+    EXPECT_FALSE(rig.options.incremental);
+    EXPECT_FALSE(rig.page.incrementalCheck);
+    EXPECT_EQ(rig.writeBack.writes, 1);
+    ExpectButtonsReset(rig);
+    EXPECT_EQ(rig.page.verifyText, "Verify.");
+}
+
+TEST(DownloadJob, RetriesStopOnceTheVerifyMatches) {
+    JobRig rig;
+    const auto image = PatternImage(4096);
+    std::vector<std::uint8_t> lastImage(kLastImageSize);
+    std::copy(image.begin(), image.end(), lastImage.begin());
+    WriteFile(rig.LastImagePath(), lastImage); // but the cartridge is erased
+    rig.ChooseRom("game.bin", image);
+    rig.options.incremental = true;
+    rig.options.autoVerify = true;
+    rig.options.retryCount = 3;
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join({0}, Range(0, 15)));
+    EXPECT_EQ(rig.progress.Text(), "4096 Bytes read. Verify OK.");
+    EXPECT_FALSE(rig.state.RetryRequested);
+}
+
+TEST(DownloadJob, AVerifyStartedDuringADownloadFindsThePortBusyAndTheDownloadGoesOn) {
+    JobRig rig;
+    rig.ChooseRom("game.bin", PatternImage(4096));
+    rig.AtPump(rig.WhenShown("Downloading: 1024 Bytes Sent."), [&] {
+        rig.verify.RunVerify(); // menu command 140
+        EXPECT_EQ(rig.page.verifyText, "Verify.");
+        EXPECT_TRUE(rig.page.downloadEnabled);
+    });
+    rig.download.DownloadButtonClicked();
+
+    EXPECT_NE(std::ranges::find(rig.display.calls, "status Morravine Cartridge Not Found."),
+              rig.display.calls.end());
+    EXPECT_EQ(ReadsOf(rig.cart), 0u);
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+#include "cart/JobOptions.h"
+
+/// The options as plain values.
+class FakeJobOptions : public JobOptions {
+public:
+    bool IncrementalDownload() const override { return incremental; }
+    bool AutoVerify() const override { return autoVerify; }
+    int RetryCount() const override { return retryCount; }
+    void SwitchIncrementalDownloadOff() override { incremental = false; }
+
+    bool incremental = false;
+    bool autoVerify = false;
+    int retryCount = 0;
+};
