@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -27,14 +26,8 @@ namespace {
 // The schemes whose top 2 KiB bank must also hold the end of the image.
 constexpr std::uint8_t kTopBankDeviceCodes[] = {6, 15};
 
-std::string Format(const char* format, long value) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 std::string Downloading(long bytes) {
-    return Format("Downloading: %ld Bytes Sent.", bytes);
+    return WithNumber("Downloading: %ld Bytes Sent.", bytes);
 }
 
 } // namespace
@@ -239,7 +232,7 @@ void DownloadJob::RunDownload() {
     m_lastImage.WriteFrom(state.LastImageBuffer);
     ShowText(outcome == SendOutcome::TransmissionError
                  ? "Download aborted. Transmission Error."
-                 : Format("Download complete. %ld Bytes sent.", long(size)));
+                 : WithNumber("Download complete. %ld Bytes sent.", long(size)));
 
     if (m_context.options.AutoVerify()) {
         page.EnableVerifyButton(true);

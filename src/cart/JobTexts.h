@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 /// The button texts and the caption that the download and verify jobs share.
@@ -10,5 +11,8 @@ inline constexpr std::string_view kVerifyButton = "Verify.";
 inline constexpr std::string_view kErrorCaption = "Error.";
 inline constexpr std::string_view kFileNotFound = "File Not Found.";
 inline constexpr std::string_view kImageTooLarge = "ROM Image too large.";
+
+/// A status text with one number in it, printf style ("Reading: %ld Bytes.").
+std::string WithNumber(const char* format, long value);
 
 } // namespace JobTexts

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 using namespace CartridgeFrames;
@@ -20,22 +19,18 @@ using namespace JobTexts;
 
 namespace {
 
-std::string Format(const char* format, long value) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 std::string TransmissionFailure(int result, int sector) {
     switch (result) {
     case CartridgeProtocol::kChecksumWrong:
-        return Format("Transmission of sect. %ld has failed. Serial transmission is faulty.", sector);
+        return WithNumber("Transmission of sect. %ld has failed. Serial transmission is faulty.", sector);
     case CartridgeProtocol::kCommandCorrupted:
-        return Format("Transmission of sect. %ld has failed. The command was corrupted.", sector);
+        return WithNumber("Transmission of sect. %ld has failed. The command was corrupted.", sector);
     case CartridgeProtocol::kBlockMissing:
-        return Format("Transmission of sect. %ld has failed. Received sector length was 0 Byte..", sector);
+        return WithNumber("Transmission of sect. %ld has failed. Received sector length was 0 Byte..",
+                          sector);
     default:
-        return Format("Transmission of sect. %ld has failed. Cart and Computer can't communicate.", sector);
+        return WithNumber("Transmission of sect. %ld has failed. Cart and Computer can't communicate.",
+                          sector);
     }
 }
 
@@ -125,7 +120,7 @@ void VerifyJob::RunVerify() {
     progress.SetRange(0, std::int32_t(size));
     progress.SetPosition(0);
     progress.Repaint();
-    progress.SetText(Format("%ld Bytes Read ...", 0));
+    progress.SetText(WithNumber("%ld Bytes Read ...", 0));
 
     long bytesReceived = 0;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
@@ -142,7 +137,7 @@ void VerifyJob::RunVerify() {
             equal = std::ranges::equal(block, expected);
         }
         if (!equal) {
-            EndWith(Format("Verify Error at sector %ld.", long(s)), port);
+            EndWith(WithNumber("Verify Error at sector %ld.", long(s)), port);
             state.RetryRequested = true;
             m_context.options.SwitchIncrementalDownloadOff();
             page.SetIncrementalCheck(false);
@@ -152,11 +147,11 @@ void VerifyJob::RunVerify() {
             return EndWith("Verify Aborted.", port);
         progress.SetPosition(std::int32_t(bytesReceived));
         progress.Repaint();
-        progress.SetText(Format("Reading: %ld Bytes.", bytesReceived));
+        progress.SetText(WithNumber("Reading: %ld Bytes.", bytesReceived));
         PumpMessages();
     }
 
-    progress.SetText(Format("%ld Bytes read. Verify OK.", bytesReceived));
+    progress.SetText(WithNumber("%ld Bytes read. Verify OK.", bytesReceived));
     progress.Repaint();
     port.Close();
     ResetButtons();
