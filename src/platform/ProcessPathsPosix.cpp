@@ -1,0 +1,41 @@
+#include "platform/ProcessPaths.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ProcessPaths {
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || std::size_t(length) >= buffer.size())
+        return {};
+    return std::string(buffer.data(), std::size_t(length));
+}
+
+std::string UserConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0')
+        return std::string(home) + "/.config";
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && entry->pw_dir[0] != '\0')
+        return std::string(entry->pw_dir) + "/.config";
+    return {};
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    if (!getcwd(buffer.data(), buffer.size()))
+        return {};
+    return buffer.data();
+}
+
+char PathSeparator() {
+    return '/';
+}
+
+} // namespace ProcessPaths
