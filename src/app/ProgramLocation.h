@@ -16,3 +16,13 @@ std::string ProgramDirectoryOf(std::string_view executablePath);
 std::string DatabasePathFor(std::string_view executablePath);
 
 } // namespace ProgramLocation
+
+namespace ProgramLocation {
+
+/// The settings file below the user's configuration folder: Zoroduruz/settings.ini.
+std::string SettingsFilePath(std::string_view configFolder);
+
+/// The recent-file list's file below the user's configuration folder, named after its key.
+std::string RecentFileListPath(std::string_view configFolder);
+
+} // namespace ProgramLocation
