@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
+#include <fstream>
 
 namespace {
 
@@ -162,17 +162,18 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
 }
 
 TEST_F(SettingsFile, AnUnwritableKeyFailsToOpenAndTheSaveIsSilent) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes through file permissions";
     WriteRaw("RetryCount=2\n");
-    chmod(Path().c_str(), 0444);
+    namespace fs = std::filesystem;
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (std::ofstream(Path(), std::ios::app))
+        GTEST_SKIP() << "this user writes through file permissions (root)";
     bool opened = true;
     const AppSettings settings = LoadFromFile(&opened);
     EXPECT_FALSE(opened);
     EXPECT_EQ(settings.retryCount, 0); // every read fails: the defaults
     IniSettingsStorage storage(Path(), "Zoroduruz");
     EXPECT_FALSE(SettingsStore::Save(storage, AppSettings{}));
-    chmod(Path().c_str(), 0644);
+    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(LoadFromFile().retryCount, 2);
 }
 
