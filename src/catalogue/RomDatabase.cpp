@@ -72,7 +72,7 @@ RomDatabase::~RomDatabase() {
 
 std::string RomDatabase::PathIn(const std::string& programDirectory) {
     if (programDirectory.empty())
-        return "./VCSBASE.MDB";
+        return "./" + std::string(kFileName);
     return programDirectory + std::string(kFileName);
 }
 

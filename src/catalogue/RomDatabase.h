@@ -35,7 +35,7 @@ public:
     RomDatabase(const RomDatabase&) = delete;
     RomDatabase& operator=(const RomDatabase&) = delete;
 
-    /// The database path for a program directory; "./VCSBASE.MDB" when the directory is unknown.
+    /// The database path for a program directory; "./vcsbase.mdb" when the directory is unknown.
     static std::string PathIn(const std::string& programDirectory);
 
     /// Creates a new database with an empty table ROMIMAGES at path. Throws FileError when

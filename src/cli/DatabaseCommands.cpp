@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 1> kDatabaseOption{"--database"};
 constexpr std::array<std::string_view, 2> kStoreOptions{"--database", "--set"};
 
 std::string DatabasePath(const ParsedArguments& parsed) {
-    return parsed.Value("--database").value_or(RomDatabase::PathIn(ProgramDirectory()));
+    return parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
 }
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,

@@ -19,7 +19,6 @@
 #include <array>
 #include <cctype>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -106,7 +105,8 @@ public:
               m_progress, [] { return g_interrupted == 0; }, m_stopwatch),
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
-          m_databasePath(parsed.Value("--database").value_or(RomDatabase::PathIn(ProgramDirectory()))) {}
+          m_databasePath(
+              parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()))) {}
 
     /// Opens the database and identifies the file; false when the user chose to quit.
     bool Identify(const std::string& path) {
@@ -152,7 +152,7 @@ private:
                 m_messages,
                 options,
                 [] { return g_interrupted == 0; },
-                std::filesystem::current_path().string()};
+                ProcessPaths::CurrentDirectory()};
     }
 
     CliStreams& m_streams;

@@ -25,3 +25,12 @@ PathParts SplitPath(std::string_view path) {
     parts.fileName = path.substr(0, kMaxFileName);
     return parts;
 }
+
+std::string FolderOfPath(std::string_view path) {
+    const PathParts parts = SplitPath(path);
+    return parts.drive + parts.folder;
+}
+
+std::string BaseNameOfPath(std::string_view path) {
+    return SplitPath(path).fileName;
+}

@@ -13,3 +13,9 @@ struct PathParts {
 
 /// Splits a path into its parts; never fails.
 PathParts SplitPath(std::string_view path);
+
+/// The drive and folder of a path, ending with its separator: "C:\roms\game.bin" gives "C:\roms\".
+std::string FolderOfPath(std::string_view path);
+
+/// The file name without folder and extension: "C:\roms\game.bin" gives "game".
+std::string BaseNameOfPath(std::string_view path);

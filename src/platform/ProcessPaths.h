@@ -1,5 +1,23 @@
 #pragma once
 #include <string>
 
-/// The folder of the running executable, ending with a separator; empty when it cannot be found.
+/// Where the running program, its user's configuration and its working directory are.
+namespace ProcessPaths {
+
+/// The full path of the executable file; empty when the system does not tell it.
+std::string ExecutablePath();
+
+/// The folder for per-user configuration: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+/// Empty when neither is known.
+std::string UserConfigFolder();
+
+/// The folder of the executable file, ending with its separator; empty when the executable is unknown.
 std::string ProgramDirectory();
+
+/// The current working directory; empty when it cannot be obtained.
+std::string CurrentDirectory();
+
+/// The separator this platform joins paths with.
+char PathSeparator();
+
+} // namespace ProcessPaths

@@ -1,14 +1,41 @@
 #include "platform/ProcessPaths.h"
 
-#include <limits.h>
+#include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
-std::string ProgramDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (length <= 0 || std::size_t(length) >= sizeof buffer)
+namespace ProcessPaths {
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || std::size_t(length) >= buffer.size())
         return {};
-    const std::string executable(buffer, std::size_t(length));
-    const std::size_t separator = executable.rfind('/');
-    return separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
+    return std::string(buffer.data(), std::size_t(length));
 }
+
+std::string UserConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0')
+        return std::string(home) + "/.config";
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && entry->pw_dir[0] != '\0')
+        return std::string(entry->pw_dir) + "/.config";
+    return {};
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    if (!getcwd(buffer.data(), buffer.size()))
+        return {};
+    return buffer.data();
+}
+
+char PathSeparator() {
+    return '/';
+}
+
+} // namespace ProcessPaths

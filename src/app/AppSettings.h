@@ -1,0 +1,18 @@
+#pragma once
+#include <array>
+#include <string>
+
+/// The options, paths, quick picks and scheme position that are kept between runs.
+struct AppSettings {
+    static constexpr int kQuickPickCount = 12;
+
+    std::array<std::string, kQuickPickCount> quickPicks; ///< index 0 is quick pick 1
+    std::string romFileText;                             ///< the ROM page's ROM path (control 1001)
+    std::string lastDownloadedPath;                      ///< the image most recently sent to the cartridge
+    int currentSchemePosition = -1;                      ///< -1 or a scheme list position 0 to 21
+    std::string infoFilePath;                            ///< the multicart page's .mul path (control 1063)
+    int retryCount = 0;                                  ///< 0 to 3
+    int autoVerify = 0;                                  ///< 0 or 1
+    int autoDownload = 0;                                ///< 0 or 1
+    int incrementalDownload = 0;                         ///< 0 or 1
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// What the process's command line asks for: a ROM to download and how.
+struct CommandLineRequest {
+    bool commandLineMode = false;
+    std::string romPath;
+    bool autoVerifyRequest = false;  ///< "-AV"
+    bool incrementalRequest = false; ///< "-ID"
+    std::string schemeCode;          ///< after "-BS=", to the end of the options
+};
+
+/// Splits the command-line text into the ROM path and the options "-AV", "-ID" and "-BS=".
+/// Text that is empty or only blanks is normal mode.
+CommandLineRequest ParseCommandLine(std::string_view text);
+
+/// The scheme list position a command-line download uses: the scheme code's position when a code is
+/// given (a code naming no scheme gives 0), else the position for the ROM file's size.
+int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize);

@@ -1,0 +1,59 @@
+#include "app/MainApp.h"
+
+#include "app/MainDialog.h"
+#include "app/MainWindowConnectionDisplay.h"
+#include "app/ProgramLocation.h"
+#include "platform/PathParts.h"
+
+MainApp::MainApp(std::string executablePath, std::string configFolder)
+    : m_executablePath(std::move(executablePath)),
+      m_settingsStorage(ProgramLocation::SettingsFilePath(configFolder), "Zoroduruz"),
+      m_recentFileStorage(ProgramLocation::RecentFileListPath(configFolder),
+                          std::string(RecentFileList::kSection)),
+      m_recentFiles(m_recentFileStorage) {}
+
+MainApp::~MainApp() = default;
+
+int MainApp::Run(const std::string& commandLineText) {
+    m_state.programDirectory = FolderOfPath(m_executablePath);
+    m_state.databasePath = RomDatabase::PathIn(m_state.programDirectory);
+
+    if (!OpenDatabase())
+        return 1;
+
+    m_recentFiles.Load();
+    m_state.commandLineText = commandLineText;
+
+    m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles);
+    m_messages.SetOwner(m_mainDialog.get());
+    LinkCartridge();
+    m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
+    m_mainDialog->Initialise();
+    if (!m_mainDialog->EndedByInitialisation())
+        m_mainDialog->exec();
+    m_messages.SetOwner(nullptr);
+    m_link.reset();
+    m_connectionDisplay.reset();
+    m_mainDialog.reset();
+    return 0;
+}
+
+bool MainApp::OpenDatabase() {
+    return m_database.Open(m_state.databasePath, m_messages) != DatabaseOpenOutcome::Quit;
+}
+
+void MainApp::LinkCartridge() {
+    m_connectionDisplay = std::make_unique<MainWindowConnectionDisplay>(*m_mainDialog);
+    m_link = std::make_unique<CartridgeLink>(
+        PortTable::FromEnvironment(), *m_connectionDisplay, [this] { return m_pump.Pump(); }, m_stopwatch);
+    MainDialog::Links links;
+    links.probe = [this] { return m_link->Probe(); };
+    links.connectionMessage = [this] { return m_link->ConnectionMessage(); };
+    m_mainDialog->SetLinks(std::move(links));
+}
+
+bool MainApp::OpenDocumentFile(const std::string& path) {
+    if (m_mainDialog)
+        m_mainDialog->OpenFileAndDownload(path);
+    return true;
+}

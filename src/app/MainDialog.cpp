@@ -1,0 +1,502 @@
+#include "app/MainDialog.h"
+
+#include "app/AboutDialog.h"
+#include "app/CommandLine.h"
+#include "app/QuickPicks.h"
+#include "app/SettingsStore.h"
+#include "app/SystemMenu.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "pages/CPP_Database.h"
+#include "pages/CPP_MULTI.h"
+#include "pages/CPP_Rom.h"
+#include "platform/ProcessPaths.h"
+#include "resources/Bitmaps.h"
+#include "resources/ControlIds.h"
+#include "resources/DialogTables.h"
+#include "resources/MenuTable.h"
+#include "resources/ResourceIds.h"
+#include "ui/BitmapButton.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ImageLabel.h"
+#include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
+#include "ui/TextCodec.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+constexpr int kRomTab = 0;
+constexpr int kDatabaseTab = 1;
+constexpr int kMulticartTab = 2;
+constexpr int kIndicatorFrameWidth = 24;
+constexpr std::size_t kStartDirectoryLimit = 2000;
+
+const std::vector<Rgb> kConnectionGradient = {{100, 100, 200}, {0, 0, 200}};
+
+// The page buttons' pictures: normal, pressed and disabled.
+struct ButtonImages {
+    int dialog;
+    int control;
+    int normal;
+    int pressed;
+    int disabled;
+};
+
+constexpr std::array kButtonImages = {
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::Save), ResourceIds::kBitmapSave,
+                 ResourceIds::kBitmapSave, ResourceIds::kBitmapSaveDisabled},
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::New), ResourceIds::kBitmapNew,
+                 ResourceIds::kBitmapNew, ResourceIds::kBitmapNew},
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::Delete), ResourceIds::kBitmapDelete,
+                 ResourceIds::kBitmapDelete, ResourceIds::kBitmapDeleteDisabled},
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::MoveUp), ResourceIds::kBitmapMoveUp,
+                 ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp},
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::MoveDown), ResourceIds::kBitmapMoveDown,
+                 ResourceIds::kBitmapMoveDown, ResourceIds::kBitmapMoveDown},
+    ButtonImages{ResourceIds::kMulticartPage, Id(MulticartControl::LoadFolder),
+                 ResourceIds::kBitmapLoadFolder, ResourceIds::kBitmapLoadFolder,
+                 ResourceIds::kBitmapLoadFolder},
+    ButtonImages{ResourceIds::kRomInfoPage, Id(RomInfoControl::Save), ResourceIds::kBitmapSave,
+                 ResourceIds::kBitmapSave, ResourceIds::kBitmapSave},
+};
+
+int RetryCountOf(MainCommand command) {
+    return static_cast<int>(command) - static_cast<int>(MainCommand::Retry0);
+}
+
+std::uint64_t FileSizeOrZero(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+} // namespace
+
+MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
+                       QWidget* parent)
+    : QDialog(parent), m_state(state), m_settingsStorage(settingsStorage), m_recentFiles(recentFiles),
+      m_messages(this), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this)) {
+    const DialogTemplate& dialog = DialogTables::MainDialog();
+    setObjectName(DialogBuilder::ControlName(dialog.id));
+    setWindowTitle(TextCodec::ToQt(dialog.caption));
+    DialogBuilder::Build(*m_client, dialog);
+    setFont(m_client->font());
+    m_client->setFixedSize(m_client->size());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_tabs = DialogBuilder::Find<TabPageHost>(*m_client, Id(MainControl::TabHost));
+    m_statusBar = DialogBuilder::Find<StatusProgressBar>(*m_client, Id(MainControl::StatusBar));
+    m_connected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::ConnectedIndicator));
+    m_notConnected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator));
+    m_statusBar->SetControlFont(font(), false);
+
+    m_romPage = new CPP_Rom(m_state, this);
+    m_infoPage = new CPP_Database(this);
+    m_multicartPage = new CPP_MULTI(this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
+        page->hide();
+
+    BuildMenu();
+    setAcceptDrops(true);
+
+    connect(m_tabs, &TabPageHost::TabStripClicked, this, &MainDialog::OnTabStripClicked);
+    connect(m_romPage, &CPP_Rom::IncrementalClicked, this, &MainDialog::SetIncrementalDownload);
+
+    m_links.probe = [this] {
+        ShowConnectionIndicator(false);
+        return false;
+    };
+    m_links.connectionMessage = [] { return std::string(); };
+    m_links.identifyRom = [this](const std::string& path) {
+        if (path.empty())
+            return;
+        m_state.settings.romFileText = path;
+        m_romPage->ValuesToControls();
+    };
+    m_openDocument = [this](const std::string& path) { OpenFileAndDownload(path); };
+}
+
+MainDialog::~MainDialog() {
+    // The host lets go of the pages it does not own; then they go with the window.
+    delete m_tabs;
+    delete m_romPage;
+    delete m_infoPage;
+    delete m_multicartPage;
+}
+
+void MainDialog::SetLinks(Links links) {
+    if (links.probe)
+        m_links.probe = std::move(links.probe);
+    if (links.connectionMessage)
+        m_links.connectionMessage = std::move(links.connectionMessage);
+    if (links.identifyRom)
+        m_links.identifyRom = std::move(links.identifyRom);
+}
+
+void MainDialog::SetOpenDocumentHook(std::function<void(const std::string&)> hook) {
+    m_openDocument = std::move(hook);
+}
+
+void MainDialog::BuildMenu() {
+    std::vector<QMenu*> open; // the popup at each depth
+    for (const MenuLine& line : MainMenuTable()) {
+        const QString text = TextCodec::ToQt(line.text);
+        if (line.depth == 0) {
+            open = {m_menuBar->addMenu(text)};
+            if (open.front()->title() == QStringLiteral("&File"))
+                m_fileMenu = open.front();
+            continue;
+        }
+        open.resize(std::size_t(line.depth));
+        QMenu* menu = open.back();
+        if (line.command == 0 && text.isEmpty()) {
+            menu->addSeparator();
+        } else if (line.command == 0) {
+            open.push_back(menu->addMenu(text));
+        } else {
+            QAction* action = menu->addAction(text);
+            action->setObjectName(QString::number(line.command));
+            action->setCheckable(line.checkable);
+            m_actions.insert(line.command, action);
+            const auto command = static_cast<MainCommand>(line.command);
+            connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        }
+    }
+    m_retryGroup = new QActionGroup(this);
+    m_retryGroup->setExclusive(true);
+    for (MainCommand command :
+         {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry2, MainCommand::Retry3})
+        m_retryGroup->addAction(Action(command));
+    Action(MainCommand::RecentFile)->setEnabled(false);
+    // The recent files are asked for each time the menu opens, so new entries appear in it.
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &MainDialog::RebuildRecentFileEntries);
+    RebuildRecentFileEntries();
+}
+
+QAction* MainDialog::Action(MainCommand command) const {
+    return m_actions.value(static_cast<int>(command), nullptr);
+}
+
+void MainDialog::RebuildRecentFileEntries() {
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    QAction* placeholder = Action(MainCommand::RecentFile);
+    const auto& entries = m_recentFiles.Entries();
+    placeholder->setVisible(entries.empty());
+    const QList<QAction*> actions = m_fileMenu->actions();
+    const qsizetype at = actions.indexOf(placeholder);
+    QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto* action = new QAction(TextCodec::ToQt(m_recentFiles.MenuText(i)), m_fileMenu);
+        action->setObjectName(QString::number(static_cast<int>(MainCommand::RecentFile) + int(i)));
+        const std::string path = entries[i];
+        connect(action, &QAction::triggered, this, [this, path] { m_openDocument(path); });
+        m_fileMenu->insertAction(before, action);
+        m_recentActions.push_back(action);
+    }
+}
+
+void MainDialog::Initialise() {
+    std::string start = ProcessPaths::CurrentDirectory();
+    m_state.startDirectory = start.size() < kStartDirectoryLimit ? start : std::string();
+
+    m_tabs->AddPage(QStringLiteral("ROM"), kRomTab, m_romPage, false);
+    m_tabs->AddPage(QStringLiteral("Database"), kDatabaseTab, m_infoPage, false);
+    m_tabs->AddPage(QStringLiteral("Multicart"), kMulticartTab, m_multicartPage, false);
+    GiveButtonsTheirImages();
+
+    const std::string_view aboutItem = LoadStringResource(ResourceIds::kStringAboutMenuItem);
+    if (!aboutItem.empty())
+        SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
+
+    m_cartridgeFoundAtStart = m_links.probe();
+
+    setWindowIcon(Bitmaps::ApplicationIcon());
+    m_connected->SetImage(Bitmaps::Load(ResourceIds::kBitmapConnected), kIndicatorFrameWidth);
+    m_notConnected->SetImage(Bitmaps::Load(ResourceIds::kBitmapNotConnected), kIndicatorFrameWidth);
+    m_connected->SetState(1);
+    m_notConnected->SetState(1);
+    ShowConnectionStatus();
+
+    m_romPage->FillSchemeList(SchemeCatalogue::Labels());
+    m_state.commandLine = ParseCommandLine(m_state.commandLineText);
+    LoadSettings();
+    TransferValuesToControls();
+    IdentifyRomFile(m_state.commandLine.commandLineMode ? m_state.commandLine.romPath
+                                                        : m_state.settings.romFileText);
+    if (m_state.commandLine.commandLineMode)
+        RunCommandLineDownload();
+    m_settingsStorage.Close();
+}
+
+void MainDialog::GiveButtonsTheirImages() {
+    for (const ButtonImages& images : kButtonImages) {
+        const PageDialog* page = images.dialog == ResourceIds::kMulticartPage
+                                     ? static_cast<PageDialog*>(m_multicartPage)
+                                     : m_infoPage;
+        if (auto* button = page->Control<BitmapButton>(images.control))
+            button->SetImages(images.normal, images.pressed, images.disabled);
+    }
+}
+
+void MainDialog::LoadSettings() {
+    AppSettings& settings = m_state.settings;
+    if (!SettingsStore::Load(m_settingsStorage, settings)) {
+        m_messages.Show({"Fatal Error", "Could not create Registry Key.", MessageIcon::Error, MessageButtons::Ok});
+        EndAsByOk();
+    }
+    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
+        m_romPage->SetQuickPickCaption(number,
+                                       QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
+
+    Action(static_cast<MainCommand>(static_cast<int>(MainCommand::Retry0) + settings.retryCount))
+        ->setChecked(true);
+    Action(MainCommand::AutoVerify)->setChecked(settings.autoVerify == 1);
+    Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
+    Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
+    m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
+}
+
+void MainDialog::TransferValuesToControls() {
+    m_romPage->ValuesToControls();
+}
+
+void MainDialog::IdentifyRomFile(const std::string& path) {
+    m_links.identifyRom(path);
+}
+
+void MainDialog::RunCommandLineDownload() {
+    show();
+    repaint();
+    QCoreApplication::processEvents();
+
+    const CommandLineRequest& request = m_state.commandLine;
+    m_romPage->SelectScheme(0);
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOrZero(request.romPath)));
+    if (m_cartridgeFoundAtStart) {
+        // The download runs with the command line's options; the check marks keep the stored ones.
+        m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
+        m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
+        m_romPage->OnDownload();
+    }
+    EndAsByOk();
+}
+
+void MainDialog::EndAsByOk() {
+    m_endedByInitialisation = true;
+    done(QDialog::Accepted);
+}
+
+void MainDialog::done(int result) {
+    // Ending by OK or Cancel never saves, even where the toolkit closes the window to end it.
+    m_insideDone = true;
+    QDialog::done(result);
+    m_insideDone = false;
+}
+
+void MainDialog::closeEvent(QCloseEvent* event) {
+    if (!m_insideDone)
+        SaveSettings();
+    QDialog::closeEvent(event);
+}
+
+void MainDialog::SaveSettings() {
+    SettingsStore::Save(m_settingsStorage, m_state.settings);
+}
+
+void MainDialog::RunCommand(MainCommand command) {
+    switch (command) {
+    case MainCommand::SelectRom:
+        m_romPage->OnSelectRom();
+        break;
+    case MainCommand::DownloadRom:
+        m_romPage->OnDownload();
+        break;
+    case MainCommand::VerifyRom:
+        m_romPage->OnVerify();
+        break;
+    case MainCommand::RecentFile:
+        break;
+    case MainCommand::Exit:
+        SaveSettings();
+        accept();
+        break;
+    case MainCommand::Connect:
+        m_links.probe();
+        ShowConnectionStatus();
+        break;
+    case MainCommand::ImportPro:
+        emit ImportProFileRequested();
+        break;
+    case MainCommand::WriteInfo:
+        emit WriteInfoToDatabaseRequested();
+        break;
+    case MainCommand::AutoDownload:
+    case MainCommand::AutoVerify:
+    case MainCommand::IncrementalDownload:
+        ToggleOption(command);
+        break;
+    case MainCommand::Retry0:
+    case MainCommand::Retry1:
+    case MainCommand::Retry2:
+    case MainCommand::Retry3:
+        SetRetryCount(RetryCountOf(command));
+        break;
+    case MainCommand::About:
+    case MainCommand::SystemAbout:
+        ShowAbout();
+        break;
+    }
+}
+
+void MainDialog::ToggleOption(MainCommand command) {
+    // The menu has flipped the check mark already; the option follows it.
+    const bool on = Action(command)->isChecked();
+    AppSettings& settings = m_state.settings;
+    if (command == MainCommand::AutoDownload)
+        settings.autoDownload = on ? 1 : 0;
+    else if (command == MainCommand::AutoVerify)
+        settings.autoVerify = on ? 1 : 0;
+    else
+        SetIncrementalDownload(on);
+}
+
+void MainDialog::SetIncrementalDownload(bool on) {
+    m_state.settings.incrementalDownload = on ? 1 : 0;
+    Action(MainCommand::IncrementalDownload)->setChecked(on);
+    m_romPage->SetIncrementalCheck(on);
+}
+
+void MainDialog::SetRetryCount(int count) {
+    Action(static_cast<MainCommand>(static_cast<int>(MainCommand::Retry0) + count))->setChecked(true);
+    m_state.settings.retryCount = count;
+}
+
+void MainDialog::ShowAbout() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+std::string MainDialog::ConnectionMessage() const {
+    return m_links.connectionMessage();
+}
+
+void MainDialog::SetProgressRange(std::int32_t low, std::int32_t high) {
+    m_statusBar->SetRange32(low, high);
+}
+
+void MainDialog::SetProgressPosition(std::int32_t position, bool repaintNow) {
+    m_statusBar->SetPosition(position);
+    if (repaintNow)
+        m_statusBar->repaint();
+}
+
+void MainDialog::SetProgressText(const std::string& text) {
+    m_statusBar->SetStatusText(TextCodec::ToQt(text));
+}
+
+void MainDialog::RepaintStatusBar() {
+    m_statusBar->repaint();
+}
+
+void MainDialog::ShowConnectionStatus() {
+    m_statusBar->SetPosition(0);
+    m_statusBar->repaint();
+    m_statusBar->SetGradient(kConnectionGradient);
+    m_statusBar->SetTextColours(Qt::white, Qt::black);
+    m_statusBar->SetStatusText(TextCodec::ToQt(ConnectionMessage()));
+    m_statusBar->repaint();
+}
+
+void MainDialog::ShowConnectionIndicator(bool found) {
+    m_connected->setVisible(found);
+    m_notConnected->setVisible(!found);
+    update();
+}
+
+int MainDialog::OpenFileAndDownload(const std::string& path) {
+    m_state.settings.romFileText = path;
+    TransferValuesToControls();
+    IdentifyRomFile(path);
+    m_romPage->OnDownload();
+    return 0;
+}
+
+void MainDialog::OnTabStripClicked(int index) {
+    QString text;
+    if (index == kRomTab) {
+        text = TextCodec::ToQt(ConnectionMessage());
+    } else if (index == kDatabaseTab) {
+        text = QStringLiteral("Info about the selected ROM");
+    } else if (index == kMulticartTab) {
+        m_multicartPage->UpdateReadiness();
+        text = m_multicartPage->ReadinessHint();
+    }
+    m_statusBar->SetStatusText(text);
+    m_statusBar->repaint();
+}
+
+void MainDialog::DropFiles(const std::vector<std::string>& paths, QPoint dropPoint) {
+    if (paths.empty())
+        return;
+    const int tab = m_tabs->CurrentIndex();
+    if (tab == kRomTab) {
+        // A path too long for the page's buffer would name another file once cut: it is not taken.
+        const std::string& path = paths.front();
+        if (path.size() >= kDropPathBuffer)
+            return;
+        m_state.settings.romFileText = path;
+        IdentifyRomFile(path);
+        TransferValuesToControls();
+        update();
+    } else if (tab == kMulticartTab) {
+        m_multicartPage->AddDroppedFiles(paths, dropPoint);
+    }
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    DropFiles(paths, event->position().toPoint());
+}
+
+bool MainDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (SystemMenu::IsCommand(eventType, message, static_cast<int>(MainCommand::SystemAbout))) {
+        ShowAbout();
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}

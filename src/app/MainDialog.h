@@ -1,0 +1,146 @@
+#pragma once
+#include "app/AppState.h"
+#include "app/RecentFileList.h"
+#include "platform/SettingsStorage.h"
+#include "resources/MenuCommands.h"
+#include "ui/QtMessageBoxes.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CPP_Database;
+class CPP_MULTI;
+class CPP_Rom;
+class ImageLabel;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class StatusProgressBar;
+class TabPageHost;
+
+/// The application's one top-level window (dialog 102): the menu, the three pages in the tab host, the
+/// status strip and the connection indicators. It routes the menu's commands and drops, reports the
+/// long operations' progress, and saves the settings when the user closes it.
+class MainDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    /// User message of a recent-file entry: open the file and download it.
+    static constexpr int kOpenFileMessage = 0x590;
+    /// The longest dropped path the ROM page takes, its terminating NUL included.
+    static constexpr std::size_t kDropPathBuffer = 1000;
+
+    /// What the main window uses of the cartridge link and the ROM identification.
+    struct Links {
+        /// Looks for the cartridge on the ports; shows the outcome through ShowConnectionIndicator.
+        std::function<bool()> probe;
+        /// The text that describes the connection.
+        std::function<std::string()> connectionMessage;
+        /// Identifies a ROM file and shows it on the pages; does nothing for an empty path.
+        std::function<void(const std::string&)> identifyRom;
+    };
+
+    MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
+               QWidget* parent = nullptr);
+    ~MainDialog() override;
+
+    void SetLinks(Links links);
+    /// Called for a chosen recent-file entry; the application's open-document hook.
+    void SetOpenDocumentHook(std::function<void(const std::string&)> hook);
+
+    /// Everything the window does before the user sees it, ending with the command-line download.
+    void Initialise();
+    /// The initialisation ended the window as by OK (command-line mode, or the settings key failed).
+    bool EndedByInitialisation() const { return m_endedByInitialisation; }
+    bool CartridgeFoundAtStart() const { return m_cartridgeFoundAtStart; }
+
+    // The status strip, for every long operation.
+    void SetProgressRange(std::int32_t low, std::int32_t high);
+    void SetProgressPosition(std::int32_t position, bool repaintNow);
+    void SetProgressText(const std::string& text);
+    void RepaintStatusBar();
+    /// Position 0, the blue gradient, white over black text, and the connection message.
+    void ShowConnectionStatus();
+
+    /// Makes exactly one indicator visible: 1057 when found, 1058 when not.
+    void ShowConnectionIndicator(bool found);
+
+    /// The handler of user message 0x590: identify the file and download it, whatever the options say.
+    int OpenFileAndDownload(const std::string& path);
+    /// Files dropped on the window, routed by the selected tab.
+    void DropFiles(const std::vector<std::string>& paths, QPoint dropPoint);
+    /// Runs a menu command (or system command 16) as if it were chosen.
+    void RunCommand(MainCommand command);
+    /// Sets the incremental-download option, its check mark and the ROM page's check box together.
+    void SetIncrementalDownload(bool on);
+
+    StatusProgressBar& StatusBar() const { return *m_statusBar; }
+    TabPageHost& Tabs() const { return *m_tabs; }
+    CPP_Rom& RomPage() const { return *m_romPage; }
+    CPP_Database& InfoPage() const { return *m_infoPage; }
+    CPP_MULTI& MulticartPage() const { return *m_multicartPage; }
+    ImageLabel& Indicator(bool connected) const { return connected ? *m_connected : *m_notConnected; }
+    QAction* Action(MainCommand command) const;
+    QMenuBar& MenuBar() const { return *m_menuBar; }
+    /// The File menu's recent-file entries as the menu last showed them, newest first.
+    const std::vector<QAction*>& RecentFileActions() const { return m_recentActions; }
+
+signals:
+    /// Commands whose work belongs to the import and the ROM information write-back.
+    void ImportProFileRequested();
+    void WriteInfoToDatabaseRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void BuildMenu();
+    void RebuildRecentFileEntries();
+    void GiveButtonsTheirImages();
+    void LoadSettings();
+    void TransferValuesToControls();
+    void IdentifyRomFile(const std::string& path);
+    void RunCommandLineDownload();
+    void SaveSettings();
+    void ShowAbout();
+    void OnTabStripClicked(int index);
+    void ToggleOption(MainCommand command);
+    void SetRetryCount(int count);
+    void EndAsByOk();
+    std::string ConnectionMessage() const;
+
+    AppState& m_state;
+    SettingsStorage& m_settingsStorage;
+    RecentFileList& m_recentFiles;
+    QtMessageBoxes m_messages;
+    Links m_links;
+    std::function<void(const std::string&)> m_openDocument;
+
+    QMenuBar* m_menuBar;
+    QWidget* m_client;
+    TabPageHost* m_tabs;
+    StatusProgressBar* m_statusBar;
+    ImageLabel* m_connected;
+    ImageLabel* m_notConnected;
+    CPP_Rom* m_romPage = nullptr;
+    CPP_Database* m_infoPage = nullptr;
+    CPP_MULTI* m_multicartPage = nullptr;
+    QHash<int, QAction*> m_actions;
+    QActionGroup* m_retryGroup = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    std::vector<QAction*> m_recentActions;
+
+    bool m_endedByInitialisation = false;
+    bool m_cartridgeFoundAtStart = false;
+    bool m_insideDone = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "cart/ConnectionDisplay.h"
+
+class MainDialog;
+
+/// Shows what the cartridge link found on the main window: its indicators and its status strip.
+class MainWindowConnectionDisplay : public ConnectionDisplay {
+public:
+    explicit MainWindowConnectionDisplay(MainDialog& window) : m_window(window) {}
+
+    void ShowIndicator(ConnectionIndicator indicator) override;
+    void RepaintWindow() override;
+    void ShowConnectionStatus(const std::string& message) override;
+
+private:
+    MainDialog& m_window;
+};

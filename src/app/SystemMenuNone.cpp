@@ -1,0 +1,13 @@
+#include "app/SystemMenu.h"
+
+namespace SystemMenu {
+
+bool AppendItem(QWidget&, int, const QString&) {
+    return false;
+}
+
+bool IsCommand(const QByteArray&, void*, int) {
+    return false;
+}
+
+} // namespace SystemMenu

@@ -1,0 +1,88 @@
+#include "pages/CPP_Rom.h"
+
+#include "resources/ControlIds.h"
+#include "resources/DialogTables.h"
+#include "ui/TextCodec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CPP_Rom::CPP_Rom(AppState& state, QWidget* parent)
+    : PageDialog(DialogTables::RomPage(), kToolTipMilliseconds, parent), m_state(state),
+      m_schemeList(Control<QComboBox>(Id(RomPageControl::SchemeList))),
+      m_incremental(Control<QCheckBox>(Id(RomPageControl::Incremental))) {
+    AddToolTips();
+    connect(m_incremental, &QCheckBox::clicked, this, &CPP_Rom::IncrementalClicked);
+    connect(Control<QPushButton>(Id(RomPageControl::Browse)), &QPushButton::clicked, this,
+            &CPP_Rom::OnSelectRom);
+    connect(Control<QPushButton>(Id(RomPageControl::Download)), &QPushButton::clicked, this,
+            &CPP_Rom::OnDownload);
+    connect(Control<QPushButton>(Id(RomPageControl::Verify)), &QPushButton::clicked, this,
+            &CPP_Rom::OnVerify);
+}
+
+void CPP_Rom::AddToolTips() {
+    const QString quickPickTip =
+        QStringLiteral("Right Click to select ROM-Image. Left Click to Download the chosen ROM.");
+    for (int id = Id(RomPageControl::FirstQuickPick); id <= Id(RomPageControl::LastQuickPick); ++id)
+        ToolTips().Add(id, quickPickTip);
+    ToolTips().Add(Id(RomPageControl::Verify),
+                   QStringLiteral("Compare ROM-File to what is on the Morravine Cart."));
+    ToolTips().Add(Id(RomPageControl::Download), QStringLiteral("Download ROM-File to the Morravine Cart."));
+    ToolTips().Add(Id(RomPageControl::Incremental),
+                   QStringLiteral("Only download the differences from the current cartridge content."));
+    ToolTips().Add(Id(RomPageControl::SchemeList),
+                   QStringLiteral("Choose the bankswitching mode for the current ROM-File."));
+    ToolTips().Add(Id(RomPageControl::RomSize), QStringLiteral("Size of the chosen ROM-Image."));
+    ToolTips().Add(Id(RomPageControl::RomPath),
+                   QStringLiteral("File-Path of the ROM-Image that should be downloaded."));
+    ToolTips().Add(Id(RomPageControl::Browse), QStringLiteral("Select ROM-Image."));
+}
+
+void CPP_Rom::ValuesToControls() {
+    Control<QLineEdit>(Id(RomPageControl::RomPath))->setText(TextCodec::ToQt(m_state.settings.romFileText));
+    Control<QLabel>(Id(RomPageControl::RomSize))->setText(TextCodec::ToQt(m_sizeText));
+}
+
+void CPP_Rom::ControlsToValues() {
+    m_state.settings.romFileText = TextCodec::FromQt(Control<QLineEdit>(Id(RomPageControl::RomPath))->text());
+}
+
+void CPP_Rom::FillSchemeList(const std::vector<std::string>& labels) {
+    m_schemeList->clear();
+    for (const std::string& label : labels)
+        m_schemeList->addItem(TextCodec::ToQt(label));
+}
+
+void CPP_Rom::SelectScheme(int position) {
+    // Only the user's choice (the activated signal) stores a scheme; this one does not emit it.
+    m_schemeList->setCurrentIndex(position >= 0 && position < m_schemeList->count() ? position : -1);
+}
+
+int CPP_Rom::SelectedScheme() const {
+    return m_schemeList->currentIndex();
+}
+
+void CPP_Rom::SetIncrementalCheck(bool checked) {
+    m_incremental->setChecked(checked);
+}
+
+void CPP_Rom::SetQuickPickCaption(int number, const std::string& caption) {
+    if (auto* button = Control<QPushButton>(Id(RomPageControl::FirstQuickPick) + number - 1))
+        button->setText(TextCodec::ToQt(caption));
+}
+
+void CPP_Rom::OnSelectRom() {
+    emit SelectRomRequested();
+}
+
+void CPP_Rom::OnDownload() {
+    emit DownloadRequested();
+}
+
+void CPP_Rom::OnVerify() {
+    emit VerifyRequested();
+}

@@ -1,0 +1,34 @@
+#include "platform/ProcessPaths.h"
+
+#include <cstdlib>
+#include <vector>
+#include <windows.h>
+
+namespace ProcessPaths {
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (length == 0 || length >= buffer.size())
+        return {};
+    return std::string(buffer.data(), length);
+}
+
+std::string UserConfigFolder() {
+    const char* appData = std::getenv("APPDATA");
+    return appData ? appData : "";
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    const DWORD length = GetCurrentDirectoryA(DWORD(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size())
+        return {};
+    return std::string(buffer.data(), length);
+}
+
+char PathSeparator() {
+    return '\\';
+}
+
+} // namespace ProcessPaths

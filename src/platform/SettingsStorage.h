@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// One settings key holding named text values; opened for one load or one save, then closed.
+class SettingsStorage {
+public:
+    virtual ~SettingsStorage() = default;
+
+    /// Opens the key for reading and writing, creating it when absent; false when that is not possible.
+    virtual bool Open() = 0;
+
+    /// The text of a value, when it exists, is text and fits into bufferSize bytes with its terminating NUL.
+    virtual std::optional<std::string> Read(std::string_view name, std::size_t bufferSize) const = 0;
+
+    /// Stores a value; false when the key is not open.
+    virtual bool Write(std::string_view name, std::string_view text) = 0;
+
+    /// Closes the key, keeping what was written; false when the written values could not be kept.
+    virtual bool Close() = 0;
+};

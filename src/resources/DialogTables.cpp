@@ -1,0 +1,102 @@
+#include "resources/DialogTables.h"
+
+#include "resources/ControlIds.h"
+#include "resources/ResourceIds.h"
+
+#include <array>
+
+namespace DialogTables {
+namespace {
+
+using enum ControlKind;
+constexpr std::string_view kFont = "Microsoft Sans Serif";
+constexpr int kPointSize = 10;
+
+constexpr std::array kMainControls = {
+    DialogControl{Id(MainControl::TabHost), TabHost, "", 2, 2, 384, 166},
+    DialogControl{Id(MainControl::StatusBar), StatusBar, "", 2, 170, 352, 12},
+    DialogControl{Id(MainControl::ConnectedIndicator), ImageLabel, "", 356, 168, 30, 16},
+    DialogControl{Id(MainControl::NotConnectedIndicator), ImageLabel, "", 356, 168, 30, 16},
+};
+
+constexpr std::array kAboutControls = {
+    DialogControl{kNoControlId, Picture, "", 7, 7, 40, 40, ResourceIds::kBitmapAbout},
+    DialogControl{kNoControlId, Label, "Morravine Tessaland Version " TESSALAND_VERSION, 55, 10, 140, 10},
+    DialogControl{Id(AboutControl::WebAddress), ReadOnlyCentredEdit, "https://zoroduruz.example/tessaland",
+                  55, 26, 140, 12},
+    DialogControl{Id(AboutControl::Ok), DefaultPushButton, "OK", 145, 48, 50, 14},
+};
+
+constexpr std::array kRomControls = {
+    DialogControl{kNoControlId, Picture, "", 4, 7, 25, 22, ResourceIds::kBitmapRomPagePicture},
+    DialogControl{kNoControlId, Label,
+                  "Select ROM file and bankswitching type, then click on the Download button to send the ROM "
+                  "to the Morravine Cartridge.",
+                  40, 11, 313, 20},
+    DialogControl{kNoControlId, Label, "ROM File", 4, 35, 36, 14},
+    DialogControl{Id(RomPageControl::RomPath), Edit, "", 40, 35, 313, 14},
+    DialogControl{Id(RomPageControl::Browse), PushButton, "...", 353, 35, 13, 14},
+    DialogControl{kNoControlId, Label, "ROM Size", 4, 54, 36, 12},
+    DialogControl{Id(RomPageControl::RomSize), CentredLabel, "", 40, 54, 47, 12},
+    DialogControl{kNoControlId, Label, "Bankswitching ", 90, 54, 49, 12},
+    DialogControl{Id(RomPageControl::SchemeList), DropDownList, "", 140, 54, 117, 118},
+    DialogControl{Id(RomPageControl::Incremental), CheckBox, "Incremental Download", 260, 54, 106, 12},
+    DialogControl{Id(RomPageControl::Verify), PushButton, "Verify", 260, 69, 51, 14},
+    DialogControl{Id(RomPageControl::Download), PushButton, "Download", 315, 69, 51, 14},
+    DialogControl{kNoControlId, GroupBox, "Quick Pick", 4, 84, 362, 58},
+    // Columns 3 and 4 hold the even quick pick left of the odd one: 4 before 3, 8 before 7, 12 before 11.
+    DialogControl{1074, PushButton, "", 12, 96, 82, 12},
+    DialogControl{1075, PushButton, "", 101, 96, 82, 12},
+    DialogControl{1077, PushButton, "", 190, 96, 82, 12},
+    DialogControl{1076, PushButton, "", 279, 96, 82, 12},
+    DialogControl{1078, PushButton, "", 12, 109, 82, 12},
+    DialogControl{1079, PushButton, "", 101, 109, 82, 12},
+    DialogControl{1081, PushButton, "", 190, 109, 82, 12},
+    DialogControl{1080, PushButton, "", 279, 109, 82, 12},
+    DialogControl{1082, PushButton, "", 12, 122, 82, 12},
+    DialogControl{1083, PushButton, "", 101, 122, 82, 12},
+    DialogControl{1085, PushButton, "", 190, 122, 82, 12},
+    DialogControl{1084, PushButton, "", 279, 122, 82, 12},
+};
+
+constexpr std::array kRomInfoControls = {
+    DialogControl{Id(RomInfoControl::Save), BitmapButton, "", 355, 91, 13, 12},
+};
+
+constexpr std::array kMulticartControls = {
+    DialogControl{Id(MulticartControl::Delete), BitmapButton, "", 327, 4, 13, 12},
+    DialogControl{Id(MulticartControl::New), BitmapButton, "", 341, 4, 13, 12},
+    DialogControl{Id(MulticartControl::Save), BitmapButton, "", 355, 4, 13, 12},
+    DialogControl{Id(MulticartControl::MoveUp), BitmapButton, "", 355, 17, 13, 12},
+    DialogControl{Id(MulticartControl::LoadFolder), BitmapButton, "", 355, 59, 13, 14},
+    DialogControl{Id(MulticartControl::MoveDown), BitmapButton, "", 355, 113, 13, 12},
+};
+
+const DialogTemplate kMain{
+    ResourceIds::kMainDialog, "Morravine Tessaland", 388, 184, kFont, kPointSize, kMainControls};
+const DialogTemplate kAbout{
+    ResourceIds::kAboutDialog, "Info about Morravine Tessaland", 202, 68, kFont, kPointSize, kAboutControls};
+const DialogTemplate kRom{ResourceIds::kRomPage, "", 373, 157, kFont, kPointSize, kRomControls};
+const DialogTemplate kRomInfo{ResourceIds::kRomInfoPage, "", 376, 136, kFont, kPointSize, kRomInfoControls};
+const DialogTemplate kMulticart{ResourceIds::kMulticartPage, "", 376, 147, kFont, kPointSize,
+                                kMulticartControls};
+
+} // namespace
+
+const DialogTemplate& MainDialog() {
+    return kMain;
+}
+const DialogTemplate& AboutDialog() {
+    return kAbout;
+}
+const DialogTemplate& RomPage() {
+    return kRom;
+}
+const DialogTemplate& RomInfoPage() {
+    return kRomInfo;
+}
+const DialogTemplate& MulticartPage() {
+    return kMulticart;
+}
+
+} // namespace DialogTables

@@ -1,0 +1,115 @@
+#include "ui/DialogBuilder.h"
+
+#include "resources/Bitmaps.h"
+#include "ui/BitmapButton.h"
+#include "ui/DialogUnits.h"
+#include "ui/ImageLabel.h"
+#include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
+#include "ui/TextCodec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace DialogBuilder {
+namespace {
+
+QWidget* Create(const DialogControl& control, QWidget& parent) {
+    const QString text = TextCodec::ToQt(control.text);
+    switch (control.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, &parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case ControlKind::CentredLabel: {
+        auto* label = new QLabel(text, &parent);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case ControlKind::Picture: {
+        auto* label = new QLabel(&parent);
+        label->setPixmap(Bitmaps::Load(control.bitmap));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::Edit:
+        return new QLineEdit(text, &parent);
+    case ControlKind::ReadOnlyCentredEdit: {
+        auto* edit = new QLineEdit(text, &parent);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignCenter);
+        return edit;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
+        auto* button = new QPushButton(text, &parent);
+        button->setDefault(control.kind == ControlKind::DefaultPushButton);
+        return button;
+    }
+    case ControlKind::BitmapButton:
+        return new BitmapButton(&parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, &parent);
+    case ControlKind::RadioButton:
+        return new QRadioButton(text, &parent);
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, &parent);
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(&parent);
+        list->setEditable(false);
+        return list;
+    }
+    case ControlKind::TabHost:
+        return new TabPageHost(&parent);
+    case ControlKind::StatusBar:
+        return new StatusProgressBar(&parent);
+    case ControlKind::ImageLabel:
+        return new ImageLabel(&parent);
+    }
+    return new QWidget(&parent);
+}
+
+} // namespace
+
+QFont DialogFont(const DialogTemplate& dialog) {
+    QFont font(TextCodec::ToQt(dialog.fontFamily));
+    font.setPointSize(dialog.pointSize);
+    return font;
+}
+
+void Build(QWidget& parent, const DialogTemplate& dialog) {
+    const QFont font = DialogFont(dialog);
+    parent.setFont(font);
+    const DialogUnits units(font);
+    parent.resize(units.X(dialog.width), units.Y(dialog.height));
+    for (const DialogControl& control : dialog.controls) {
+        QWidget* widget = Create(control, parent);
+        if (control.id != -1)
+            widget->setObjectName(ControlName(control.id));
+        QRect geometry = units.ToPixels(control.x, control.y, control.width, control.height);
+        // A drop-down list's height in the table is that of its open list; closed it is one line.
+        if (control.kind == ControlKind::DropDownList)
+            geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
+        widget->setGeometry(geometry);
+        // Files are dropped on the main window, never into a control.
+        widget->setAcceptDrops(false);
+        // Group boxes are drawn under the controls they frame.
+        if (control.kind == ControlKind::GroupBox)
+            widget->lower();
+    }
+}
+
+QString ControlName(int id) {
+    return QString::number(id);
+}
+
+} // namespace DialogBuilder

@@ -1,0 +1,25 @@
+#pragma once
+#include "ui/DialogLayout.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+/// Creates the controls of a dialog table inside a widget; each control's objectName is its number.
+namespace DialogBuilder {
+
+/// The dialog's font: the family and point size of its table.
+QFont DialogFont(const DialogTemplate& dialog);
+
+/// Creates every control of the table as a child of parent, sizes parent to the dialog, sets its font.
+void Build(QWidget& parent, const DialogTemplate& dialog);
+
+/// The objectName a control with that number carries.
+QString ControlName(int id);
+
+/// The control with that number inside root, or nullptr.
+template <typename Widget = QWidget> Widget* Find(const QWidget& root, int id) {
+    return root.findChild<Widget*>(ControlName(id));
+}
+
+} // namespace DialogBuilder

@@ -1,0 +1,45 @@
+#pragma once
+#include <span>
+#include <string_view>
+
+/// What kind of widget a line of a dialog table makes.
+enum class ControlKind {
+    Label,
+    CentredLabel,
+    Picture, ///< shows a bitmap
+    Edit,    ///< one line, scrolls horizontally
+    ReadOnlyCentredEdit,
+    PushButton,
+    DefaultPushButton,
+    BitmapButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    DropDownList,
+    TabHost,
+    StatusBar,
+    ImageLabel,
+};
+
+/// One control of a dialog, as a resource script would list it: position and size in dialog units.
+struct DialogControl {
+    int id;
+    ControlKind kind;
+    std::string_view text;
+    int x;
+    int y;
+    int width;
+    int height;
+    int bitmap = 0; ///< for pictures
+};
+
+/// A whole dialog: its number, caption, size in dialog units, font and controls.
+struct DialogTemplate {
+    int id;
+    std::string_view caption;
+    int width;
+    int height;
+    std::string_view fontFamily;
+    int pointSize;
+    std::span<const DialogControl> controls;
+};

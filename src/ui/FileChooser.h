@@ -1,0 +1,30 @@
+#pragma once
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The one open-file dialog of the application: existing files only, the result on confirmation.
+namespace FileChooser {
+
+inline constexpr std::size_t kPathBufferSize = 1024;
+
+struct FilterEntry {
+    std::string description;
+    std::string pattern; ///< empty when the filter text ends without one
+};
+
+/// "Description|pattern|Description|pattern" as pairs.
+std::vector<FilterEntry> SplitFilter(std::string_view filter);
+
+/// The same filter as Qt's name filters, "Description (pattern)"; the first is preselected.
+QStringList QtNameFilters(std::string_view filter);
+
+/// Shows the dialog with the title and initial folder, offering pathBuffer as the file name. On
+/// confirmation the chosen full path replaces pathBuffer and the result is true; on cancel pathBuffer
+/// stays as it was. A path that would not fit into the 1024-character buffer counts as cancelled.
+bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                std::string_view initialFolder);
+
+} // namespace FileChooser

@@ -1,0 +1,34 @@
+#pragma once
+#include "ui/DialogLayout.h"
+#include "ui/PageToolTips.h"
+
+#include <QWidget>
+
+/// The base of the tab pages: a dialog built from its table whose OK and Cancel do nothing, so that
+/// Enter and Escape inside a page close neither the page nor the main window.
+class PageDialog : public QWidget {
+public:
+    /// visibleMilliseconds: how long the page's tooltips stay up.
+    PageDialog(const DialogTemplate& dialog, int visibleMilliseconds, QWidget* parent = nullptr);
+
+    int DialogId() const { return m_dialogId; }
+    PageToolTips& ToolTips() { return *m_toolTips; }
+
+    /// The control with that number on this page, or nullptr.
+    template <typename Widget = QWidget> Widget* Control(int id) const;
+
+protected:
+    virtual void OnOK() {}
+    virtual void OnCancel() {}
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_dialogId;
+    PageToolTips* m_toolTips;
+};
+
+#include "ui/DialogBuilder.h"
+
+template <typename Widget> Widget* PageDialog::Control(int id) const {
+    return DialogBuilder::Find<Widget>(*this, id);
+}

@@ -1,0 +1,60 @@
+#include "ui/PageToolTips.h"
+
+#include "ui/DialogBuilder.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QStringList>
+#include <QToolTip>
+
+PageToolTips::PageToolTips(QWidget& page, int visibleMilliseconds)
+    : QObject(&page), m_page(page), m_visibleMilliseconds(visibleMilliseconds) {
+    m_page.setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void PageToolTips::Add(int controlId, const QString& text) {
+    Add(DialogBuilder::Find(m_page, controlId), text);
+}
+
+void PageToolTips::Add(QWidget* control, const QString& text) {
+    if (!control)
+        return;
+    control->setAttribute(Qt::WA_AlwaysShowToolTips);
+    control->setToolTipDuration(m_visibleMilliseconds);
+    m_tips.insert(control, text);
+    control->installEventFilter(this);
+}
+
+QString PageToolTips::TipOf(const QWidget* control) const {
+    return m_tips.value(control);
+}
+
+bool PageToolTips::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto* control = qobject_cast<QWidget*>(watched);
+    const auto tip = m_tips.constFind(control);
+    if (tip == m_tips.constEnd())
+        return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), Wrap(*tip, QFontMetrics(QToolTip::font()), kMaxTipWidth), control,
+                       QRect(), m_visibleMilliseconds);
+    return true;
+}
+
+QString PageToolTips::Wrap(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}

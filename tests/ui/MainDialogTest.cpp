@@ -1,0 +1,452 @@
+// The main window with its menu, settings, tabs and command line, on the offscreen platform.
+#include "GuiTestMain.h"
+
+#include "app/MainDialog.h"
+#include "app/ProgramLocation.h"
+#include "app/RecentFileList.h"
+#include "pages/CPP_Rom.h"
+#include "platform/IniSettingsStorage.h"
+#include "resources/ControlIds.h"
+#include "support/TempDir.h"
+#include "ui/ImageLabel.h"
+#include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string kReply = "MORRAVINE V1 (@COM2)";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+/// One run of the main window against a settings file of its own.
+struct Window {
+    explicit Window(const std::string& settingsContent = "", bool cartridge = false,
+                    const std::string& commandLine = "")
+        : settingsPath(ProgramLocation::SettingsFilePath(dir.Path().string())),
+          storage(settingsPath, "Zoroduruz"),
+          recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
+          recentFiles(recentStorage) {
+        if (!settingsContent.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path());
+            WriteFile(settingsPath, settingsContent);
+        }
+        state.commandLineText = commandLine;
+        dialog = std::make_unique<MainDialog>(state, storage, recentFiles);
+        MainDialog::Links links;
+        links.probe = [this, cartridge] {
+            ++probes;
+            dialog->ShowConnectionIndicator(cartridge);
+            return cartridge;
+        };
+        links.connectionMessage = [cartridge] { return cartridge ? kReply : std::string("Not found."); };
+        links.identifyRom = [this](const std::string& path) { identified.push_back(path); };
+        dialog->SetLinks(links);
+        downloads = std::make_unique<QSignalSpy>(&dialog->RomPage(), &CPP_Rom::DownloadRequested);
+    }
+
+    QAction* Action(MainCommand command) const { return dialog->Action(command); }
+    template <typename Widget> Widget* RomControl(RomPageControl control) const {
+        return dialog->RomPage().Control<Widget>(Id(control));
+    }
+    void ClickTab(int index) const {
+        QTabBar* bar = dialog->Tabs().TabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+    QString StatusText() const { return dialog->StatusBar().WindowText(); }
+
+    TempDir dir;
+    std::string settingsPath;
+    IniSettingsStorage storage;
+    IniSettingsStorage recentStorage;
+    RecentFileList recentFiles;
+    AppState state;
+    std::unique_ptr<MainDialog> dialog;
+    std::unique_ptr<QSignalSpy> downloads;
+    std::vector<std::string> identified;
+    int probes = 0;
+};
+
+} // namespace
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuHasEveryCommandWithItsText() {
+        Window window;
+        const std::vector<std::pair<MainCommand, QString>> commands = {
+            {MainCommand::SelectRom, "Select ROM ..."},
+            {MainCommand::DownloadRom, "Download ROM"},
+            {MainCommand::VerifyRom, "Verify ROM"},
+            {MainCommand::Exit, "E&xit"},
+            {MainCommand::Connect, "&Connect"},
+            {MainCommand::ImportPro, "&Import .PRO File ..."},
+            {MainCommand::WriteInfo, "&Write Info to Database"},
+            {MainCommand::AutoDownload, "Auto download after file select"},
+            {MainCommand::AutoVerify, "Auto verify after download"},
+            {MainCommand::IncrementalDownload, "Incremental Download"},
+            {MainCommand::Retry0, "0"},
+            {MainCommand::Retry3, "3"},
+            {MainCommand::About, "&About"},
+        };
+        for (const auto& [command, text] : commands) {
+            QAction* action = window.Action(command);
+            QVERIFY2(action, qPrintable(QString::number(int(command))));
+            QCOMPARE(action->text(), text);
+            QCOMPARE(action->objectName(), QString::number(int(command)));
+        }
+        QStringList titles;
+        for (QAction* menu : window.dialog->MenuBar().actions())
+            titles << menu->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
+        QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
+    }
+
+    void loadedSettingsSetCheckMarksCheckBoxAndCaptions() {
+        Window window(
+            "[Zoroduruz]\nRetryCount=2\nAutoVerify=True\nAutoDownload=False\nIncrementalDownload=x\n"
+            "QuickPick3=/roms/A very long game name here.bin\nLastBin=/roms/last.bin\n");
+        window.dialog->Initialise();
+        QVERIFY(!window.dialog->EndedByInitialisation());
+        QVERIFY(window.Action(MainCommand::Retry2)->isChecked());
+        for (MainCommand other : {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry3})
+            QVERIFY(!window.Action(other)->isChecked());
+        QVERIFY(window.Action(MainCommand::AutoVerify)->isChecked());
+        QVERIFY(!window.Action(MainCommand::AutoDownload)->isChecked());
+        QVERIFY(window.Action(MainCommand::IncrementalDownload)->isChecked());
+        QVERIFY(window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
+        QCOMPARE(window.dialog->RomPage().Control<QPushButton>(1076)->text(),
+                 QString("A very long game nam"));
+        QCOMPARE(window.dialog->RomPage().Control<QPushButton>(1074)->text(), QString());
+        QCOMPARE(window.RomControl<QComboBox>(RomPageControl::SchemeList)->count(), 22);
+        QCOMPARE(window.identified, (std::vector<std::string>{"/roms/last.bin"}));
+        QCOMPARE(window.RomControl<QLineEdit>(RomPageControl::RomPath)->text(), QString("/roms/last.bin"));
+    }
+
+    void emptyKeyGivesDefaults() {
+        Window window;
+        window.dialog->Initialise();
+        QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
+        QVERIFY(!window.Action(MainCommand::AutoVerify)->isChecked());
+        QVERIFY(!window.Action(MainCommand::AutoDownload)->isChecked());
+        QVERIFY(!window.Action(MainCommand::IncrementalDownload)->isChecked());
+        QCOMPARE(window.state.settings.currentSchemePosition, -1);
+    }
+
+    void retryCountIsARadioGroup() {
+        Window window;
+        window.dialog->Initialise();
+        window.Action(MainCommand::Retry2)->trigger();
+        QCOMPARE(window.state.settings.retryCount, 2);
+        QVERIFY(window.Action(MainCommand::Retry2)->isChecked());
+        for (MainCommand other : {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry3})
+            QVERIFY(!window.Action(other)->isChecked());
+        window.Action(MainCommand::Retry2)->trigger(); // choosing it again keeps it
+        QVERIFY(window.Action(MainCommand::Retry2)->isChecked());
+        window.Action(MainCommand::Retry0)->trigger();
+        QCOMPARE(window.state.settings.retryCount, 0);
+        QVERIFY(!window.Action(MainCommand::Retry2)->isChecked());
+    }
+
+    void optionTogglesKeepCheckBoxInStep() {
+        Window window;
+        window.dialog->Initialise();
+        QCheckBox* box = window.RomControl<QCheckBox>(RomPageControl::Incremental);
+        window.Action(MainCommand::IncrementalDownload)->trigger();
+        QCOMPARE(window.state.settings.incrementalDownload, 1);
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!window.Action(MainCommand::IncrementalDownload)->isChecked());
+        QCOMPARE(window.state.settings.incrementalDownload, 0);
+
+        window.Action(MainCommand::AutoVerify)->trigger();
+        window.Action(MainCommand::AutoDownload)->trigger();
+        QCOMPARE(window.state.settings.autoVerify, 1);
+        QCOMPARE(window.state.settings.autoDownload, 1);
+        window.Action(MainCommand::AutoVerify)->trigger();
+        QCOMPARE(window.state.settings.autoVerify, 0);
+        QVERIFY(!box->isChecked()); // only Incremental Download drives the check box
+    }
+
+    void tabClicksSetStatusTextsAndKeyboardSwitchingDoesNot() {
+        Window window("", true);
+        window.dialog->Initialise();
+        window.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.dialog.get()));
+        QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
+        QVERIFY(window.dialog->StatusBar().TextShown());
+
+        window.ClickTab(1);
+        QCOMPARE(window.dialog->Tabs().CurrentIndex(), 1);
+        QCOMPARE(window.StatusText(), QString("Info about the selected ROM"));
+        window.ClickTab(0);
+        QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
+        window.ClickTab(2);
+        QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
+        QVERIFY(!window.dialog->StatusBar().TextShown()); // the multicart page has no hint yet
+
+        window.ClickTab(1);
+        window.RomControl<QLineEdit>(RomPageControl::RomPath); // keep the ROM page alive in the chain
+        QTest::keyClick(window.dialog->Tabs().Page(1), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
+        QCOMPARE(window.StatusText(), QString("Info about the selected ROM"));
+    }
+
+    void connectProbesAndShowsTheStatus() {
+        Window window("", true);
+        window.dialog->Initialise();
+        QCOMPARE(window.probes, 1);
+        QVERIFY(window.dialog->CartridgeFoundAtStart());
+        QVERIFY(!window.dialog->Indicator(true).isHidden());
+        QVERIFY(window.dialog->Indicator(false).isHidden());
+        QCOMPARE(window.dialog->Indicator(true).State(), 1);
+
+        window.dialog->SetProgressRange(0, 1000);
+        window.dialog->SetProgressPosition(700, true);
+        window.dialog->SetProgressText("Download complete.");
+        window.Action(MainCommand::Connect)->trigger();
+        QCOMPARE(window.probes, 2);
+        StatusProgressBar& bar = window.dialog->StatusBar();
+        QCOMPARE(bar.Position(), 0);
+        QCOMPARE(bar.Gradient(), (std::vector<Rgb>{{100, 100, 200}, {0, 0, 200}}));
+        QCOMPARE(bar.TextColourOverBar(), QColor(Qt::white));
+        QCOMPARE(bar.TextColourOverBackground(), QColor(Qt::black));
+        QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
+
+        Window absent;
+        absent.dialog->Initialise();
+        QVERIFY(absent.dialog->Indicator(true).isHidden());
+        QVERIFY(!absent.dialog->Indicator(false).isHidden());
+    }
+
+    void closeBoxAndExitSaveButOkAndCancelDoNot() {
+        {
+            Window window;
+            window.dialog->Initialise();
+            window.dialog->show();
+            window.Action(MainCommand::Retry3)->trigger();
+            window.dialog->close(); // the title bar's close box
+            QVERIFY(ReadText(window.settingsPath).find("RetryCount=3\n") != std::string::npos);
+        }
+        {
+            Window window;
+            window.dialog->Initialise();
+            window.Action(MainCommand::Retry1)->trigger();
+            window.Action(MainCommand::Exit)->trigger();
+            QCOMPARE(window.dialog->result(), int(QDialog::Accepted));
+            QVERIFY(ReadText(window.settingsPath).find("RetryCount=1\n") != std::string::npos);
+        }
+        for (int ending = 0; ending < 3; ++ending) {
+            Window window("[Zoroduruz]\nRetryCount=2\n");
+            window.dialog->Initialise();
+            window.dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.dialog.get()));
+            window.Action(MainCommand::Retry3)->trigger();
+            if (ending == 0)
+                window.dialog->accept();
+            else if (ending == 1)
+                window.dialog->reject();
+            else
+                QTest::keyClick(window.dialog.get(), Qt::Key_Escape); // the window itself has the focus
+            QVERIFY(!window.dialog->isVisible());
+            QCOMPARE(ReadText(window.settingsPath), std::string("[Zoroduruz]\nRetryCount=2\n"));
+        }
+    }
+
+    void enterAndEscapeInAPageCloseNothing() {
+        Window window;
+        window.dialog->Initialise();
+        window.dialog->show();
+        QApplication::setActiveWindow(window.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+        QLineEdit* path = window.RomControl<QLineEdit>(RomPageControl::RomPath);
+        path->setFocus();
+        QTest::keyClick(path, Qt::Key_Return);
+        QTest::keyClick(path, Qt::Key_Escape);
+        QTest::keyClick(path, Qt::Key_Enter, Qt::KeypadModifier);
+        QComboBox* list = window.RomControl<QComboBox>(RomPageControl::SchemeList);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(window.dialog->isVisible());
+        QCOMPARE(window.downloads->count(), 0);
+        QVERIFY(!std::filesystem::exists(window.settingsPath + ".new"));
+    }
+
+    void focusIsRememberedPerPage() {
+        Window window;
+        window.dialog->Initialise();
+        window.dialog->show();
+        QApplication::setActiveWindow(window.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+        QCheckBox* box = window.RomControl<QCheckBox>(RomPageControl::Incremental);
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        window.ClickTab(2);
+        QVERIFY(!box->hasFocus());
+        window.ClickTab(0);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(window.dialog->Tabs().RememberedFocus(0), box);
+    }
+
+    void commandLineWithoutCartridgeEndsWithoutSavingOrDownloading() {
+        Window window("[Zoroduruz]\nRetryCount=2\nLastBin=/roms/last.bin\n", false, "  /roms/game.bin -AV ");
+        window.dialog->Initialise();
+        QVERIFY(window.dialog->EndedByInitialisation());
+        QCOMPARE(window.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!window.dialog->isVisible());
+        QCOMPARE(window.downloads->count(), 0);
+        QCOMPARE(window.identified, (std::vector<std::string>{"/roms/game.bin"}));
+        QCOMPARE(ReadText(window.settingsPath),
+                 std::string("[Zoroduruz]\nRetryCount=2\nLastBin=/roms/last.bin\n"));
+    }
+
+    void commandLineWithCartridgeDownloadsWithItsOwnOptionsAndScheme() {
+        Window window("[Zoroduruz]\nAutoVerify=False\nIncrementalDownload=True\nLastBS=5\n", true);
+        const std::string rom = window.dir.File("game.bin");
+        WriteFile(rom, std::vector<std::uint8_t>(8192, 0xEA));
+        window.state.commandLineText = rom + " -av";
+        window.dialog->Initialise();
+        QCOMPARE(window.downloads->count(), 1);
+        QVERIFY(window.dialog->EndedByInitialisation());
+        QCOMPARE(window.RomControl<QComboBox>(RomPageControl::SchemeList)->currentIndex(), 2);
+        QCOMPARE(window.state.settings.currentSchemePosition, 5); // LastBS is not touched
+        QCOMPARE(window.state.settings.autoVerify, 1);
+        QCOMPARE(window.state.settings.incrementalDownload, 0);
+        // The menu keeps showing the stored options.
+        QVERIFY(!window.Action(MainCommand::AutoVerify)->isChecked());
+        QVERIFY(window.Action(MainCommand::IncrementalDownload)->isChecked());
+
+        Window coded("", true, "/roms/missing.bin -BS=F8 -AV");
+        coded.dialog->Initialise();
+        QCOMPARE(coded.RomControl<QComboBox>(RomPageControl::SchemeList)->currentIndex(), 0);
+    }
+
+    void aSettingsKeyThatCannotBeCreatedShowsFatalErrorAndEnds() {
+        Window window;
+        WriteFile(window.dir.File("Zoroduruz"), "a file where the folder should be");
+        QString caption, text;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        window.dialog->Initialise();
+        QCOMPARE(caption, QString("Fatal Error"));
+        QCOMPARE(text, QString("Could not create Registry Key."));
+        QVERIFY(window.dialog->EndedByInitialisation());
+        QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
+        window.dialog->close(); // the save fails silently
+    }
+
+    void recentFileEntryOpensAndDownloadsAtOnce() {
+        Window window;
+        window.dialog->Initialise();
+        window.recentFiles.Add("/roms/older.bin");
+        window.recentFiles.Add("/roms/newest.bin");
+        QMenu* file = window.dialog->MenuBar().actions().front()->menu();
+        QVERIFY(window.Action(MainCommand::RecentFile)->isVisible()); // not asked yet: the empty list
+        emit file->aboutToShow();
+        const auto& entries = window.dialog->RecentFileActions();
+        QCOMPARE(entries.size(), std::size_t(2));
+        QAction* first = entries[0];
+        QAction* second = entries[1];
+        QCOMPARE(first->objectName(), QString("57616"));
+        QCOMPARE(second->objectName(), QString("57617"));
+        QVERIFY(file->actions().contains(second));
+        QCOMPARE(first->text(), QString("&1 /roms/newest.bin"));
+        QCOMPARE(second->text(), QString("&2 /roms/older.bin"));
+        QVERIFY(!window.Action(MainCommand::RecentFile)->isVisible());
+        second->trigger();
+        QCOMPARE(window.downloads->count(), 1); // auto download is off, yet it downloads
+        QCOMPARE(window.state.settings.romFileText, std::string("/roms/older.bin"));
+        QCOMPARE(window.identified.back(), std::string("/roms/older.bin"));
+    }
+
+    void droppedFilesAreRoutedByTheSelectedTab() {
+        Window window;
+        window.dialog->Initialise();
+        window.identified.clear();
+        window.dialog->DropFiles({"/roms/dropped.bin", "/roms/ignored.bin"}, {});
+        QCOMPARE(window.identified, (std::vector<std::string>{"/roms/dropped.bin"}));
+        QCOMPARE(window.RomControl<QLineEdit>(RomPageControl::RomPath)->text(), QString("/roms/dropped.bin"));
+        QCOMPARE(window.downloads->count(), 0);
+
+        window.dialog->DropFiles({"/" + std::string(999, 'x')}, {});
+        QCOMPARE(window.identified.size(), std::size_t(1)); // does not fit the page's buffer
+
+        window.dialog->Tabs().SetCurrentIndex(1);
+        window.dialog->DropFiles({"/roms/other.bin"}, {});
+        QCOMPARE(window.identified.size(), std::size_t(1));
+        QCOMPARE(window.state.settings.romFileText, std::string("/roms/dropped.bin"));
+
+        std::vector<std::string> many;
+        for (int i = 0; i < 200; ++i)
+            many.push_back("/roms/many" + std::to_string(i) + ".bin");
+        window.dialog->Tabs().SetCurrentIndex(0);
+        window.dialog->DropFiles(many, {});
+        QCOMPARE(window.identified.back(), std::string("/roms/many0.bin"));
+    }
+
+    void menuCommandsReachThePageHandlers() {
+        Window window;
+        window.dialog->Initialise();
+        QSignalSpy select(&window.dialog->RomPage(), &CPP_Rom::SelectRomRequested);
+        QSignalSpy verify(&window.dialog->RomPage(), &CPP_Rom::VerifyRequested);
+        QSignalSpy write(window.dialog.get(), &MainDialog::WriteInfoToDatabaseRequested);
+        QSignalSpy import(window.dialog.get(), &MainDialog::ImportProFileRequested);
+        window.Action(MainCommand::SelectRom)->trigger();
+        window.Action(MainCommand::DownloadRom)->trigger();
+        window.Action(MainCommand::VerifyRom)->trigger();
+        window.Action(MainCommand::WriteInfo)->trigger();
+        window.Action(MainCommand::ImportPro)->trigger();
+        QCOMPARE(select.count(), 1);
+        QCOMPARE(window.downloads->count(), 1);
+        QCOMPARE(verify.count(), 1);
+        QCOMPARE(write.count(), 1);
+        QCOMPARE(import.count(), 1);
+        QTest::mouseClick(window.RomControl<QPushButton>(RomPageControl::Download), Qt::LeftButton);
+        QCOMPARE(window.downloads->count(), 2);
+    }
+
+    void aboutBoxFromTheHelpMenu() {
+        Window window;
+        window.dialog->Initialise();
+        QString title, version;
+        WhenModalOpens([&](QWidget* modal) {
+            title = modal->windowTitle();
+            if (auto* line = modal->findChild<QLineEdit*>("2026"))
+                version = line->isReadOnly() ? "read-only" : "editable";
+            QTest::mouseClick(modal->findChild<QPushButton*>("1"), Qt::LeftButton);
+        });
+        window.Action(MainCommand::About)->trigger();
+        QCOMPARE(title, QString("Info about Morravine Tessaland"));
+        QCOMPARE(version, QString("read-only"));
+    }
+};
+
+TESSALAND_GUI_TEST(MainDialogTest);
+#include "MainDialogTest.moc"
