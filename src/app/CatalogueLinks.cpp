@@ -16,7 +16,8 @@ void CatalogueLinks::Attach() {
     links.identifyRom = [this](const std::string& path) { Identify(path); };
     links.writeInfoBeforeDownload = [this] { WriteInfoBeforeDownload(); };
     m_dialog.SetLinks(std::move(links));
-    QObject::connect(&m_dialog, &MainDialog::WriteInfoToDatabaseRequested, &m_dialog, [this] { WriteInfo(); });
+    QObject::connect(&m_dialog, &MainDialog::WriteInfoToDatabaseRequested, &m_dialog,
+                     [this] { WriteInfo(); });
     QObject::connect(&m_dialog.RomPage(), &CPP_Rom::SchemeChosen, &m_dialog, [this] { StoreScheme(); });
 }
 
@@ -59,10 +60,6 @@ void CatalogueLinks::ShowStored(const std::string& text) {
     m_dialog.update();
     if (m_pump)
         m_pump();
-}
-
-void CatalogueLinks::ReadRomPage() {
-    m_dialog.RomPage().ControlsToValues();
 }
 
 int CatalogueLinks::SelectedScheme() {

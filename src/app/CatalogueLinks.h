@@ -34,7 +34,6 @@ private:
     void ReadPages() override;
     RomRecord& CurrentRecord() override;
     void ShowStored(const std::string& text) override;
-    void ReadRomPage() override;
     int SelectedScheme() override;
     void RefreshPages() override;
 

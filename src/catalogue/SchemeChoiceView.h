@@ -1,12 +1,11 @@
 #pragma once
 #include "catalogue/RomRecord.h"
 
-/// The ROM page's scheme list and the current record, as a scheme change of the user uses them.
+/// The ROM page's scheme list and the current record, as a scheme change of the user uses them; the
+/// pages are read through the write-back's view.
 class SchemeChoiceView {
 public:
     virtual ~SchemeChoiceView() = default;
-    /// Copies the ROM page's controls into its data.
-    virtual void ReadRomPage() = 0;
     /// The scheme list's selected position; -1 when nothing is selected.
     virtual int SelectedScheme() = 0;
     /// The current record, owned by the ROM information page.

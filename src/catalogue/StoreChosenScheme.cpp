@@ -2,12 +2,15 @@
 
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/SchemeChoiceView.h"
+#include "catalogue/WriteBackView.h"
 #include "catalogue/WriteInfoToDatabase.h"
 
 #include <string>
 
 void StoreChosenScheme(SchemeChoiceContext& context) {
-    context.page.ReadRomPage();
+    // Both pages are read, not the ROM page alone: the refresh below would otherwise put back the
+    // record over what the user has typed on the information page and not saved yet.
+    context.writeBack.ReadPages();
     const int position = context.page.SelectedScheme();
     context.currentSchemePosition = position;
     if (SchemeCatalogue::StoredOnChange(position))

@@ -42,7 +42,9 @@ void TypingLimit::SetText(const QString& text) {
     m_current = text;
 }
 
-void TypingLimit::LineChanged(const QString& text) {
+void TypingLimit::LineChanged(const QString&) {
+    // The field's own text, not the announced one: an announcement may arrive after a trim.
+    const QString text = m_line->text();
     if (text == m_current)
         return;
     m_previous = m_current;

@@ -27,7 +27,6 @@ public:
     RomRecord& CurrentRecord() override { return record; }
     void ShowStored(const std::string& text) override { log.push_back("status " + text); }
 
-    void ReadRomPage() override { log.push_back("read rom page"); }
     int SelectedScheme() override { return selected; }
     void RefreshPages() override {
         log.push_back("refresh");
@@ -179,14 +178,16 @@ TEST(StoreChosenScheme, StoresTheTypeOfPositionsStoredOnChangeAndWritesTheRecord
         wb.pages.record = RecordWithEveryField("page ");
         wb.pages.record[RomColumn::Type] = "old";
         wb.pages.controls = wb.pages.record;
+        wb.pages.controls[RomColumn::Name] = "typed, not saved";
         wb.Choose(c.position);
 
         EXPECT_EQ(wb.currentScheme, c.position);
         EXPECT_EQ(wb.pages.record[RomColumn::Type], c.expectedType);
-        EXPECT_EQ(wb.pages.log, (std::vector<std::string>{"read rom page", "refresh", "read pages",
-                                                          "status Data stored."}));
+        EXPECT_EQ(wb.pages.log,
+                  (std::vector<std::string>{"read pages", "refresh", "read pages", "status Data stored."}));
         EXPECT_EQ(wb.Row(kFingerprint)[std::size_t(RomColumn::Type)], c.expectedType);
-        EXPECT_EQ(wb.Row(kFingerprint)[std::size_t(RomColumn::Name)], "page Name");
+        // What the user typed on the information page survives the refresh and is written too.
+        EXPECT_EQ(wb.Row(kFingerprint)[std::size_t(RomColumn::Name)], "typed, not saved");
         EXPECT_TRUE(wb.NewMessages().empty());
     }
 }
@@ -199,7 +200,7 @@ TEST(StoreChosenScheme, ReadOnlyKeepsTheNewTypeInTheRecordOnlyAndSaysNothing) {
     EXPECT_EQ(wb.pages.record[RomColumn::Type], "F6");
     EXPECT_EQ(wb.pages.controls[RomColumn::Type], "F6"); // the information page shows it
     EXPECT_EQ(wb.currentScheme, 5);
-    EXPECT_EQ(wb.pages.log, (std::vector<std::string>{"read rom page", "refresh"}));
+    EXPECT_EQ(wb.pages.log, (std::vector<std::string>{"read pages", "refresh"}));
     EXPECT_TRUE(wb.NewMessages().empty());
 }
 
