@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
 #include "app/ProgramLocation.h"
@@ -27,6 +28,7 @@ int MainApp::Run(const std::string& commandLineText) {
     m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles);
     m_messages.SetOwner(m_mainDialog.get());
     LinkCartridge();
+    LinkCatalogue();
     m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
@@ -35,6 +37,7 @@ int MainApp::Run(const std::string& commandLineText) {
     m_link.reset();
     m_connectionDisplay.reset();
     m_mainDialog.reset();
+    m_catalogueLinks.reset();
     return 0;
 }
 
@@ -50,6 +53,12 @@ void MainApp::LinkCartridge() {
     links.probe = [this] { return m_link->Probe(); };
     links.connectionMessage = [this] { return m_link->ConnectionMessage(); };
     m_mainDialog->SetLinks(std::move(links));
+}
+
+void MainApp::LinkCatalogue() {
+    m_catalogueLinks = std::make_unique<CatalogueLinks>(*m_mainDialog, m_database, m_state, m_messages,
+                                                        [this] { return m_pump.Pump(); });
+    m_catalogueLinks->Attach();
 }
 
 bool MainApp::OpenDocumentFile(const std::string& path) {

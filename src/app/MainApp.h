@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CatalogueLinks;
 class MainDialog;
 class MainWindowConnectionDisplay;
 
@@ -42,6 +43,8 @@ private:
     bool OpenDatabase();
     /// Gives the main window the cartridge link: discovery, Device > Connect, the connection status.
     void LinkCartridge();
+    /// Gives the main window identification and the write-back against the ROM database.
+    void LinkCatalogue();
 
     std::string m_executablePath;
     AppState m_state;
@@ -55,4 +58,5 @@ private:
     std::unique_ptr<MainDialog> m_mainDialog;
     std::unique_ptr<MainWindowConnectionDisplay> m_connectionDisplay;
     std::unique_ptr<CartridgeLink> m_link;
+    std::unique_ptr<CatalogueLinks> m_catalogueLinks;
 };

@@ -9,6 +9,7 @@
 #include "pages/CPP_Database.h"
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
+#include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -17,6 +18,7 @@
 #include "resources/ResourceIds.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogBuilder.h"
+#include "ui/FileChooser.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
@@ -90,7 +92,8 @@ std::uint64_t FileSizeOrZero(const std::string& path) {
 MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
                        QWidget* parent)
     : QDialog(parent), m_state(state), m_settingsStorage(settingsStorage), m_recentFiles(recentFiles),
-      m_messages(this), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this)) {
+      m_messages(this), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this)),
+      m_romCommands(state.settings, *this, m_messages) {
     const DialogTemplate& dialog = DialogTables::MainDialog();
     setObjectName(DialogBuilder::ControlName(dialog.id));
     setWindowTitle(TextCodec::ToQt(dialog.caption));
@@ -122,6 +125,15 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
 
     connect(m_tabs, &TabPageHost::TabStripClicked, this, &MainDialog::OnTabStripClicked);
     connect(m_romPage, &CPP_Rom::IncrementalClicked, this, &MainDialog::SetIncrementalDownload);
+    connect(m_romPage, &CPP_Rom::SelectRomRequested, this,
+            [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
+    connect(m_romPage, &CPP_Rom::DownloadRequested, this, &MainDialog::OnDownloadCommand);
+    connect(m_romPage, &CPP_Rom::VerifyRequested, this, &MainDialog::RunVerifyCommand);
+    connect(m_romPage, &CPP_Rom::QuickPickClicked, this,
+            [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
+    connect(m_romPage, &CPP_Rom::RightClicked, this,
+            [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
+    connect(m_infoPage, &CPP_Database::SaveClicked, this, &MainDialog::WriteInfoToDatabaseRequested);
 
     m_links.probe = [this] {
         ShowConnectionIndicator(false);
@@ -152,6 +164,8 @@ void MainDialog::SetLinks(Links links) {
         m_links.connectionMessage = std::move(links.connectionMessage);
     if (links.identifyRom)
         m_links.identifyRom = std::move(links.identifyRom);
+    if (links.writeInfoBeforeDownload)
+        m_links.writeInfoBeforeDownload = std::move(links.writeInfoBeforeDownload);
 }
 
 void MainDialog::SetOpenDocumentHook(std::function<void(const std::string&)> hook) {
@@ -246,10 +260,11 @@ void MainDialog::Initialise() {
     m_state.commandLine = ParseCommandLine(m_state.commandLineText);
     LoadSettings();
     TransferValuesToControls();
-    IdentifyRomFile(m_state.commandLine.commandLineMode ? m_state.commandLine.romPath
-                                                        : m_state.settings.romFileText);
+    const std::string& romPath =
+        m_state.commandLine.commandLineMode ? m_state.commandLine.romPath : m_state.settings.romFileText;
+    const bool identified = RunGuarded([this, romPath] { IdentifyRomFile(romPath); });
     if (m_state.commandLine.commandLineMode)
-        RunCommandLineDownload();
+        RunCommandLineDownload(identified);
     m_settingsStorage.Close();
 }
 
@@ -289,7 +304,7 @@ void MainDialog::IdentifyRomFile(const std::string& path) {
     m_links.identifyRom(path);
 }
 
-void MainDialog::RunCommandLineDownload() {
+void MainDialog::RunCommandLineDownload(bool romReadable) {
     show();
     repaint();
     QCoreApplication::processEvents();
@@ -297,7 +312,8 @@ void MainDialog::RunCommandLineDownload() {
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
     m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOrZero(request.romPath)));
-    if (m_cartridgeFoundAtStart) {
+    // A ROM file that could not be read is not sent; the window ends all the same.
+    if (m_cartridgeFoundAtStart && romReadable) {
         // The download runs with the command line's options; the check marks keep the stored ones.
         m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
         m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
@@ -441,9 +457,78 @@ void MainDialog::ShowConnectionIndicator(bool found) {
 int MainDialog::OpenFileAndDownload(const std::string& path) {
     m_state.settings.romFileText = path;
     TransferValuesToControls();
-    IdentifyRomFile(path);
-    m_romPage->OnDownload();
+    if (RunGuarded([this, path] { IdentifyRomFile(path); }))
+        m_romPage->OnDownload();
     return 0;
+}
+
+void MainDialog::OnDownloadCommand() {
+    if (m_links.writeInfoBeforeDownload)
+        m_links.writeInfoBeforeDownload();
+    RunDownloadCommand();
+}
+
+void MainDialog::RunDownloadCommand() {
+    // The download job joins here.
+}
+
+void MainDialog::RunVerifyCommand() {
+    // The verify job joins here.
+}
+
+bool MainDialog::RunGuarded(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const FileError& error) {
+        ReportFileError(error);
+        return false;
+    }
+}
+
+void MainDialog::ReportFileError(const FileError& error) {
+    // What identification put into the page's data but never showed goes: the page keeps showing,
+    // and holding, the ROM it showed before.
+    m_romPage->ControlsToValues();
+    m_messages.Show({"Error.", "The file " + error.FileName() + " could not be read: " + error.Cause(),
+                     MessageIcon::Error, MessageButtons::Ok});
+}
+
+void MainDialog::ReadRomPage() {
+    m_romPage->ControlsToValues();
+}
+
+void MainDialog::ShowRomPage() {
+    TransferValuesToControls();
+}
+
+void MainDialog::ResetProgress() {
+    SetProgressPosition(0, true);
+}
+
+bool MainDialog::ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                            std::string_view initialFolder) {
+    return FileChooser::ChooseFile(filter, pathBuffer, title, initialFolder);
+}
+
+void MainDialog::IdentifyRom(const std::string& path) {
+    IdentifyRomFile(path);
+}
+
+std::string MainDialog::CurrentFingerprint() {
+    return m_infoPage->CurrentRecord()[RomColumn::MD5];
+}
+
+void MainDialog::AddRecentFile(const std::string& path) {
+    m_recentFiles.Add(path);
+}
+
+void MainDialog::RunDownload() {
+    m_romPage->OnDownload();
+}
+
+void MainDialog::SetQuickPickCaption(int number, const std::string& caption) {
+    m_romPage->SetQuickPickCaption(number, caption);
 }
 
 void MainDialog::OnTabStripClicked(int index) {
@@ -470,7 +555,8 @@ void MainDialog::DropFiles(const std::vector<std::string>& paths, QPoint dropPoi
         if (path.size() >= kDropPathBuffer)
             return;
         m_state.settings.romFileText = path;
-        IdentifyRomFile(path);
+        if (!RunGuarded([this, path] { IdentifyRomFile(path); }))
+            return;
         TransferValuesToControls();
         update();
     } else if (tab == kMulticartTab) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/AppState.h"
 #include "app/RecentFileList.h"
+#include "app/RomPageCommands.h"
+#include "app/RomPageHost.h"
 #include "platform/SettingsStorage.h"
 #include "resources/MenuCommands.h"
 #include "ui/QtMessageBoxes.h"
@@ -16,6 +18,7 @@
 class CPP_Database;
 class CPP_MULTI;
 class CPP_Rom;
+class FileError;
 class ImageLabel;
 class QAction;
 class QActionGroup;
@@ -26,8 +29,8 @@ class TabPageHost;
 
 /// The application's one top-level window (dialog 102): the menu, the three pages in the tab host, the
 /// status strip and the connection indicators. It routes the menu's commands and drops, reports the
-/// long operations' progress, and saves the settings when the user closes it.
-class MainDialog : public QDialog {
+/// long operations' progress, runs the ROM page's commands and saves the settings when the user closes it.
+class MainDialog : public QDialog, private RomPageHost {
     Q_OBJECT
 
 public:
@@ -42,8 +45,11 @@ public:
         std::function<bool()> probe;
         /// The text that describes the connection.
         std::function<std::string()> connectionMessage;
-        /// Identifies a ROM file and shows it on the pages; does nothing for an empty path.
+        /// Identifies a ROM file and shows it on the pages; does nothing for an empty path. Throws
+        /// FileError for a file that cannot be read, which ends the command that chose it.
         std::function<void(const std::string&)> identifyRom;
+        /// The Download command's first step: the record's write-back when the database is writable.
+        std::function<void()> writeInfoBeforeDownload;
     };
 
     MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
@@ -80,6 +86,13 @@ public:
     /// Sets the incremental-download option, its check mark and the ROM page's check box together.
     void SetIncrementalDownload(bool on);
 
+    /// The Download button handler: the write-back when the database is writable, then the download.
+    void OnDownloadCommand();
+    /// Where the download job runs, after the Download command's write-back.
+    void RunDownloadCommand();
+    /// Where the verify job runs: Verify button 1005 and menu command 140.
+    void RunVerifyCommand();
+
     StatusProgressBar& StatusBar() const { return *m_statusBar; }
     TabPageHost& Tabs() const { return *m_tabs; }
     CPP_Rom& RomPage() const { return *m_romPage; }
@@ -110,7 +123,7 @@ private:
     void LoadSettings();
     void TransferValuesToControls();
     void IdentifyRomFile(const std::string& path);
-    void RunCommandLineDownload();
+    void RunCommandLineDownload(bool romReadable);
     void SaveSettings();
     void ShowAbout();
     void OnTabStripClicked(int index);
@@ -118,6 +131,22 @@ private:
     void SetRetryCount(int count);
     void EndAsByOk();
     std::string ConnectionMessage() const;
+    /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
+    /// ROM page keeps showing what it showed. False when it ended so.
+    bool RunGuarded(const std::function<void()>& command);
+    void ReportFileError(const FileError& error);
+
+    // RomPageHost: what the ROM page's commands use of the window.
+    void ReadRomPage() override;
+    void ShowRomPage() override;
+    void ResetProgress() override;
+    bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                    std::string_view initialFolder) override;
+    void IdentifyRom(const std::string& path) override;
+    std::string CurrentFingerprint() override;
+    void AddRecentFile(const std::string& path) override;
+    void RunDownload() override;
+    void SetQuickPickCaption(int number, const std::string& caption) override;
 
     AppState& m_state;
     SettingsStorage& m_settingsStorage;
@@ -139,6 +168,7 @@ private:
     QActionGroup* m_retryGroup = nullptr;
     QMenu* m_fileMenu = nullptr;
     std::vector<QAction*> m_recentActions;
+    RomPageCommands m_romCommands;
 
     bool m_endedByInitialisation = false;
     bool m_cartridgeFoundAtStart = false;

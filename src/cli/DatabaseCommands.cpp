@@ -4,6 +4,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomDatabase.h"
+#include "catalogue/WriteInfoToDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoView.h"
 #include "catalogue/RomPageView.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr std::string_view kReadOnlyRefusal =
-    "The Morravine Database is in Read Only Mode. Writing is not possible";
 constexpr std::array<std::string_view, 1> kDatabaseOption{"--database"};
 constexpr std::array<std::string_view, 2> kStoreOptions{"--database", "--set"};
 
@@ -127,7 +126,7 @@ int RunStore(std::span<const std::string> arguments, CliStreams& streams) {
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
     if (database.DatabaseReadOnly()) {
-        messages.Show({"", std::string(kReadOnlyRefusal), MessageIcon::Information, MessageButtons::Ok});
+        messages.Show({"", std::string(kReadOnlyWriteText), MessageIcon::Information, MessageButtons::Ok});
         return kExitFailure;
     }
     try {

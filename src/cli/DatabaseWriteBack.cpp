@@ -2,16 +2,17 @@
 
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomInfoView.h"
-#include "catalogue/StoreRomRecord.h"
+#include "catalogue/WriteInfoToDatabase.h"
+#include "platform/ProgressSink.h"
 
 DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPage, ProgressSink& progress,
                                      MessageBoxPort& messages)
     : m_database(database), m_infoPage(infoPage), m_progress(progress), m_messages(messages) {}
 
-bool DatabaseWriteBack::DatabaseWritable() const {
-    return !m_database.DatabaseReadOnly();
-}
+bool DatabaseWriteBack::DatabaseWritable() const { return !m_database.DatabaseReadOnly(); }
 
-void DatabaseWriteBack::WriteInfoToDatabase() {
-    StoreRomRecord(m_database, m_infoPage.CurrentRecord(), m_progress, m_messages);
-}
+void DatabaseWriteBack::WriteInfoToDatabase() { ::WriteInfoToDatabase(m_database, *this, m_messages); }
+
+const RomRecord& DatabaseWriteBack::CurrentRecord() { return m_infoPage.CurrentRecord(); }
+
+void DatabaseWriteBack::ShowStored(const std::string& text) { m_progress.SetText(text); }

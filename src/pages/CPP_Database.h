@@ -1,10 +1,31 @@
 #pragma once
+#include "catalogue/RomInfoView.h"
+#include "catalogue/RomRecord.h"
 #include "ui/PageDialog.h"
 
-/// The ROM information page (dialog 156): the current ROM's database entry.
-class CPP_Database : public PageDialog {
+#include <QObject>
+
+/// The ROM information page (dialog 156): the current ROM's database entry, one control per field.
+class CPP_Database : public PageDialog, public RomInfoView {
+    Q_OBJECT
+
 public:
     static constexpr int kToolTipMilliseconds = 30000;
 
     explicit CPP_Database(QWidget* parent = nullptr);
+
+    RomRecord& CurrentRecord() override { return m_record; }
+    /// The record into the controls (the hidden ones included).
+    void Refresh() override { ValuesToControls(); }
+
+    void ValuesToControls();
+    /// The controls' texts into the record; a combo box gives what its edit part holds.
+    void ControlsToValues();
+
+signals:
+    /// The Save button 1068 was clicked.
+    void SaveClicked();
+
+private:
+    RomRecord m_record;
 };

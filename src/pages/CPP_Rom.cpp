@@ -1,11 +1,13 @@
 #include "pages/CPP_Rom.h"
 
+#include "app/QuickPicks.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
 #include "ui/TextCodec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,19 @@ CPP_Rom::CPP_Rom(AppState& state, QWidget* parent)
             &CPP_Rom::OnDownload);
     connect(Control<QPushButton>(Id(RomPageControl::Verify)), &QPushButton::clicked, this,
             &CPP_Rom::OnVerify);
+    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
+        connect(Control<QPushButton>(QuickPicks::ButtonFor(number)), &QPushButton::clicked, this,
+                [this, number] { emit QuickPickClicked(number); });
+    // Only the user's choice is announced: the system's selections go through setCurrentIndex.
+    connect(m_schemeList, &QComboBox::activated, this, [this] { emit SchemeChosen(); });
+}
+
+void CPP_Rom::contextMenuEvent(QContextMenuEvent* event) {
+    QWidget* control = childAt(event->pos());
+    bool isNumber = false;
+    const int id = control ? control->objectName().toInt(&isNumber) : kNoControlId;
+    emit RightClicked(isNumber ? id : kNoControlId);
+    event->accept();
 }
 
 void CPP_Rom::AddToolTips() {
@@ -49,12 +64,15 @@ void CPP_Rom::ValuesToControls() {
 
 void CPP_Rom::ControlsToValues() {
     m_state.settings.romFileText = TextCodec::FromQt(Control<QLineEdit>(Id(RomPageControl::RomPath))->text());
+    m_sizeText = TextCodec::FromQt(Control<QLabel>(Id(RomPageControl::RomSize))->text());
+}
+
+void CPP_Rom::SetRomPath(const std::string& path) {
+    m_state.settings.romFileText = path;
 }
 
 void CPP_Rom::FillSchemeList(const std::vector<std::string>& labels) {
-    m_schemeList->clear();
-    for (const std::string& label : labels)
-        m_schemeList->addItem(TextCodec::ToQt(label));
+    DialogBuilder::FillList(*m_schemeList, labels);
 }
 
 void CPP_Rom::SelectScheme(int position) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "catalogue/RomPageView.h"
 #include "ui/PageDialog.h"
 
 #include <QObject>
@@ -9,9 +10,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QContextMenuEvent;
 
-/// The ROM page (dialog 157): the ROM file, its scheme, Download, Verify and the quick picks.
-class CPP_Rom : public PageDialog {
+/// The ROM page (dialog 157): the ROM file, its scheme, Download, Verify and the quick picks. Its
+/// commands are the main window's; the page shows the data and announces what the user did.
+class CPP_Rom : public PageDialog, public RomPageView {
     Q_OBJECT
 
 public:
@@ -23,17 +26,21 @@ public:
     void ValuesToControls();
     void ControlsToValues();
 
-    void FillSchemeList(const std::vector<std::string>& labels);
+    // What identification sets; shown by the next refresh.
+    void SetRomPath(const std::string& path) override;
+    void SetRomSizeText(const std::string& text) override { m_sizeText = text; }
     /// A selection made by the system: it does not count as the user's choice of scheme.
-    void SelectScheme(int position);
+    void SelectScheme(int position) override;
+    void Refresh() override { ValuesToControls(); }
+
+    void FillSchemeList(const std::vector<std::string>& labels);
     int SelectedScheme() const;
     void SetIncrementalCheck(bool checked);
     void SetQuickPickCaption(int number, const std::string& caption);
     void SetSizeText(const std::string& text) { m_sizeText = text; }
+    const std::string& SizeText() const { return m_sizeText; }
 
     /// The commands the main window's menu shares with the page's buttons "...", Download and Verify.
-    /// Until the ROM chooser and the download and verify jobs are joined to the page, each one
-    /// announces itself through its signal.
     void OnSelectRom();
     void OnDownload();
     void OnVerify();
@@ -42,8 +49,18 @@ signals:
     /// Check box 1060 was clicked; checked is its new state.
     void IncrementalClicked(bool checked);
     void SelectRomRequested();
+    /// The Download button handler was asked for (button, menu, quick pick, file choice).
     void DownloadRequested();
     void VerifyRequested();
+    /// Quick pick number 1 to 12 was clicked.
+    void QuickPickClicked(int number);
+    /// A right click on the page, over the control with that number (kNoControlId elsewhere).
+    void RightClicked(int controlId);
+    /// The user chose a scheme in list 1055.
+    void SchemeChosen();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void AddToolTips();

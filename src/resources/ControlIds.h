@@ -28,7 +28,26 @@ enum class RomPageControl {
 };
 
 enum class RomInfoControl {
+    Md5 = 1009,
+    Name = 1020,
+    ModelNo = 1021,
+    Manufacturer = 1022,
+    Note = 1023,
+    XStart = 1044,
+    FrameRate = 1047,
+    YStart = 1046,
+    Width = 1048,
+    Height = 1049,
     Save = 1068,
+    Rarity = 2015,
+    Type = 2016,
+    Left = 2017,
+    Right = 2018,
+    Format = 2019,
+    LeftDifficulty = 2020,
+    RightDifficulty = 2021,
+    HmoveBlanks = 2022,
+    Cpu = 2023,
 };
 
 enum class MulticartControl {

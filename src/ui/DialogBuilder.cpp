@@ -13,11 +13,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace DialogBuilder {
 namespace {
+
+const char* const kSortedProperty = "sortedList";
 
 QWidget* Create(const DialogControl& control, QWidget& parent) {
     const QString text = TextCodec::ToQt(control.text);
@@ -43,6 +46,16 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
     }
     case ControlKind::Edit:
         return new QLineEdit(text, &parent);
+    case ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(text, &parent);
+        edit->setReadOnly(true);
+        return edit;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(text, &parent);
+        edit->setTabChangesFocus(true);
+        return edit;
+    }
     case ControlKind::ReadOnlyCentredEdit: {
         auto* edit = new QLineEdit(text, &parent);
         edit->setReadOnly(true);
@@ -67,6 +80,17 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
         auto* list = new QComboBox(&parent);
         list->setEditable(false);
         return list;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::SortedComboBox: {
+        auto* combo = new QComboBox(&parent);
+        combo->setEditable(true);
+        // What is typed stays as typed: no completion from the list, no new list items on Enter.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setEditText(text);
+        combo->setProperty(kSortedProperty, control.kind == ControlKind::SortedComboBox);
+        return combo;
     }
     case ControlKind::TabHost:
         return new TabPageHost(&parent);
@@ -97,7 +121,8 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
             widget->setObjectName(ControlName(control.id));
         QRect geometry = units.ToPixels(control.x, control.y, control.width, control.height);
         // A drop-down list's height in the table is that of its open list; closed it is one line.
-        if (control.kind == ControlKind::DropDownList)
+        if (control.kind == ControlKind::DropDownList || control.kind == ControlKind::ComboBox ||
+            control.kind == ControlKind::SortedComboBox)
             geometry.setHeight(std::min(geometry.height(), widget->sizeHint().height()));
         widget->setGeometry(geometry);
         // Files are dropped on the main window, never into a control.
@@ -105,7 +130,21 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
         // Group boxes are drawn under the controls they frame.
         if (control.kind == ControlKind::GroupBox)
             widget->lower();
+        if (control.hidden)
+            widget->setVisible(false);
     }
+}
+
+void FillList(QComboBox& list, const std::vector<std::string>& items) {
+    const QString editText = list.isEditable() ? list.currentText() : QString();
+    list.clear();
+    for (const std::string& item : items)
+        list.addItem(TextCodec::ToQt(item));
+    if (list.property(kSortedProperty).toBool())
+        list.model()->sort(0);
+    // Filling the list of a combo box leaves what its edit part shows alone.
+    if (list.isEditable())
+        list.setEditText(editText);
 }
 
 QString ControlName(int id) {

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
+class QComboBox;
+
 /// Creates the controls of a dialog table inside a widget; each control's objectName is its number.
 namespace DialogBuilder {
 
@@ -13,6 +18,9 @@ QFont DialogFont(const DialogTemplate& dialog);
 
 /// Creates every control of the table as a child of parent, sizes parent to the dialog, sets its font.
 void Build(QWidget& parent, const DialogTemplate& dialog);
+
+/// Replaces the items of a list; a list built as sorted keeps them in alphabetical order.
+void FillList(QComboBox& list, const std::vector<std::string>& items);
 
 /// The objectName a control with that number carries.
 QString ControlName(int id);

@@ -8,14 +8,19 @@ enum class ControlKind {
     CentredLabel,
     Picture, ///< shows a bitmap
     Edit,    ///< one line, scrolls horizontally
+    ReadOnlyEdit,
     ReadOnlyCentredEdit,
+    MultiLineEdit, ///< several lines, scrolls vertically
+
     PushButton,
     DefaultPushButton,
     BitmapButton,
     CheckBox,
     RadioButton,
     GroupBox,
-    DropDownList,
+    DropDownList,   ///< a list to choose from, not editable
+    ComboBox,       ///< an edit part with a drop-down list; the text is what the edit part holds
+    SortedComboBox, ///< the same, its list kept in alphabetical order
     TabHost,
     StatusBar,
     ImageLabel,
@@ -30,7 +35,8 @@ struct DialogControl {
     int y;
     int width;
     int height;
-    int bitmap = 0; ///< for pictures
+    int bitmap = 0;      ///< for pictures
+    bool hidden = false; ///< created but never shown
 };
 
 /// A whole dialog: its number, caption, size in dialog units, font and controls.

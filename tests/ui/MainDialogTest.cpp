@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -418,7 +419,13 @@ private slots:
         QSignalSpy verify(&window.dialog->RomPage(), &CPP_Rom::VerifyRequested);
         QSignalSpy write(window.dialog.get(), &MainDialog::WriteInfoToDatabaseRequested);
         QSignalSpy import(window.dialog.get(), &MainDialog::ImportProFileRequested);
+        bool chooserShown = false;
+        WhenModalOpens([&](QWidget* modal) {
+            chooserShown = qobject_cast<QFileDialog*>(modal) != nullptr;
+            qobject_cast<QDialog*>(modal)->reject();
+        });
         window.Action(MainCommand::SelectRom)->trigger();
+        QVERIFY(chooserShown);
         window.Action(MainCommand::DownloadRom)->trigger();
         window.Action(MainCommand::VerifyRom)->trigger();
         window.Action(MainCommand::WriteInfo)->trigger();
