@@ -8,7 +8,6 @@ struct AppSettings {
 
     std::array<std::string, kQuickPickCount> quickPicks; ///< index 0 is quick pick 1
     std::string romFileText;                             ///< the ROM page's ROM path (control 1001)
-    std::string lastDownloadedPath;                      ///< the image most recently sent to the cartridge
     int currentSchemePosition = -1;                      ///< -1 or a scheme list position 0 to 21
     std::string infoFilePath;                            ///< the multicart page's .mul path (control 1063)
     int retryCount = 0;                                  ///< 0 to 3

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
+#include "cart/CartridgeJobState.h"
 
 #include <string>
 
@@ -12,5 +13,5 @@ struct AppState {
     std::string commandLineText;  ///< the process's arguments as one text
     CommandLineRequest commandLine;
     AppSettings settings;
-    bool abortRequested = false; ///< set by the Download and Verify buttons while they read "Abort."
+    CartridgeJobState jobs; ///< the image buffers and flags of the download and verify
 };

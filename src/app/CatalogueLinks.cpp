@@ -14,7 +14,6 @@ CatalogueLinks::CatalogueLinks(MainDialog& dialog, RomDatabase& database, AppSta
 void CatalogueLinks::Attach() {
     MainDialog::Links links;
     links.identifyRom = [this](const std::string& path) { Identify(path); };
-    links.writeInfoBeforeDownload = [this] { WriteInfoBeforeDownload(); };
     m_dialog.SetLinks(std::move(links));
     QObject::connect(&m_dialog, &MainDialog::WriteInfoToDatabaseRequested, &m_dialog,
                      [this] { WriteInfo(); });
@@ -26,7 +25,7 @@ void CatalogueLinks::Identify(const std::string& path) {
                                   m_dialog.RomPage(),
                                   m_dialog.InfoPage(),
                                   m_messages,
-                                  m_state.settings.lastDownloadedPath,
+                                  m_state.jobs.LastDownloadedPath,
                                   m_state.settings.currentSchemePosition};
     IdentifyRom(path, context);
 }
@@ -38,10 +37,6 @@ bool CatalogueLinks::WriteInfo() {
 void CatalogueLinks::StoreScheme() {
     SchemeChoiceContext context{m_database, *this, *this, m_messages, m_state.settings.currentSchemePosition};
     StoreChosenScheme(context);
-}
-
-void CatalogueLinks::WriteInfoBeforeDownload() {
-    WriteInfoWhenWritable(m_database, *this, m_messages);
 }
 
 void CatalogueLinks::ReadPages() {

@@ -26,8 +26,6 @@ public:
     bool WriteInfo();
     /// StoreChosenScheme after the user's choice in the scheme list.
     void StoreScheme();
-    /// The Download command's first step.
-    void WriteInfoBeforeDownload();
 
 private:
     // WriteBackView and SchemeChoiceView over the window's pages.

@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/CartridgeJobLinks.h"
 #include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
@@ -29,11 +30,13 @@ int MainApp::Run(const std::string& commandLineText) {
     m_messages.SetOwner(m_mainDialog.get());
     LinkCartridge();
     LinkCatalogue();
+    LinkJobs();
     m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
+    m_jobLinks.reset();
     m_link.reset();
     m_connectionDisplay.reset();
     m_mainDialog.reset();
@@ -53,6 +56,12 @@ void MainApp::LinkCartridge() {
     links.probe = [this] { return m_link->Probe(); };
     links.connectionMessage = [this] { return m_link->ConnectionMessage(); };
     m_mainDialog->SetLinks(std::move(links));
+}
+
+void MainApp::LinkJobs() {
+    m_jobLinks = std::make_unique<CartridgeJobLinks>(*m_mainDialog, *m_link, m_database, *m_catalogueLinks,
+                                                     m_state, m_messages, [this] { return m_pump.Pump(); });
+    m_jobLinks->Attach();
 }
 
 void MainApp::LinkCatalogue() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CartridgeJobLinks;
 class CatalogueLinks;
 class MainDialog;
 class MainWindowConnectionDisplay;
@@ -45,6 +46,8 @@ private:
     void LinkCartridge();
     /// Gives the main window identification and the write-back against the ROM database.
     void LinkCatalogue();
+    /// Gives the window the download and verify jobs.
+    void LinkJobs();
 
     std::string m_executablePath;
     AppState m_state;
@@ -59,4 +62,5 @@ private:
     std::unique_ptr<MainWindowConnectionDisplay> m_connectionDisplay;
     std::unique_ptr<CartridgeLink> m_link;
     std::unique_ptr<CatalogueLinks> m_catalogueLinks;
+    std::unique_ptr<CartridgeJobLinks> m_jobLinks;
 };

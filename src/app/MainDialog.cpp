@@ -127,7 +127,7 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
     connect(m_romPage, &CPP_Rom::IncrementalClicked, this, &MainDialog::SetIncrementalDownload);
     connect(m_romPage, &CPP_Rom::SelectRomRequested, this,
             [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
-    connect(m_romPage, &CPP_Rom::DownloadRequested, this, &MainDialog::OnDownloadCommand);
+    connect(m_romPage, &CPP_Rom::DownloadRequested, this, &MainDialog::RunDownloadCommand);
     connect(m_romPage, &CPP_Rom::VerifyRequested, this, &MainDialog::RunVerifyCommand);
     connect(m_romPage, &CPP_Rom::QuickPickClicked, this,
             [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
@@ -164,8 +164,10 @@ void MainDialog::SetLinks(Links links) {
         m_links.connectionMessage = std::move(links.connectionMessage);
     if (links.identifyRom)
         m_links.identifyRom = std::move(links.identifyRom);
-    if (links.writeInfoBeforeDownload)
-        m_links.writeInfoBeforeDownload = std::move(links.writeInfoBeforeDownload);
+    if (links.download)
+        m_links.download = std::move(links.download);
+    if (links.verify)
+        m_links.verify = std::move(links.verify);
 }
 
 void MainDialog::SetOpenDocumentHook(std::function<void(const std::string&)> hook) {
@@ -254,7 +256,7 @@ void MainDialog::Initialise() {
     m_notConnected->SetImage(Bitmaps::Load(ResourceIds::kBitmapNotConnected), kIndicatorFrameWidth);
     m_connected->SetState(1);
     m_notConnected->SetState(1);
-    ShowConnectionStatus();
+    ShowConnectionStatus(ConnectionMessage());
 
     m_romPage->FillSchemeList(SchemeCatalogue::Labels());
     m_state.commandLine = ParseCommandLine(m_state.commandLineText);
@@ -281,9 +283,11 @@ void MainDialog::GiveButtonsTheirImages() {
 void MainDialog::LoadSettings() {
     AppSettings& settings = m_state.settings;
     if (!SettingsStore::Load(m_settingsStorage, settings)) {
-        m_messages.Show({"Fatal Error", "Could not create Registry Key.", MessageIcon::Error, MessageButtons::Ok});
+        m_messages.Show(
+            {"Fatal Error", "Could not create Registry Key.", MessageIcon::Error, MessageButtons::Ok});
         EndAsByOk();
     }
+    m_state.jobs.LastDownloadedPath = settings.romFileText;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         m_romPage->SetQuickPickCaption(number,
                                        QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
@@ -335,6 +339,11 @@ void MainDialog::done(int result) {
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
+    if (m_runningJobs > 0) {
+        m_closeRequestedDuringJob = true;
+        event->ignore();
+        return;
+    }
     if (!m_insideDone)
         SaveSettings();
     QDialog::closeEvent(event);
@@ -363,7 +372,7 @@ void MainDialog::RunCommand(MainCommand command) {
         break;
     case MainCommand::Connect:
         m_links.probe();
-        ShowConnectionStatus();
+        ShowConnectionStatus(ConnectionMessage());
         break;
     case MainCommand::ImportPro:
         emit ImportProFileRequested();
@@ -439,12 +448,12 @@ void MainDialog::RepaintStatusBar() {
     m_statusBar->repaint();
 }
 
-void MainDialog::ShowConnectionStatus() {
+void MainDialog::ShowConnectionStatus(const std::string& message) {
     m_statusBar->SetPosition(0);
     m_statusBar->repaint();
     m_statusBar->SetGradient(kConnectionGradient);
     m_statusBar->SetTextColours(Qt::white, Qt::black);
-    m_statusBar->SetStatusText(TextCodec::ToQt(ConnectionMessage()));
+    m_statusBar->SetStatusText(TextCodec::ToQt(message));
     m_statusBar->repaint();
 }
 
@@ -462,18 +471,26 @@ int MainDialog::OpenFileAndDownload(const std::string& path) {
     return 0;
 }
 
-void MainDialog::OnDownloadCommand() {
-    if (m_links.writeInfoBeforeDownload)
-        m_links.writeInfoBeforeDownload();
-    RunDownloadCommand();
-}
-
 void MainDialog::RunDownloadCommand() {
-    // The download job joins here.
+    RunJob(m_links.download);
 }
 
 void MainDialog::RunVerifyCommand() {
-    // The verify job joins here.
+    RunJob(m_links.verify);
+}
+
+void MainDialog::RunJob(const std::function<void()>& job) {
+    if (!job)
+        return;
+    ++m_runningJobs;
+    job();
+    --m_runningJobs;
+    // A close asked for meanwhile waits for the outermost job, which has written LastImage.bin and
+    // closed the port by now.
+    if (m_runningJobs == 0 && m_closeRequestedDuringJob) {
+        m_closeRequestedDuringJob = false;
+        close();
+    }
 }
 
 bool MainDialog::RunGuarded(const std::function<void()>& command) {

@@ -48,8 +48,10 @@ public:
         /// Identifies a ROM file and shows it on the pages; does nothing for an empty path. Throws
         /// FileError for a file that cannot be read, which ends the command that chose it.
         std::function<void(const std::string&)> identifyRom;
-        /// The Download command's first step: the record's write-back when the database is writable.
-        std::function<void()> writeInfoBeforeDownload;
+        /// The Download button handler: the record's write-back, then the download job and its retries.
+        std::function<void()> download;
+        /// The Verify button handler: the verify job.
+        std::function<void()> verify;
     };
 
     MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
@@ -72,7 +74,7 @@ public:
     void SetProgressText(const std::string& text);
     void RepaintStatusBar();
     /// Position 0, the blue gradient, white over black text, and the connection message.
-    void ShowConnectionStatus();
+    void ShowConnectionStatus(const std::string& message);
 
     /// Makes exactly one indicator visible: 1057 when found, 1058 when not.
     void ShowConnectionIndicator(bool found);
@@ -86,12 +88,12 @@ public:
     /// Sets the incremental-download option, its check mark and the ROM page's check box together.
     void SetIncrementalDownload(bool on);
 
-    /// The Download button handler: the write-back when the database is writable, then the download.
-    void OnDownloadCommand();
-    /// Where the download job runs, after the Download command's write-back.
+    /// The Download button handler (button 1003, menu 139, quick picks, Auto download, message 0x590).
     void RunDownloadCommand();
-    /// Where the verify job runs: Verify button 1005 and menu command 140.
+    /// The Verify button handler: Verify button 1005 and menu command 140.
     void RunVerifyCommand();
+    /// The window was asked to close while a job ran: the job ends as by Abort, then the window closes.
+    bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
 
     StatusProgressBar& StatusBar() const { return *m_statusBar; }
     TabPageHost& Tabs() const { return *m_tabs; }
@@ -134,6 +136,8 @@ private:
     /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
     /// ROM page keeps showing what it showed. False when it ended so.
     bool RunGuarded(const std::function<void()>& command);
+    /// Runs a download or verify handler, counting it as running while it is on the call stack.
+    void RunJob(const std::function<void()>& job);
     void ReportFileError(const FileError& error);
 
     // RomPageHost: what the ROM page's commands use of the window.
@@ -173,4 +177,6 @@ private:
     bool m_endedByInitialisation = false;
     bool m_cartridgeFoundAtStart = false;
     bool m_insideDone = false;
+    int m_runningJobs = 0; ///< download and verify jobs on the call stack, nested ones included
+    bool m_closeRequestedDuringJob = false;
 };

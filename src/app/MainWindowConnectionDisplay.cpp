@@ -10,7 +10,6 @@ void MainWindowConnectionDisplay::RepaintWindow() {
     m_window.update();
 }
 
-// The window reads the message from the link itself, so that every way to the strip shows the same text.
-void MainWindowConnectionDisplay::ShowConnectionStatus(const std::string&) {
-    m_window.ShowConnectionStatus();
+void MainWindowConnectionDisplay::ShowConnectionStatus(const std::string& message) {
+    m_window.ShowConnectionStatus(message);
 }

@@ -22,7 +22,6 @@ bool Load(SettingsStorage& storage, AppSettings& settings) {
     settings = AppSettings{};
 
     settings.romFileText = ReadText(storage, kLastBin, kPathBuffer);
-    settings.lastDownloadedPath = settings.romFileText;
 
     // A missing LastBS means no scheme; a present one is decoded, so an empty text gives 0.
     if (const auto lastBS = storage.Read(kLastBS, kPathBuffer))

@@ -9,10 +9,18 @@ DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPag
                                      MessageBoxPort& messages)
     : m_database(database), m_infoPage(infoPage), m_progress(progress), m_messages(messages) {}
 
-bool DatabaseWriteBack::DatabaseWritable() const { return !m_database.DatabaseReadOnly(); }
+bool DatabaseWriteBack::DatabaseWritable() const {
+    return !m_database.DatabaseReadOnly();
+}
 
-void DatabaseWriteBack::WriteInfoToDatabase() { ::WriteInfoToDatabase(m_database, *this, m_messages); }
+void DatabaseWriteBack::WriteInfoToDatabase() {
+    ::WriteInfoToDatabase(m_database, *this, m_messages);
+}
 
-const RomRecord& DatabaseWriteBack::CurrentRecord() { return m_infoPage.CurrentRecord(); }
+const RomRecord& DatabaseWriteBack::CurrentRecord() {
+    return m_infoPage.CurrentRecord();
+}
 
-void DatabaseWriteBack::ShowStored(const std::string& text) { m_progress.SetText(text); }
+void DatabaseWriteBack::ShowStored(const std::string& text) {
+    m_progress.SetText(text);
+}

@@ -113,7 +113,6 @@ TEST_F(SettingsFile, DecodingRulesOfTheStoredTexts) {
     EXPECT_EQ(settings.incrementalDownload, 1);
     EXPECT_EQ(settings.currentSchemePosition, 0); // present but empty
     EXPECT_EQ(settings.romFileText, "/roms/a.bin");
-    EXPECT_EQ(settings.lastDownloadedPath, "/roms/a.bin");
     EXPECT_EQ(settings.quickPicks[4], ""); // over the buffer
     EXPECT_EQ(settings.quickPicks[5], ""); // 1000 characters and the NUL do not fit into 1000
     EXPECT_EQ(settings.quickPicks[6], std::string(999, 'z'));
@@ -134,7 +133,6 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     saved.quickPicks[0] = "/roms/first game.bin";
     saved.quickPicks[11] = "/roms/odd%name\tx.bin";
     saved.romFileText = "/roms/current.bin";
-    saved.lastDownloadedPath = "/roms/other.bin"; // not saved: LastBin comes from the ROM file text
     saved.currentSchemePosition = -1;
     saved.infoFilePath = "/roms/set.mul";
     saved.retryCount = 2;
@@ -147,7 +145,6 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     const AppSettings loaded = LoadFromFile();
     EXPECT_EQ(loaded.quickPicks, saved.quickPicks);
     EXPECT_EQ(loaded.romFileText, saved.romFileText);
-    EXPECT_EQ(loaded.lastDownloadedPath, saved.romFileText);
     EXPECT_EQ(loaded.currentSchemePosition, -1);
     EXPECT_EQ(loaded.infoFilePath, saved.infoFilePath);
     EXPECT_EQ(loaded.retryCount, 2);

@@ -2,10 +2,13 @@
 // offscreen platform; controls are found by their numbers.
 #include "GuiTestMain.h"
 
+#include "app/CartridgeJobLinks.h"
 #include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
+#include "app/MainWindowConnectionDisplay.h"
 #include "app/ProgramLocation.h"
 #include "app/RecentFileList.h"
+#include "cart/CartridgeLink.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "pages/CPP_Database.h"
@@ -53,6 +56,12 @@ struct Window {
         dialog = std::make_unique<MainDialog>(state, storage, recentFiles);
         links = std::make_unique<CatalogueLinks>(*dialog, database, state, messages, [] { return true; });
         links->Attach();
+        connectionDisplay = std::make_unique<MainWindowConnectionDisplay>(*dialog);
+        cartridge = std::make_unique<CartridgeLink>(
+            PortTable({}), *connectionDisplay, [] { return true; }, stopwatch);
+        jobs = std::make_unique<CartridgeJobLinks>(*dialog, *cartridge, database, *links, state, messages,
+                                                   [] { return true; });
+        jobs->Attach();
         downloads = std::make_unique<QSignalSpy>(&dialog->RomPage(), &CPP_Rom::DownloadRequested);
         dialog->Initialise();
     }
@@ -93,6 +102,10 @@ struct Window {
     RomDatabase database;
     std::unique_ptr<MainDialog> dialog;
     std::unique_ptr<CatalogueLinks> links;
+    Stopwatch stopwatch;
+    std::unique_ptr<MainWindowConnectionDisplay> connectionDisplay;
+    std::unique_ptr<CartridgeLink> cartridge; // no ports at all: every download ends as not found
+    std::unique_ptr<CartridgeJobLinks> jobs;
     std::unique_ptr<QSignalSpy> downloads;
 };
 
@@ -335,6 +348,8 @@ private slots:
         QTest::mouseClick(window.RomControl(Id(RomPageControl::Download)), Qt::LeftButton);
         QCOMPARE(window.downloads->count(), 1);
         QCOMPARE(window.NewMessages(), std::size_t(0));
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found."));
+        window.dialog->SetProgressText("before");
         qobject_cast<QPushButton*>(window.InfoControl(RomInfoControl::Save))->click();
         window.dialog->RunCommand(MainCommand::WriteInfo);
         QCOMPARE(window.NewMessages(), std::size_t(2));
@@ -379,8 +394,11 @@ private slots:
         window.InfoControl<QComboBox>(RomInfoControl::Rarity)->setEditText("Seen once"); // not in the list
         window.dialog->RunCommand(MainCommand::DownloadRom);
         QCOMPARE(window.downloads->count(), 1);
-        QCOMPARE(window.Row(FingerprintFile(rom))[std::size_t(RomColumn::Rarity)], std::string("Seen once"));
-        QCOMPARE(window.StatusText(), QString("Data stored."));
+        const std::vector<std::string> row = window.Row(FingerprintFile(rom));
+        QCOMPARE(row.size(), std::size_t(kRomColumnCount));
+        QCOMPARE(row[std::size_t(RomColumn::Rarity)], std::string("Seen once"));
+        // Stored first, then the download looked for the cartridge.
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found."));
     }
 
     void typingStopsAtTheLimitButLongerStoredTextsShowWhole() {

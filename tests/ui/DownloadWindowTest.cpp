@@ -1,0 +1,126 @@
+// The whole application against the simulated cartridge: the command-line download, and a window
+// closed in the middle of a download.
+#include "GuiTestMain.h"
+#include "app/MainApp.h"
+#include "app/MainDialog.h"
+#include "app/ProgramLocation.h"
+#include "catalogue/RomDatabase.h"
+#include "support/SimulatedCartridge.h"
+#include "support/TempDir.h"
+#include "ui/StatusProgressBar.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::uint8_t> Image(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = std::uint8_t(i * 13 + 7);
+    return bytes;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// An installation in a folder of its own: the program's folder with its database, the user's
+/// settings, the working directory (where LastImage.bin goes) and the cartridge on Com1 only.
+struct Installation {
+    explicit Installation(const SimulatedCartridge& cartridge)
+        : executable(dir.File("tessaland")), configFolder(dir.File("config")), work(dir.File("work")) {
+        RomDatabase::Create(dir.File("vcsbase.mdb"));
+        std::filesystem::create_directories(work);
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(work);
+        setenv("TESSALAND_COM1", cartridge.DevicePath().c_str(), 1);
+        for (const char* name : {"TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
+            setenv(name, "", 1);
+    }
+    ~Installation() {
+        std::filesystem::current_path(previousDirectory);
+        unsetenv("TESSALAND_COM1");
+    }
+    std::string Rom(const std::vector<std::uint8_t>& bytes) const {
+        const std::string path = dir.File("game.bin");
+        WriteFile(path, bytes);
+        return path;
+    }
+    std::string SettingsText() const { return ReadText(ProgramLocation::SettingsFilePath(configFolder)); }
+    std::vector<std::uint8_t> LastImage() const { return ReadFileBytes(work + "/LastImage.bin"); }
+
+    TempDir dir;
+    std::string executable;
+    std::string configFolder;
+    std::string work;
+    std::filesystem::path previousDirectory;
+};
+
+} // namespace
+
+class DownloadWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLineDownloadSendsVerifiesAndClosesWithoutSaving() {
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        const std::vector<std::uint8_t> image = Image(8192);
+        const std::string rom = installation.Rom(image);
+
+        MainApp app(installation.executable, installation.configFolder);
+        QCOMPARE(app.Run(rom + " -av -bs=f8sc"), 0);
+
+        const std::vector<std::uint8_t> flash = cartridge.Flash();
+        QVERIFY(std::equal(image.begin(), image.end(), flash.begin()));
+        std::vector<int> writtenDeviceCodes, readSectors;
+        for (const LoggedFrame& frame : cartridge.Frames()) {
+            if (frame.operation == "write")
+                writtenDeviceCodes.push_back(frame.deviceCode);
+            if (frame.operation == "read")
+                readSectors.push_back(frame.sector);
+        }
+        QCOMPARE(writtenDeviceCodes, std::vector<int>(32, 8)); // F8SC from the command line
+        QCOMPARE(readSectors.size(), std::size_t(32));         // -AV: the verify followed
+        const std::vector<std::uint8_t> lastImage = installation.LastImage();
+        QCOMPARE(lastImage.size(), std::size_t(524288));
+        QVERIFY(std::equal(image.begin(), image.end(), lastImage.begin()));
+        // Ended as by OK: the command line's options never reach the settings.
+        QVERIFY(installation.SettingsText().find("AutoVerify=True") == std::string::npos);
+    }
+
+    void closingTheWindowDuringADownloadAbortsItThenCloses() {
+        SimulatedCartridge cartridge({"--pace"});
+        Installation installation(cartridge);
+        const std::string rom = installation.Rom(Image(32768)); // 128 sectors, about 3 s on the line
+
+        MainApp app(installation.executable, installation.configFolder);
+        std::string statusWhenClosed;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(300, [&] { app.Window()->close(); });
+            app.Window()->OpenFileAndDownload(rom);
+            statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
+        });
+        QCOMPARE(app.Run(""), 0); // returns once the window has closed
+
+        QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
+        const std::vector<int> written = cartridge.WrittenSectors();
+        QVERIFY(!written.empty());
+        QVERIFY(written.size() < 128);
+        // LastImage.bin holds what was sent, and the close box saved the settings.
+        QCOMPARE(installation.LastImage().size(), std::size_t(524288));
+        QVERIFY(installation.SettingsText().find("game.bin") != std::string::npos);
+    }
+};
+
+TESSALAND_GUI_TEST(DownloadWindowTest);
+#include "DownloadWindowTest.moc"
