@@ -1,4 +1,5 @@
 #pragma once
+#include "cart/CartridgeJobState.h"
 #include "platform/PumpMessages.h"
 
 #include <string>
@@ -8,7 +9,6 @@ class JobOptions;
 class MessageBoxPort;
 class ProgressSink;
 class RomPagePort;
-struct CartridgeJobState;
 
 /// Everything the download and verify jobs work on; the application owns all of it.
 struct CartridgeJobContext {
@@ -21,4 +21,11 @@ struct CartridgeJobContext {
     PumpMessages pumpMessages;
     /// The working directory captured when the main window initialised; LastImage.bin lives there.
     std::string startDirectory;
+
+    /// Dispatches the pending window messages between sectors; a quit request (the window closing)
+    /// ends the job like the Abort button.
+    void PumpBetweenSectors() {
+        if (!pumpMessages())
+            state.AbortRequested = true;
+    }
 };

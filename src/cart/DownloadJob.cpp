@@ -55,12 +55,6 @@ void DownloadJob::ResetButtons() {
     m_context.page.EnableVerifyButton(true);
 }
 
-void DownloadJob::PumpMessages() {
-    // A quit request (the window closing) ends the job like the Abort button.
-    if (!m_context.pumpMessages())
-        m_context.state.AbortRequested = true;
-}
-
 void DownloadJob::ShowText(const std::string& text) {
     m_context.progress.SetText(text);
     m_context.progress.Repaint();
@@ -117,7 +111,7 @@ DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastIma
         progress.SetPosition(std::int32_t(offset + kSectorSize - 1));
         progress.SetText(Downloading(long(std::min(offset + kSectorSize, size))));
         progress.RepaintNow();
-        PumpMessages();
+        m_context.PumpBetweenSectors();
 
         const Sector data(state.ImageBuffer.data() + offset, kSectorSize);
         const auto last = state.LastImageBuffer.begin() + std::ptrdiff_t(offset);

@@ -34,7 +34,6 @@ private:
     enum class SendOutcome { Sent, TransmissionError, Aborted };
 
     void ResetButtons();
-    void PumpMessages();
     bool TakeRomPath(RomPageValues& values);
     bool CheckImage(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);

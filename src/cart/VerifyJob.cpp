@@ -43,12 +43,6 @@ void VerifyJob::ResetButtons() {
     m_context.page.EnableDownloadButton(true);
 }
 
-void VerifyJob::PumpMessages() {
-    // A quit request (the window closing) ends the job like the Abort button.
-    if (!m_context.pumpMessages())
-        m_context.state.AbortRequested = true;
-}
-
 int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> block,
                                SerialPort& port) {
     int result = m_protocol.ReadSector(sector, block, port);
@@ -148,7 +142,7 @@ void VerifyJob::RunVerify() {
         progress.SetPosition(std::int32_t(bytesReceived));
         progress.Repaint();
         progress.SetText(WithNumber("Reading: %ld Bytes.", bytesReceived));
-        PumpMessages();
+        m_context.PumpBetweenSectors();
     }
 
     progress.SetText(WithNumber("%ld Bytes read. Verify OK.", bytesReceived));

@@ -21,7 +21,6 @@ public:
 
 private:
     void ResetButtons();
-    void PumpMessages();
     int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
                         SerialPort& port);
     void EndWith(const std::string& text, SerialPort& port);
