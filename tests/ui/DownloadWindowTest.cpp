@@ -5,10 +5,15 @@
 #include "app/MainDialog.h"
 #include "app/ProgramLocation.h"
 #include "catalogue/RomDatabase.h"
+#include "pages/CPP_Rom.h"
+#include "resources/ControlIds.h"
+#include "resources/MenuCommands.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +124,46 @@ private slots:
         // LastImage.bin holds what was sent, and the close box saved the settings.
         QCOMPARE(installation.LastImage().size(), std::size_t(524288));
         QVERIFY(installation.SettingsText().find("game.bin") != std::string::npos);
+    }
+
+    // A verify from the menu finds the port taken and ends; the download goes on until the Download
+    // button, reading "Abort.", is clicked.
+    void verifyFromTheMenuDuringADownloadEndsAndTheDownloadButtonAbortsIt() {
+        SimulatedCartridge cartridge({"--pace"});
+        Installation installation(cartridge);
+        const std::string rom = installation.Rom(Image(32768));
+
+        MainApp app(installation.executable, installation.configFolder);
+        std::vector<std::string> texts;
+        std::size_t writtenWhenVerified = 0;
+        QTimer::singleShot(0, [&] {
+            MainDialog& window = *app.Window();
+            auto* download = window.RomPage().Control<QPushButton>(Id(RomPageControl::Download));
+            QTimer::singleShot(200, [&] {
+                window.Action(MainCommand::VerifyRom)->trigger();
+                texts.push_back(window.StatusBar().WindowText().toStdString());
+                writtenWhenVerified = cartridge.WrittenSectors().size();
+            });
+            QTimer::singleShot(700, [&, download] {
+                texts.push_back(download->text().toStdString());
+                QTest::mouseClick(download, Qt::LeftButton);
+            });
+            window.OpenFileAndDownload(rom);
+            texts.push_back(window.StatusBar().WindowText().toStdString());
+            texts.push_back(download->text().toStdString());
+            window.reject();
+        });
+        app.Run("");
+
+        QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",
+                                                  "Download Aborted.", "Download."}));
+        std::size_t reads = 0;
+        for (const LoggedFrame& frame : cartridge.Frames())
+            reads += frame.operation == "read" ? 1 : 0;
+        QCOMPARE(reads, std::size_t(0));
+        const std::size_t written = cartridge.WrittenSectors().size();
+        QVERIFY(written > writtenWhenVerified); // it went on after the verify ended
+        QVERIFY(written < 128);
     }
 };
 
