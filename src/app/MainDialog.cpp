@@ -284,7 +284,7 @@ void MainDialog::LoadSettings() {
     AppSettings& settings = m_state.settings;
     if (!SettingsStore::Load(m_settingsStorage, settings)) {
         m_messages.Show(
-            {"Fatal Error", "Could not create Registry Key.", MessageIcon::Error, MessageButtons::Ok});
+            {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;
@@ -313,6 +313,7 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     repaint();
     QCoreApplication::processEvents();
 
+    m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
     m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOrZero(request.romPath)));
@@ -344,7 +345,8 @@ void MainDialog::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!m_insideDone)
+    // The command line's options are for its one download: they never reach the settings.
+    if (!m_insideDone && !m_commandLineMode)
         SaveSettings();
     QDialog::closeEvent(event);
 }
@@ -367,6 +369,11 @@ void MainDialog::RunCommand(MainCommand command) {
     case MainCommand::RecentFile:
         break;
     case MainCommand::Exit:
+        // During a job, Exit ends it as the close box does, and the window closes after it.
+        if (m_runningJobs > 0) {
+            m_closeRequestedDuringJob = true;
+            break;
+        }
         SaveSettings();
         accept();
         break;

@@ -179,4 +179,5 @@ private:
     bool m_insideDone = false;
     int m_runningJobs = 0; ///< download and verify jobs on the call stack, nested ones included
     bool m_closeRequestedDuringJob = false;
+    bool m_commandLineMode = false; ///< the window runs the command line's download and ends
 };

@@ -49,7 +49,12 @@ void RecentFileList::Save() {
 std::string RecentFileList::MenuText(std::size_t index) const {
     if (index >= m_entries.size())
         return {};
-    return "&" + std::to_string(index + 1) + " " + AbbreviatePath(m_entries[index], kDisplayLength);
+    std::string text = index + 1 < 10 ? "&" + std::to_string(index + 1) : "1&0";
+    text += ' ';
+    // An ampersand of the path is shown as itself, not as a mnemonic.
+    for (char c : AbbreviatePath(m_entries[index], kDisplayLength))
+        text += c == '&' ? std::string("&&") : std::string(1, c);
+    return text;
 }
 
 std::string RecentFileList::AbbreviatePath(std::string_view path, std::size_t maxLength) {

@@ -8,9 +8,11 @@
 /// The application owns one and hands it to both jobs.
 struct CartridgeJobState {
     static constexpr std::size_t kImageBufferSize = 530000;
+    /// Room for whole sectors: the last sector of a 530000-byte image reaches 176 bytes beyond it.
+    static constexpr std::size_t kImageBufferCapacity = (kImageBufferSize + 255) / 256 * 256;
 
     /// The image being sent or verified; zeros beyond the image's end during a job.
-    std::vector<std::uint8_t> ImageBuffer = std::vector<std::uint8_t>(kImageBufferSize);
+    std::vector<std::uint8_t> ImageBuffer = std::vector<std::uint8_t>(kImageBufferCapacity);
     /// What the cartridge is believed to hold, flash byte by flash byte.
     std::vector<std::uint8_t> LastImageBuffer = std::vector<std::uint8_t>(kImageBufferSize);
     /// Set by a click on a button that reads "Abort."; the running job ends after its sector.

@@ -98,7 +98,7 @@ std::size_t DownloadJob::ReadImage(const std::string& path) {
     // the verify compares against the same padding.
     std::vector<std::uint8_t>& image = m_context.state.ImageBuffer;
     std::ranges::fill(image, std::uint8_t(0));
-    return ReadFileInto(path, image);
+    return ReadFileInto(path, std::span(image).first(CartridgeJobState::kImageBufferSize));
 }
 
 DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port) {

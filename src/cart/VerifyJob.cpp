@@ -107,9 +107,9 @@ void VerifyJob::RunVerify() {
 
     // Zeros beyond the image: a last sector that the image fills only in part is compared with the
     // zero padding the download wrote there.
-    std::span<std::uint8_t> image(state.ImageBuffer.data(), kMaxImageSize);
+    std::span<std::uint8_t> image(state.ImageBuffer);
     std::ranges::fill(image, std::uint8_t(0));
-    const std::size_t size = ReadFileInto(values.romPath, image);
+    const std::size_t size = ReadFileInto(values.romPath, image.first(kMaxImageSize));
 
     progress.SetRange(0, std::int32_t(size));
     progress.SetPosition(0);

@@ -36,7 +36,7 @@ void IdentifyRom(const std::string& path, IdentificationContext& context) {
         return;
     }
 
-    // Path and size are shown first: they stay on the page when the file cannot be read.
+    // Path and size go to the page first; a file that cannot be read ends here, before any refresh.
     const std::uint64_t size = FileSizeOf(path);
     context.romPage.SetRomPath(path);
     context.romPage.SetRomSizeText(std::to_string(size) + " Bytes.");

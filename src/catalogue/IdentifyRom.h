@@ -20,6 +20,7 @@ struct IdentificationContext {
 
 /// Makes the file at path the current ROM: shows its path and size, fingerprints it, fills the
 /// current record from the database and selects its scheme. An empty path only refreshes the pages.
-/// A file that cannot be read throws FileError after path and size are shown; nothing after that runs.
+/// A file that cannot be read throws FileError once path and size are set; nothing after that runs
+/// (no refresh: the pages go on showing what they showed).
 /// A database error is reported through context.messages and leaves the scheme as it was.
 void IdentifyRom(const std::string& path, IdentificationContext& context);

@@ -37,7 +37,8 @@ constexpr std::array kFields = {
     FieldBinding{RomColumn::ModelNo, RomInfoControl::ModelNo, 50, FieldList::None},
     FieldBinding{RomColumn::Note, RomInfoControl::Note, 255, FieldList::None},
     FieldBinding{RomColumn::LeftDifficulty, RomInfoControl::LeftDifficulty, kNoLimit, FieldList::Difficulty},
-    FieldBinding{RomColumn::RightDifficulty, RomInfoControl::RightDifficulty, kNoLimit, FieldList::Difficulty},
+    FieldBinding{RomColumn::RightDifficulty, RomInfoControl::RightDifficulty, kNoLimit,
+                 FieldList::Difficulty},
     FieldBinding{RomColumn::Left, RomInfoControl::Left, 50, FieldList::Controller},
     FieldBinding{RomColumn::Right, RomInfoControl::Right, 50, FieldList::Controller},
     FieldBinding{RomColumn::Format, RomInfoControl::Format, 5, FieldList::Format},
@@ -70,15 +71,9 @@ std::vector<std::string> ItemsOf(FieldList list) {
     case FieldList::Format:
         return {"PAL", "NTSC"};
     case FieldList::Rarity:
-        return {"Common",
-                "Uncommon",
-                "Rare",
-                "Extremely Rare",
-                "Unbelievably Rare",
-                "Prototype",
-                "New Release",
-                "New Release (Hack)",
-                "New Release (Video Format Conversion)"};
+        return {"Common",         "Uncommon",           "Rare",
+                "Extremely Rare", "Unbelievably Rare",  "Prototype",
+                "New Release",    "New Release (Hack)", "New Release (Video Format Conversion)"};
     case FieldList::Cpu:
         return {"High"};
     case FieldList::HmoveBlanks:
@@ -91,6 +86,16 @@ QLineEdit* LineOf(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->lineEdit();
     return qobject_cast<QLineEdit*>(control);
+}
+
+QString TextOf(QWidget* control) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return line->text();
+    return {};
 }
 
 } // namespace
@@ -127,19 +132,17 @@ void CPP_Database::ValuesToControls() {
         } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
             line->setText(text);
         }
+        Shown& shown = m_shown[std::size_t(field.column)];
+        shown.text = TextOf(control);
+        shown.from = m_record[field.column];
     }
 }
 
 void CPP_Database::ControlsToValues() {
+    // A field the user left alone keeps its bytes, so a write-back stores what identification read.
     for (const FieldBinding& field : kFields) {
-        QWidget* control = Control(Id(field.control));
-        QString text;
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-            text = plain->toPlainText();
-        else if (auto* combo = qobject_cast<QComboBox*>(control))
-            text = combo->currentText();
-        else if (auto* line = qobject_cast<QLineEdit*>(control))
-            text = line->text();
-        m_record[field.column] = TextCodec::FromQt(text);
+        const Shown& shown = m_shown[std::size_t(field.column)];
+        m_record[field.column] =
+            TextCodec::FromQtUnlessUnchanged(TextOf(Control(Id(field.control))), shown.text, shown.from);
     }
 }

@@ -4,6 +4,10 @@
 #include "ui/PageDialog.h"
 
 #include <QObject>
+#include <QString>
+
+#include <array>
+#include <string>
 
 /// The ROM information page (dialog 156): the current ROM's database entry, one control per field.
 class CPP_Database : public PageDialog, public RomInfoView {
@@ -27,5 +31,12 @@ signals:
     void SaveClicked();
 
 private:
+    /// What a control was last given, and the field's bytes it came from.
+    struct Shown {
+        QString text;
+        std::string from;
+    };
+
     RomRecord m_record;
+    std::array<Shown, kRomColumnCount> m_shown;
 };

@@ -58,12 +58,17 @@ void CPP_Rom::AddToolTips() {
 }
 
 void CPP_Rom::ValuesToControls() {
-    Control<QLineEdit>(Id(RomPageControl::RomPath))->setText(TextCodec::ToQt(m_state.settings.romFileText));
+    auto* path = Control<QLineEdit>(Id(RomPageControl::RomPath));
+    path->setText(TextCodec::ToQt(m_state.settings.romFileText));
+    m_shownPath = path->text();
+    m_shownPathFrom = m_state.settings.romFileText;
     Control<QLabel>(Id(RomPageControl::RomSize))->setText(TextCodec::ToQt(m_sizeText));
 }
 
 void CPP_Rom::ControlsToValues() {
-    m_state.settings.romFileText = TextCodec::FromQt(Control<QLineEdit>(Id(RomPageControl::RomPath))->text());
+    // A path the user left alone keeps its bytes: a file name need not be valid in the locale's encoding.
+    m_state.settings.romFileText = TextCodec::FromQtUnlessUnchanged(
+        Control<QLineEdit>(Id(RomPageControl::RomPath))->text(), m_shownPath, m_shownPathFrom);
     m_sizeText = TextCodec::FromQt(Control<QLabel>(Id(RomPageControl::RomSize))->text());
 }
 
@@ -73,6 +78,8 @@ void CPP_Rom::SetRomPath(const std::string& path) {
 
 void CPP_Rom::FillSchemeList(const std::vector<std::string>& labels) {
     DialogBuilder::FillList(*m_schemeList, labels);
+    // Filled, the list has no selection until identification or the user makes one.
+    m_schemeList->setCurrentIndex(-1);
 }
 
 void CPP_Rom::SelectScheme(int position) {

@@ -4,6 +4,7 @@
 #include "ui/PageDialog.h"
 
 #include <QObject>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ private:
 
     AppState& m_state;
     std::string m_sizeText;
+    QString m_shownPath;         ///< what the path control was last given
+    std::string m_shownPathFrom; ///< the bytes that text came from
     QComboBox* m_schemeList;
     QCheckBox* m_incremental;
 };

@@ -89,6 +89,8 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setEditText(text);
+        // Files dropped on a page go to the window, never as text into a field.
+        combo->lineEdit()->setAcceptDrops(false);
         combo->setProperty(kSortedProperty, control.kind == ControlKind::SortedComboBox);
         return combo;
     }

@@ -3,6 +3,7 @@
 #include "ui/TextCodec.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace FileChooser {
 
@@ -27,11 +28,16 @@ std::vector<FilterEntry> SplitFilter(std::string_view filter) {
 QStringList QtNameFilters(std::string_view filter) {
     QStringList filters;
     for (const FilterEntry& entry : SplitFilter(filter)) {
-        const QString description = TextCodec::ToQt(entry.description);
-        QString patterns = TextCodec::ToQt(entry.pattern);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString suffix = QStringLiteral("(") + patterns + QStringLiteral(")");
-        filters << (description.endsWith(suffix) ? description : description + QLatin1Char(' ') + suffix);
+        QString description = TextCodec::ToQt(entry.description);
+        QStringList patterns = TextCodec::ToQt(entry.pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QString givenSuffix =
+            QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+        if (description.endsWith(givenSuffix))
+            description.chop(givenSuffix.size());
+        // "*.*" is every file where it comes from; here it would pass only names with a dot.
+        patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")), QStringLiteral("*"));
+        filters << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QStringLiteral(")");
     }
     return filters;
 }

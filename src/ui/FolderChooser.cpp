@@ -88,9 +88,10 @@ void FolderChooser::OnCurrentChanged() {
 bool FolderChooser::ChooseFolder(std::string& result, std::string_view title,
                                  std::string_view initialFolder) {
     FolderChooser chooser(title, initialFolder);
-    if (chooser.exec() != QDialog::Accepted)
+    // What was typed into the line is not the answer: the folder selected in the tree is, and
+    // without one the buffer stays as it was, as on a cancel.
+    if (chooser.exec() != QDialog::Accepted || chooser.SelectedPath().empty())
         return false;
-    // What was typed into the line is not the answer: the folder selected in the tree is.
     result = chooser.SelectedPath();
     return true;
 }

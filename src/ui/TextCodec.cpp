@@ -13,4 +13,8 @@ std::string FromQt(const QString& text) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+std::string FromQtUnlessUnchanged(const QString& text, const QString& shown, const std::string& shownFrom) {
+    return text == shown ? shownFrom : FromQt(text);
+}
+
 } // namespace TextCodec

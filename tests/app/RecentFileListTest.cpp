@@ -28,7 +28,10 @@ TEST(RecentFileList, NewestFirstTenAtMostAndKeptAcrossRuns) {
     ASSERT_EQ(again.Entries().size(), 10u);
     EXPECT_EQ(again.Entries()[0], "/roms/game5.bin");
     EXPECT_EQ(again.MenuText(0), "&1 /roms/game5.bin");
-    EXPECT_EQ(again.MenuText(9), "&10 /roms/game3.bin");
+    // The tenth entry's mnemonic is its 0; an ampersand in a path shows as itself.
+    EXPECT_EQ(again.MenuText(9), "1&0 /roms/game3.bin");
+    again.Add("/roms/Rock & Roll.bin");
+    EXPECT_EQ(again.MenuText(0), "&1 /roms/Rock && Roll.bin");
 }
 
 TEST(RecentFileList, MenuTextsAreAbbreviatedTo30Characters) {

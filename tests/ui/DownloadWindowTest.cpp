@@ -126,6 +126,28 @@ private slots:
         QVERIFY(installation.SettingsText().find("game.bin") != std::string::npos);
     }
 
+    // The command line's one-off options never become settings, however its window ends; File > Exit
+    // during a job waits for the job to end as by Abort.
+    void exitDuringACommandLineDownloadAbortsItAndSavesNothing() {
+        SimulatedCartridge cartridge({"--pace"});
+        Installation installation(cartridge);
+        const std::string rom = installation.Rom(Image(32768));
+
+        MainApp app(installation.executable, installation.configFolder);
+        QTimer::singleShot(300, [&] { app.Window()->Action(MainCommand::Exit)->trigger(); });
+        QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
+
+        QVERIFY(cartridge.WrittenSectors().size() < 128);
+        std::size_t reads = 0;
+        for (const LoggedFrame& frame : cartridge.Frames())
+            reads += frame.operation == "read" ? 1 : 0;
+        QCOMPARE(reads, std::size_t(0)); // aborted: no verify
+        QCOMPARE(installation.LastImage().size(), std::size_t(524288));
+        const std::string settings = installation.SettingsText();
+        QVERIFY(settings.find("AutoVerify=True") == std::string::npos);
+        QVERIFY(settings.find("IncrementalDownload=True") == std::string::npos);
+    }
+
     // A verify from the menu finds the port taken and ends; the download goes on until the Download
     // button, reading "Abort.", is clicked.
     void verifyFromTheMenuDuringADownloadEndsAndTheDownloadButtonAbortsIt() {

@@ -358,6 +358,27 @@ private slots:
         QCOMPARE(window.StatusText(), QString("before"));
     }
 
+    // Texts the toolkit cannot hold as they are (bytes invalid in the locale's encoding, CR LF in Note)
+    // go back to the database unchanged unless the user edits them.
+    void aWriteBackKeepsTheBytesOfFieldsLeftAlone() {
+        Window window;
+        const std::string rom = window.Rom("game.bin", 8192);
+        const std::string md5 = FingerprintFile(rom);
+        const std::string name = "Caf\xE9 \xFF";
+        const std::string note = "first line\r\nsecond line";
+        window.database.Store(md5,
+                              std::vector<ColumnValue>{{RomColumn::Name, name}, {RomColumn::Note, note}});
+        window.dialog->DropFiles({rom}, {});
+
+        window.InfoControl<QLineEdit>(RomInfoControl::Manufacturer)->setText("Zoroduruz");
+        qobject_cast<QPushButton*>(window.InfoControl(RomInfoControl::Save))->click();
+
+        const std::vector<std::string> row = window.Row(md5);
+        QCOMPARE(row[std::size_t(RomColumn::Name)], name);
+        QCOMPARE(row[std::size_t(RomColumn::Note)], note);
+        QCOMPARE(row[std::size_t(RomColumn::Manufacturer)], std::string("Zoroduruz"));
+    }
+
     void saveWithEveryFieldEmptyButMd5EmptiesTheRow() {
         Window window;
         const std::string rom = window.Rom("game.bin", 8192);

@@ -179,6 +179,9 @@ private slots:
         QCOMPARE(lone[0].pattern, std::string());
         QCOMPARE(FileChooser::QtNameFilters("Atari VCS 2600 ROM-Image (*.bin)|*.bin|Images|*.bin;*.a26"),
                  (QStringList{"Atari VCS 2600 ROM-Image (*.bin)", "Images (*.bin *.a26)"}));
+        // "*.*" is every file, names without a dot included.
+        QCOMPARE(FileChooser::QtNameFilters("ROM (*.bin)|*.bin|All Files (*.*)|*.*"),
+                 (QStringList{"ROM (*.bin)", "All Files (*)"}));
 
         TempDir dir;
         const std::string rom = dir.File("game.bin");
