@@ -10,6 +10,7 @@
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
 #include "platform/FileError.h"
+#include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -38,7 +39,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <filesystem>
 
 namespace {
 
@@ -79,12 +79,6 @@ constexpr std::array kButtonImages = {
 
 int RetryCountOf(MainCommand command) {
     return static_cast<int>(command) - static_cast<int>(MainCommand::Retry0);
-}
-
-std::uint64_t FileSizeOrZero(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
 }
 
 } // namespace
@@ -316,7 +310,7 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOrZero(request.romPath)));
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath)));
     // A ROM file that could not be read is not sent; the window ends all the same.
     if (m_cartridgeFoundAtStart && romReadable) {
         // The download runs with the command line's options; the check marks keep the stored ones.
