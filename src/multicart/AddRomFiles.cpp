@@ -45,6 +45,16 @@ bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxPort& mess
     return true;
 }
 
+// Empty and unreadable files are passed over without being counted; refusals are counted.
+bool AdmitAndCount(const MulticartSelection& selection, const std::string& path, RefusalCounts& refusals,
+                   RomDatabase& database, MessageBoxPort& messages) {
+    if (FileSizeOf(path) == 0)
+        return false;
+    const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
+    refusals.Count(admission.verdict);
+    return admission.verdict == AdmissionVerdict::Admitted;
+}
+
 void ShowError(MessageBoxPort& messages, std::string text) {
     messages.Show({"Error.", std::move(text), MessageIcon::None, MessageButtons::Ok});
 }
@@ -79,11 +89,7 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
         const std::optional<int> freeRow = selection.FindFreeRow(row);
         if (!freeRow)
             break;
-        if (FileSizeOf(path) == 0)
-            continue;
-        const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
-        refusals.Count(admission.verdict);
-        if (admission.verdict != AdmissionVerdict::Admitted)
+        if (!AdmitAndCount(selection, path, refusals, database, messages))
             continue;
         selection.AssignRom(*freeRow, path);
         row = *freeRow + 1;
@@ -106,11 +112,7 @@ std::string BulkLoadFolder(MulticartSelection& selection, const std::string& fol
     RefusalCounts refusals;
     for (const std::string& name : names) {
         const std::string path = prefix + name;
-        if (FileSizeOf(path) == 0)
-            continue;
-        const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
-        refusals.Count(admission.verdict);
-        if (admission.verdict != AdmissionVerdict::Admitted)
+        if (!AdmitAndCount(selection, path, refusals, database, messages))
             continue;
         const std::optional<int> freeRow = selection.FindFreeRow(1);
         if (!freeRow)
