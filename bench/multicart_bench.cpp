@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("full 4K multicart, 127 entries, %zu bytes: best %.4f s, median %.4f s over %d runs; "
                 "peak RSS %.1f MiB\n",
-                imageSize, seconds.front(), seconds[seconds.size() / 2], runs, double(usage.ru_maxrss) / 1024.0);
+                imageSize, seconds.front(), seconds[seconds.size() / 2], runs,
+                double(usage.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(work);
     return 0;
 }

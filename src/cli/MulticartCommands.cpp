@@ -65,7 +65,8 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     const std::optional<TvStandard> tv = TvNamed(parsed->Value("--tv"));
     const std::optional<std::string> image = parsed->Value("--image");
     if (!type || !tv || !image) {
-        streams.err << kCliName << ": multicart create needs --type 4K|F8|F6|F4 and --image IMAGE; --tv is PAL or NTSC\n";
+        streams.err << kCliName
+                    << ": multicart create needs --type 4K|F8|F6|F4 and --image IMAGE; --tv is PAL or NTSC\n";
         return kExitUsage;
     }
 
@@ -91,7 +92,8 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
 
     const InfoFileSave saved = SaveInfoFile(selection, messages);
     if (saved.outcome != InfoFileSaveOutcome::Saved) {
-        streams.err << kCliName << ": cannot write " << selection.InfoFilePath() << ": " << saved.cause << '\n';
+        streams.err << kCliName << ": cannot write " << selection.InfoFilePath() << ": " << saved.cause
+                    << '\n';
         return kExitFailure;
     }
     streams.out << selection.InfoFilePath() << '\n';
@@ -170,13 +172,14 @@ int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
 }
 
 constexpr std::array kCommands{
-    CliCommand{"multicart",
-               "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
-               "| show INFO.mul | build INFO.mul [--database PATH]",
-               "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
-               "image, TV standard and used rows; build: write, register and identify its image (menu templates "
-               "from the working directory)",
-               RunMulticart},
+    CliCommand{
+        "multicart",
+        "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
+        "| show INFO.mul | build INFO.mul [--database PATH]",
+        "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
+        "image, TV standard and used rows; build: write, register and identify its image (menu templates "
+        "from the working directory)",
+        RunMulticart},
 };
 
 } // namespace

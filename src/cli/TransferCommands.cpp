@@ -237,7 +237,8 @@ constexpr std::array kCommands{
     CliCommand{
         "download",
         "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
-        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
+        "sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

@@ -72,7 +72,8 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
         return false;
     }
     if (admission.verdict == AdmissionVerdict::WrongMode) {
-        ShowError(messages, "ROMs of type " + admission.databaseType + " can not be added to this multicart !");
+        ShowError(messages,
+                  "ROMs of type " + admission.databaseType + " can not be added to this multicart !");
         return false;
     }
     selection.AssignRom(row, path);

@@ -43,7 +43,8 @@ std::vector<MulticartImageEntry> ReadEntries(const MulticartSelection& selection
                      std::to_string(type.slotSize) + " Bytes). It was left out.");
             continue;
         }
-        entries.push_back({entry.menuName, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + std::ptrdiff_t(length))});
+        entries.push_back({entry.menuName, std::vector<std::uint8_t>(
+                                               buffer.begin(), buffer.begin() + std::ptrdiff_t(length))});
     }
     return entries;
 }
@@ -74,7 +75,8 @@ void Register(const MulticartType& type, const RomFingerprint& fingerprint, RomD
 
 } // namespace
 
-MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection, const std::string& startDirectory,
+MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
+                                         const std::string& startDirectory,
                                          IdentificationContext& identification) {
     MessageBoxPort& messages = identification.messages;
     const MulticartType* type = selection.Type();
@@ -93,15 +95,17 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection, co
     }
     if (menuTemplate.fromFile) {
         if (const auto cause = ExportTemplateHeader(menuTemplate.bytes, startDirectory))
-            Tell(messages, "Error.", "The file " + TemplateHeaderPath(startDirectory) +
-                                         " could not be written: " + *cause);
+            Tell(messages, "Error.",
+                 "The file " + TemplateHeaderPath(startDirectory) + " could not be written: " + *cause);
     }
 
     const std::vector<MulticartImageEntry> entries = ReadEntries(selection, messages);
-    const std::vector<std::uint8_t> image = AssembleMulticartImage(*type, menuTemplate.bytes, entries, selection.Tv());
+    const std::vector<std::uint8_t> image =
+        AssembleMulticartImage(*type, menuTemplate.bytes, entries, selection.Tv());
 
     if (!FolderExists(imagePath)) {
-        Tell(messages, "Invalid Path", "The Path for the Multicart Image is not valid. Binary could not be written.");
+        Tell(messages, "Invalid Path",
+             "The Path for the Multicart Image is not valid. Binary could not be written.");
         return {};
     }
     // Written beside the image and renamed over it: a failed write leaves no half image behind.

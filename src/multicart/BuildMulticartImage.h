@@ -9,7 +9,7 @@ class MulticartSelection;
 
 /// What Create did.
 struct MulticartBuildResult {
-    bool written = false;    ///< the image file holds the new image
+    bool written = false;       ///< the image file holds the new image
     RomFingerprint fingerprint; ///< of the written file
     std::size_t size = 0;
 };
@@ -19,5 +19,6 @@ struct MulticartBuildResult {
 /// writes it to the selection's image path, registers it in the database and identifies it, so that
 /// it becomes the current ROM with its multicart scheme. Tells the user everything through
 /// identification.messages; the selection is not changed.
-MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection, const std::string& startDirectory,
+MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
+                                         const std::string& startDirectory,
                                          IdentificationContext& identification);

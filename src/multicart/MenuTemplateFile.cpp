@@ -68,7 +68,8 @@ std::optional<std::string> ExportTemplateHeader(std::span<const std::uint8_t> by
     const std::string text = TemplateHeaderText(bytes);
     std::string cause;
     if (ReplaceFileContents(TemplateHeaderPath(startDirectory),
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), cause))
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                            cause))
         return std::nullopt;
     return cause;
 }

@@ -21,19 +21,24 @@ std::size_t MenuBankOffset(const MulticartType& type) {
     return type.slotSize - kMenuBankSize;
 }
 
-std::vector<std::uint8_t> AssembleMulticartImage(const MulticartType& type, std::span<const std::uint8_t> menuTemplate,
-                                                 std::span<const MulticartImageEntry> entries, TvStandard tv) {
+std::vector<std::uint8_t> AssembleMulticartImage(const MulticartType& type,
+                                                 std::span<const std::uint8_t> menuTemplate,
+                                                 std::span<const MulticartImageEntry> entries,
+                                                 TvStandard tv) {
     const std::size_t slot = type.slotSize;
     const std::size_t count = std::min(entries.size(), std::size_t(type.entryCount));
     std::vector<std::uint8_t> image((count + 1) * slot, 0);
     std::copy_n(menuTemplate.begin(), std::min(menuTemplate.size(), slot), image.begin());
 
     const auto menuBank = std::span(image).subspan(MenuBankOffset(type), kMenuBankSize);
-    const auto nameSlot = [&](std::size_t k) { return menuBank.subspan(kMenuNameLength * k, kMenuNameLength); };
+    const auto nameSlot = [&](std::size_t k) {
+        return menuBank.subspan(kMenuNameLength * k, kMenuNameLength);
+    };
     for (std::size_t k = 1; k <= count; ++k) {
         const MulticartImageEntry& entry = entries[k - 1];
         std::ranges::copy(EncodeMenuName(entry.menuName), nameSlot(k).begin());
-        FillSlot(std::span(image).subspan(k * slot, slot), std::span(entry.rom).first(std::min(entry.rom.size(), slot)));
+        FillSlot(std::span(image).subspan(k * slot, slot),
+                 std::span(entry.rom).first(std::min(entry.rom.size(), slot)));
     }
     // Slot 127 keeps the template's bytes unless an entry 127 wrote it.
     for (std::size_t k = count + 1; k < std::size_t(kMaxMulticartEntries); ++k)

@@ -26,5 +26,6 @@ std::size_t MenuBankOffset(const MulticartType& type);
 /// The multicart image: the template (exactly one slot long) with the entries' names, the TV byte and
 /// the count patched into its menu bank, followed by one slot per entry, each filled with its ROM
 /// repeated. Entries beyond the type's count are left out; so is a ROM longer than a slot would be cut.
-std::vector<std::uint8_t> AssembleMulticartImage(const MulticartType& type, std::span<const std::uint8_t> menuTemplate,
+std::vector<std::uint8_t> AssembleMulticartImage(const MulticartType& type,
+                                                 std::span<const std::uint8_t> menuTemplate,
                                                  std::span<const MulticartImageEntry> entries, TvStandard tv);

@@ -61,7 +61,7 @@ void LoadInfoFile(MulticartSelection& selection) {
         selection.SelectType(type[0] - '0');
     selection.SetImagePath(file.GetString(kSection, "BINPATH", "", kImagePathBuffer));
     selection.SetTv(file.GetString(kSection, "TVTYPE", "PAL", kShortValueBuffer) == "NTSC" ? TvStandard::Ntsc
-                                                                                          : TvStandard::Pal);
+                                                                                           : TvStandard::Pal);
     selection.RebuildEntryTable();
     for (int row = 1; row <= selection.LastEntryRow(); ++row) {
         const std::string name = file.GetString(kSection, RowKey("Menu", row), "", kRowValueBuffer);
@@ -72,11 +72,11 @@ void LoadInfoFile(MulticartSelection& selection) {
 
 bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
     if (selection.HasContent()) {
-        const MessageAnswer answer =
-            messages.Show({kInfoFileQuestionCaption,
-                           "Do you really want to create a new Multicart Info File ? All current selections will "
-                           "be lost !",
-                           MessageIcon::Question, MessageButtons::YesNo});
+        const MessageAnswer answer = messages.Show(
+            {kInfoFileQuestionCaption,
+             "Do you really want to create a new Multicart Info File ? All current selections will "
+             "be lost !",
+             MessageIcon::Question, MessageButtons::YesNo});
         if (answer != MessageAnswer::Yes)
             return false;
     }
@@ -86,9 +86,10 @@ bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
 
 void DeleteInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
     const std::string& path = selection.InfoFilePath();
-    const MessageAnswer answer = messages.Show(
-        {kInfoFileQuestionCaption, "Do you really want to delete Multicart Info File " + BaseNameOfPath(path) + " ?",
-         MessageIcon::Question, MessageButtons::YesNo});
+    const MessageAnswer answer =
+        messages.Show({kInfoFileQuestionCaption,
+                       "Do you really want to delete Multicart Info File " + BaseNameOfPath(path) + " ?",
+                       MessageIcon::Question, MessageButtons::YesNo});
     if (answer == MessageAnswer::Yes && !path.empty()) {
         std::error_code ignored;
         if (!std::filesystem::is_directory(path, ignored))

@@ -201,28 +201,31 @@ void MulticartSelection::SortEntries(int column) {
         });
     } else {
         // Byte by byte, as unsigned bytes; an empty text goes after every other in both directions.
-        std::ranges::stable_sort(m_entries, [column, ascending](const MulticartEntry& a, const MulticartEntry& b) {
-            const std::string_view left = SortText(a, column);
-            const std::string_view right = SortText(b, column);
-            if (left.empty() || right.empty())
-                return !left.empty() && right.empty();
-            const auto bytes = [](std::string_view text) {
-                return std::basic_string_view<unsigned char>(
-                    reinterpret_cast<const unsigned char*>(text.data()), text.size());
-            };
-            return ascending ? bytes(left) < bytes(right) : bytes(right) < bytes(left);
-        });
+        std::ranges::stable_sort(
+            m_entries, [column, ascending](const MulticartEntry& a, const MulticartEntry& b) {
+                const std::string_view left = SortText(a, column);
+                const std::string_view right = SortText(b, column);
+                if (left.empty() || right.empty())
+                    return !left.empty() && right.empty();
+                const auto bytes = [](std::string_view text) {
+                    return std::basic_string_view<unsigned char>(
+                        reinterpret_cast<const unsigned char*>(text.data()), text.size());
+                };
+                return ascending ? bytes(left) < bytes(right) : bytes(right) < bytes(left);
+            });
     }
     NotifyRows(1, LastEntryRow());
 }
 
 bool MulticartSelection::HasContent() const {
-    return std::ranges::any_of(
-        m_entries, [](const MulticartEntry& entry) { return !entry.menuName.empty() || !entry.filePath.empty(); });
+    return std::ranges::any_of(m_entries, [](const MulticartEntry& entry) {
+        return !entry.menuName.empty() || !entry.filePath.empty();
+    });
 }
 
 int MulticartSelection::UsedRowCount() const {
-    return int(std::ranges::count_if(m_entries, [](const MulticartEntry& entry) { return !entry.filePath.empty(); }));
+    return int(std::ranges::count_if(m_entries,
+                                     [](const MulticartEntry& entry) { return !entry.filePath.empty(); }));
 }
 
 void MulticartSelection::SetImagePath(std::string_view path) {
@@ -244,10 +247,12 @@ MulticartReadiness MulticartSelection::Readiness() const {
     MulticartReadiness readiness;
     const bool content = HasContent();
     if (!content)
-        readiness.statusText = "Before you can create a multicart image, you have to select at least one ROM !";
+        readiness.statusText =
+            "Before you can create a multicart image, you have to select at least one ROM !";
     else if (m_imagePath.empty())
-        readiness.statusText = "Before you can create a multicart image, you have to select a filename in the "
-                               "'Create Multi-ROM' edit box !";
+        readiness.statusText =
+            "Before you can create a multicart image, you have to select a filename in the "
+            "'Create Multi-ROM' edit box !";
     else
         readiness.statusText = "Press 'Create' button to build your multicart image !";
     readiness.createEnabled = content && !m_imagePath.empty();

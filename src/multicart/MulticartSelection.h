@@ -68,6 +68,13 @@ inline constexpr std::string_view kSelectTypeCaption = "Error.";
 /// changes, moves, clears and sorts, FieldsChanged after the type, paths or TV standard change.
 /// A page therefore calls an operation and repaints from the notifications; it asks Readiness()
 /// whenever it would call UpdateReadiness (after changes and on a click on the tab strip).
+///
+/// The page's other operations work on the selection from their own headers: PlaceChosenRom,
+/// AddDroppedFiles and BulkLoadFolder (AddRomFiles.h; RomSizeFilterFor for the chooser), Save, Load,
+/// New and Delete (MulticartInfoFile.h), Create (BuildMulticartImage.h) and NormaliseFilePath for
+/// the image path box (".BIN") and the info-file path (".MUL"). The page keeps the 0.7-second guard
+/// of the row buttons by reading the stopwatch handed to SetClickStopwatch, restarting it after its
+/// ROM file chooser closes.
 class MulticartSelection {
 public:
     static constexpr int kColumnCount = 6;

@@ -36,5 +36,6 @@ std::span<const MulticartType> MulticartTypes();
 const MulticartType* MulticartTypeAt(int index);
 /// The type whose list text is text ("4K", "F8", "F6", "F4", letter case ignored).
 std::optional<int> MulticartTypeNamed(std::string_view text);
-/// The sizes the ROM file chooser shows for a type: 4K (2048, 4096), F8 (8192, 0), F6 (16384, 0), F4 (32768, 0).
+/// The sizes the ROM file chooser shows for a type: 4K (2048, 4096), F8 (8192, 0), F6 (16384, 0), F4 (32768,
+/// 0).
 RomSizeFilter RomSizeFilterFor(const MulticartType& type);

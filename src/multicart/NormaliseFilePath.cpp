@@ -34,7 +34,8 @@ std::string NormaliseFilePath(std::string_view path, std::string_view extension,
         if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
             folder += style.separator;
     }
-    std::ranges::replace_if(folder, [](char c) { return c == '/' || c == '\\'; }, style.separator);
+    std::ranges::replace_if(
+        folder, [](char c) { return c == '/' || c == '\\'; }, style.separator);
 
     std::string result = folder + name;
     if (!style.letterCaseCounts)

@@ -102,6 +102,6 @@ std::string ProfileFile::Text() const {
 
 bool ProfileFile::Save(const std::string& path, std::string& cause) const {
     const std::string text = Text();
-    return ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                               cause);
+    return ReplaceFileContents(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), cause);
 }

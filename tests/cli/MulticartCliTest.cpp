@@ -40,8 +40,8 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     const std::string image = dir.File("out/Multi.bin");
     std::filesystem::create_directory(dir.File("out"));
 
-    ProgramResult create = Cli({"multicart", "create", "Games", "--type", "f8", "--image", image, "--tv", "NTSC",
-                                "--database", database, duel, big, sky});
+    ProgramResult create = Cli({"multicart", "create", "Games", "--type", "f8", "--image", image, "--tv",
+                                "NTSC", "--database", database, duel, big, sky});
     ASSERT_EQ(create.exitStatus, 0) << create.err;
     const std::string info = dir.File("Games.MUL");
     EXPECT_EQ(create.out, info + "\n");
@@ -51,6 +51,12 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     EXPECT_EQ(create.exitStatus, 1);
     EXPECT_EQ(create.err, "tessaland-cli: will not overwrite " + info + " (use --force)\n");
 
+    // No name at all: ".MUL" in the working directory, as Save names it.
+    const ProgramResult unnamed =
+        Cli({"multicart", "create", "", "--type", "4K", "--image", image, "--database", database});
+    EXPECT_EQ(unnamed.out, dir.File(".MUL") + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".MUL")));
+
     const ProgramResult show = Cli({"multicart", "show", info});
     ASSERT_EQ(show.exitStatus, 0) << show.err;
     EXPECT_EQ(SplitLines(show.out), (std::vector<std::string>{"Type: F8", "Image: " + image, "TV: NTSC",
@@ -58,7 +64,8 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
 
     const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
     ASSERT_EQ(build.exitStatus, 0) << build.err;
-    EXPECT_EQ(build.err, "tessaland-cli: :-): The multicart image was created and registered in database !\n");
+    EXPECT_EQ(build.err,
+              "tessaland-cli: :-): The multicart image was created and registered in database !\n");
     const std::string fingerprint = FingerprintFile(image);
     EXPECT_EQ(SplitLines(build.out), (std::vector<std::string>{"MD5: " + fingerprint, "Size: 24576 Bytes."}));
     EXPECT_EQ(std::filesystem::file_size(image), 24576u);
@@ -78,13 +85,14 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
 
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
-    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") + "\r\nFile001=" + dir.File("gone.bin") +
-                        "\r\nMenu001=GONE\r\n");
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +
+                        "\r\nFile001=" + dir.File("gone.bin") + "\r\nMenu001=GONE\r\n");
     const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
     EXPECT_EQ(build.exitStatus, 1);
     EXPECT_EQ(build.out, "");
     EXPECT_EQ(build.err, "tessaland-cli: File not found.: Could not find Image " + dir.File("gone.bin") +
-                             "\ntessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. Binary could not be "
+                             "\ntessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
+                             "Binary could not be "
                              "written.\n");
 
     EXPECT_EQ(Cli({"multicart", "show", dir.File("none.mul")}).exitStatus, 1);

@@ -21,7 +21,8 @@ protected:
         ++m_files;
         const std::string path = Rom("rom" + std::to_string(m_files) + ".bin", size, std::uint8_t(m_files));
         if (!type.empty()) {
-            const std::array columns{ColumnValue{RomColumn::Name, "game"}, ColumnValue{RomColumn::Type, type}};
+            const std::array columns{ColumnValue{RomColumn::Name, "game"},
+                                     ColumnValue{RomColumn::Type, type}};
             database.Store(FingerprintFile(path), columns);
         }
         return path;
@@ -41,15 +42,20 @@ TEST_F(Admission, BySizeStrictAndNotStrictAndByDatabaseType) {
     };
     using enum AdmissionVerdict;
     const std::vector<Case> cases{
-        {0, 3000, "", false, Admitted},  {0, 3000, "", true, WrongSize},   {0, 1, "", false, Admitted},
-        {0, 4096, "", true, Admitted},   {0, 8192, "", false, WrongSize},  {0, 4097, "", false, WrongSize},
-        {1, 2048, "", false, Admitted},  {1, 16384, "", false, WrongSize}, {1, 8192, "", true, Admitted},
-        {1, 3000, "", false, WrongSize}, {1, 1024, "", true, Admitted},    {2, 16384, "", true, Admitted},
-        {2, 8192, "", false, WrongSize}, {3, 32768, "", false, Admitted},  {3, 16384, "", true, WrongSize},
-        {1, 8192, "F8SC", false, WrongMode}, {1, 8192, "F8", true, Admitted}, {0, 4096, "F8", false, WrongMode},
-        {0, 4096, "4K", true, Admitted}, {0, 2048, "2K", true, Admitted},   {0, 1024, "1K", true, Admitted},
-        {1, 4096, "f8", false, WrongMode}, {2, 16384, "F6", false, Admitted}, {2, 16384, "F8", false, WrongMode},
-        {3, 32768, "F4", true, Admitted}, {0, 4096, "MC", false, WrongMode}, {1, 2048, "E0", false, WrongMode},
+        {0, 3000, "", false, Admitted},    {0, 3000, "", true, WrongSize},
+        {0, 1, "", false, Admitted},       {0, 4096, "", true, Admitted},
+        {0, 8192, "", false, WrongSize},   {0, 4097, "", false, WrongSize},
+        {1, 2048, "", false, Admitted},    {1, 16384, "", false, WrongSize},
+        {1, 8192, "", true, Admitted},     {1, 3000, "", false, WrongSize},
+        {1, 1024, "", true, Admitted},     {2, 16384, "", true, Admitted},
+        {2, 8192, "", false, WrongSize},   {3, 32768, "", false, Admitted},
+        {3, 16384, "", true, WrongSize},   {1, 8192, "F8SC", false, WrongMode},
+        {1, 8192, "F8", true, Admitted},   {0, 4096, "F8", false, WrongMode},
+        {0, 4096, "4K", true, Admitted},   {0, 2048, "2K", true, Admitted},
+        {0, 1024, "1K", true, Admitted},   {1, 4096, "f8", false, WrongMode},
+        {2, 16384, "F6", false, Admitted}, {2, 16384, "F8", false, WrongMode},
+        {3, 32768, "F4", true, Admitted},  {0, 4096, "MC", false, WrongMode},
+        {1, 2048, "E0", false, WrongMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.size) + " " + c.databaseType);
@@ -85,7 +91,8 @@ TEST_F(Admission, ChosenRomReplacesTheRowOrShowsWhyNot) {
         selection.SetEntry(2, "BEFORE", "before.bin");
         const std::string path = RomOfType(c.size, c.databaseType);
         EXPECT_EQ(PlaceChosenRom(selection, 2, path, database, messages), c.message.empty());
-        EXPECT_EQ(NewMessages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(NewMessages(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(selection.Entry(2).filePath, c.message.empty() ? path : "before.bin");
     }
     FakeMessageBox answers;
@@ -99,11 +106,12 @@ TEST_F(Admission, DroppedFilesFillFreeRowsAndCountRefusals) {
     selection.SetEntry(2, "", "used2");
     selection.SetEntry(3, "", "used3");
     selection.SetEntry(5, "X", "used5");
-    std::vector<std::string> paths{RomOfType(4096, ""), RomOfType(8192, ""), RomOfType(2048, ""),
-                                   Rom("empty.bin", 0),  dir.File("missing.bin"), RomOfType(4096, "E0"),
+    std::vector<std::string> paths{RomOfType(4096, ""), RomOfType(8192, ""),     RomOfType(2048, ""),
+                                   Rom("empty.bin", 0), dir.File("missing.bin"), RomOfType(4096, "E0"),
                                    RomOfType(1024, "")};
-    EXPECT_EQ(AddDroppedFiles(selection, paths, 2, database, messages),
-              "Could not add 1 File(s) with a wrong file size and 1 File(s) with a wrong bankswitching mode.");
+    EXPECT_EQ(
+        AddDroppedFiles(selection, paths, 2, database, messages),
+        "Could not add 1 File(s) with a wrong file size and 1 File(s) with a wrong bankswitching mode.");
     EXPECT_EQ(selection.Entry(4).filePath, paths[0]);
     EXPECT_EQ(selection.Entry(6).filePath, paths[2]);
     EXPECT_EQ(selection.Entry(7).filePath, paths[6]);
@@ -123,8 +131,9 @@ TEST_F(Admission, DroppedFilesFillFreeRowsAndCountRefusals) {
     small.RebuildEntryTable();
     EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{RomOfType(8192, "")}, 1, database, messages),
               "Could not add 1 File(s) with a wrong file size.");
-    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{RomOfType(32768, "F4SC")}, 1, database, messages),
-              "Could not add 1 File(s) with a wrong bankswitching mode.");
+    EXPECT_EQ(
+        AddDroppedFiles(small, std::vector<std::string>{RomOfType(32768, "F4SC")}, 1, database, messages),
+        "Could not add 1 File(s) with a wrong bankswitching mode.");
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -42,7 +42,8 @@ protected:
     static Bytes Repeated(const Bytes& rom, std::size_t length) {
         Bytes slot;
         while (slot.size() < length)
-            slot.insert(slot.end(), rom.begin(), rom.begin() + std::ptrdiff_t(std::min(rom.size(), length - slot.size())));
+            slot.insert(slot.end(), rom.begin(),
+                        rom.begin() + std::ptrdiff_t(std::min(rom.size(), length - slot.size())));
         return slot;
     }
     std::optional<std::vector<std::string>> Registered(const std::string& fingerprint) {
@@ -89,7 +90,8 @@ TEST_F(BuildImage, F8ImageHoldsEachRomRepeatedInItsSlotNamesCountAndRegistration
     expectedTemplate[0x17FF] = 3;
     EXPECT_EQ(firstSlot, expectedTemplate);
 
-    EXPECT_EQ(NewMessages(), (std::vector<std::string>{":-)|The multicart image was created and registered in database !"}));
+    EXPECT_EQ(NewMessages(),
+              (std::vector<std::string>{":-)|The multicart image was created and registered in database !"}));
     EXPECT_EQ(Registered(result.fingerprint), (std::vector<std::string>{"F8 Morravine Multi-Cart", "MCF8"}));
     // Identified: the image is the current ROM with the F8 multicart scheme.
     EXPECT_EQ(pages.romPath, selection.ImagePath());
@@ -195,9 +197,10 @@ TEST_F(BuildImage, TemplateFileReplacesTheBuiltInOneAndIsExportedAsHeader) {
 
 TEST(TemplateHeader, LastLineHoldsTheRemainingBytes) {
     EXPECT_EQ(TemplateHeaderText(Bytes{0x00, 0xAB, 0xff}), "0x00, 0xAB, 0xFF, \r\n");
-    EXPECT_EQ(TemplateHeaderText(Bytes(17, 0x0f)),
-              "0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, \r\n"
-              "0x0F, \r\n");
+    EXPECT_EQ(
+        TemplateHeaderText(Bytes(17, 0x0f)),
+        "0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, \r\n"
+        "0x0F, \r\n");
 }
 
 TEST_F(BuildImage, TemplateFileOfTheWrongLengthIsRefusedAndNothingIsWritten) {
@@ -205,10 +208,11 @@ TEST_F(BuildImage, TemplateFileOfTheWrongLengthIsRefusedAndNothingIsWritten) {
     selection.AssignRom(1, Rom("a.bin", 4096, 1));
     WriteFile(dir.File("MultiCartF8.bin"), RomBytes(4096, 2));
     EXPECT_FALSE(Build().written);
-    EXPECT_EQ(NewMessages(), (std::vector<std::string>{
-                                 "Error.|The menu template " + dir.File("MultiCartF8.bin") +
-                                 " holds 4096 bytes, but a F8 multicart needs one of 8192 bytes. No multicart "
-                                 "image was created."}));
+    EXPECT_EQ(NewMessages(),
+              (std::vector<std::string>{
+                  "Error.|The menu template " + dir.File("MultiCartF8.bin") +
+                  " holds 4096 bytes, but a F8 multicart needs one of 8192 bytes. No multicart "
+                  "image was created."}));
     EXPECT_FALSE(std::filesystem::exists(selection.ImagePath()));
     EXPECT_FALSE(std::filesystem::exists(dir.File("MULTICART.H")));
 }
@@ -235,7 +239,8 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
         {0, "", ""},
         {0, dir.File("missing/multi.bin"),
          "Invalid Path|The Path for the Multicart Image is not valid. Binary could not be written."},
-        {0, "multi.bin", "Invalid Path|The Path for the Multicart Image is not valid. Binary could not be written."},
+        {0, "multi.bin",
+         "Invalid Path|The Path for the Multicart Image is not valid. Binary could not be written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imagePath);
@@ -249,7 +254,8 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
         }
         selection.SetImagePath(c.imagePath);
         EXPECT_FALSE(Build().written);
-        EXPECT_EQ(NewMessages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(NewMessages(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(pages.romPath, "");
     }
 }
@@ -261,7 +267,8 @@ TEST_F(BuildImage, FailedImageWriteNamesFileAndCauseAndLeavesNoHalfImage) {
     EXPECT_FALSE(Build().written);
     const std::vector<std::string> shown = NewMessages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].starts_with("Error.|The multicart image " + selection.ImagePath() + " could not be written: "))
+    EXPECT_TRUE(shown[0].starts_with("Error.|The multicart image " + selection.ImagePath() +
+                                     " could not be written: "))
         << shown[0];
     EXPECT_TRUE(std::filesystem::is_directory(selection.ImagePath()));
     EXPECT_FALSE(std::filesystem::exists(selection.ImagePath() + ".new"));
@@ -282,15 +289,17 @@ TEST(BuildImageRegistration, ReadOnlyOrFailingDatabase) {
         IdentificationContext identification = rig.Identification();
         EXPECT_TRUE(BuildMulticartImage(rig.selection, rig.dir.Path().string(), identification).written);
         EXPECT_EQ(rig.NewMessages(),
-                  (std::vector<std::string>{":-||Database is in Read Only Mode. The multicart image was created but "
-                                            "could not be registered. Choose the correct bankswitching mode on the "
-                                            "ROM Tab by hand !"}));
+                  (std::vector<std::string>{
+                      ":-||Database is in Read Only Mode. The multicart image was created but "
+                      "could not be registered. Choose the correct bankswitching mode on the "
+                      "ROM Tab by hand !"}));
         EXPECT_EQ(rig.pages.romPath, rig.dir.File("multi.bin"));
     }
     {
         MulticartRig rig;
         SqliteConnection(rig.databasePath, SqliteConnection::Mode::ReadWrite)
-            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON ROMIMAGES BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON ROMIMAGES BEGIN SELECT RAISE(ABORT, 'the disk "
+                     "is full'); END");
         rig.OpenDatabase();
         rig.selection.AssignRom(1, rig.Rom("a.bin", 4096, 1));
         rig.selection.SetImagePath(rig.dir.File("multi.bin"));

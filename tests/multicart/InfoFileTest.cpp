@@ -56,11 +56,13 @@ TEST(InfoFile, NewFileHoldsEveryRowInOrderWithCrLf) {
 TEST(InfoFile, WindowsFileLoadsAndASmallerTypeKeepsTheRest) {
     TempDir dir;
     const std::string path = dir.File("old.mul");
-    std::string text = "[Other]\r\nkeep=me\r\n\r\n[images]\r\ntype=0\r\nBinPath=C:\\OUT.BIN\r\nTVTYPE=NTSC\r\n"
-                       "Comment=unknown key\r\n";
+    std::string text =
+        "[Other]\r\nkeep=me\r\n\r\n[images]\r\ntype=0\r\nBinPath=C:\\OUT.BIN\r\nTVTYPE=NTSC\r\n"
+        "Comment=unknown key\r\n";
     for (int row = 1; row <= 127; ++row) {
         char line[96];
-        std::snprintf(line, sizeof line, "Menu%03d=GAME %d\r\nFILE%03d=C:\\ROMS\\g%d.bin\r\n", row, row, row, row);
+        std::snprintf(line, sizeof line, "Menu%03d=GAME %d\r\nFILE%03d=C:\\ROMS\\g%d.bin\r\n", row, row, row,
+                      row);
         text += line;
     }
     text += "\r\n[Tail]\r\nx=1\r\n";
@@ -90,7 +92,8 @@ TEST(InfoFile, WindowsFileLoadsAndASmallerTypeKeepsTheRest) {
     EXPECT_EQ(saved.GetString("Other", "keep", "", 500), "me");
     EXPECT_EQ(saved.GetString("Tail", "x", "", 500), "1");
     const std::string written = ReadText(path);
-    EXPECT_TRUE(written.starts_with("[Other]\r\nkeep=me\r\n\r\n[images]\r\ntype=2\r\nBinPath=C:\\OUT.BIN\r\nTVTYPE=PAL\r\n"));
+    EXPECT_TRUE(written.starts_with(
+        "[Other]\r\nkeep=me\r\n\r\n[images]\r\ntype=2\r\nBinPath=C:\\OUT.BIN\r\nTVTYPE=PAL\r\n"));
     EXPECT_TRUE(written.ends_with("FILE127=C:\\ROMS\\g127.bin\r\n\r\n[Tail]\r\nx=1\r\n"));
 
     MulticartSelection again;

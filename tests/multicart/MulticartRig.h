@@ -33,7 +33,8 @@ public:
 
     void OpenDatabase() { database.Open(databasePath, messages); }
 
-    /// A ROM file of size bytes, every byte derived from seed and its offset so that copies can be told apart.
+    /// A ROM file of size bytes, every byte derived from seed and its offset so that copies can be told
+    /// apart.
     std::string Rom(const std::string& name, std::size_t size, std::uint8_t seed = 1) {
         const std::string path = dir.File(name);
         WriteFile(path, RomBytes(size, seed));

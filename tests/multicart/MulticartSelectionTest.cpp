@@ -33,7 +33,8 @@ TEST(MulticartSelection, TableOfEachType) {
         int rows;
         int lastRow;
     };
-    for (const Case& c : {Case{0, 128, 127}, Case{1, 64, 63}, Case{2, 32, 31}, Case{3, 16, 15}, Case{-1, 1, 0}}) {
+    for (const Case& c :
+         {Case{0, 128, 127}, Case{1, 64, 63}, Case{2, 32, 31}, Case{3, 16, 15}, Case{-1, 1, 0}}) {
         MulticartSelection selection;
         FakeMessageBox answers;
         selection.ChangeMulticartType(c.type, answers);
@@ -89,16 +90,22 @@ TEST(MulticartSelection, MovesActOnlyOnOneRowThatHasANeighbour) {
         std::optional<int> result;
     };
     const std::vector<Case> cases{
-        {{3, 3, 0, 5}, true, 2},   {{3, 3, 2, 2}, false, 4}, {{1, 1, 2, 3}, true, std::nullopt},
-        {{2, 3, 2, 2}, true, std::nullopt}, {{15, 15, 1, 1}, false, std::nullopt}, {{0, 0, 1, 1}, false, std::nullopt},
-        {{2, 2, 3, 3}, true, 1},   {{14, 14, 3, 3}, false, 15},
+        {{3, 3, 0, 5}, true, 2},
+        {{3, 3, 2, 2}, false, 4},
+        {{1, 1, 2, 3}, true, std::nullopt},
+        {{2, 3, 2, 2}, true, std::nullopt},
+        {{15, 15, 1, 1}, false, std::nullopt},
+        {{0, 0, 1, 1}, false, std::nullopt},
+        {{2, 2, 3, 3}, true, 1},
+        {{14, 14, 3, 3}, false, 15},
     };
     for (const Case& c : cases) {
         MulticartSelection selection = WithType(3);
         for (int row = 1; row <= 15; ++row)
             selection.SetEntry(row, "N" + std::to_string(row), "p" + std::to_string(row));
         const int row = c.range.firstRow;
-        const std::optional<int> moved = c.up ? selection.MoveEntryUp(c.range) : selection.MoveEntryDown(c.range);
+        const std::optional<int> moved =
+            c.up ? selection.MoveEntryUp(c.range) : selection.MoveEntryDown(c.range);
         EXPECT_EQ(moved, c.result) << row;
         if (moved) {
             EXPECT_EQ(selection.Entry(*moved).filePath, "p" + std::to_string(row));
@@ -175,8 +182,9 @@ TEST(MulticartSelection, TypeChangeAsksOnlyWhenThereIsContent) {
             EXPECT_EQ(question.caption, "Warning");
             EXPECT_EQ(question.icon, MessageIcon::Warning);
             EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-            EXPECT_EQ(question.text, "Changing the multicart type will delete all file selections ! Do you really "
-                                     "want to change the multicart type ?");
+            EXPECT_EQ(question.text,
+                      "Changing the multicart type will delete all file selections ! Do you really "
+                      "want to change the multicart type ?");
         } else {
             EXPECT_EQ(selection.RememberedType(), 1);
             EXPECT_FALSE(selection.HasContent());
@@ -199,10 +207,12 @@ TEST(MulticartSelection, Readiness) {
         bool create;
         bool saveDelete;
     };
-    const std::string noRom = "Before you can create a multicart image, you have to select at least one ROM !";
+    const std::string noRom =
+        "Before you can create a multicart image, you have to select at least one ROM !";
     const std::vector<Case> cases{
-        {"", "X", "", "", "Before you can create a multicart image, you have to select a filename in the 'Create "
-                           "Multi-ROM' edit box !",
+        {"", "X", "", "",
+         "Before you can create a multicart image, you have to select a filename in the 'Create "
+         "Multi-ROM' edit box !",
          false, false},
         {"", "", "", "a.mul", noRom, false, true},
         {"m.bin", "NAME", "", "", "Press 'Create' button to build your multicart image !", true, false},
@@ -236,7 +246,8 @@ TEST(MulticartSelection, ListenerHearsEveryChangeAndRebuildRestartsTheClickStopw
     selection.MoveEntryUp({3, 3, 0, 3});
     selection.SortEntries(3);
     selection.SetTv(TvStandard::Ntsc);
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"rebuilt", "fields", "rows 3-3", "rows 2-3", "rows 1-31", "fields"}));
+    EXPECT_EQ(listener.log,
+              (std::vector<std::string>{"rebuilt", "fields", "rows 3-3", "rows 2-3", "rows 1-31", "fields"}));
 }
 
 } // namespace
