@@ -20,13 +20,17 @@ void CatalogueLinks::Attach() {
     QObject::connect(&m_dialog.RomPage(), &CPP_Rom::SchemeChosen, &m_dialog, [this] { StoreScheme(); });
 }
 
+IdentificationContext CatalogueLinks::Identification() {
+    return {m_database,
+            m_dialog.RomPage(),
+            m_dialog.InfoPage(),
+            m_messages,
+            m_state.jobs.LastDownloadedPath,
+            m_state.settings.currentSchemePosition};
+}
+
 void CatalogueLinks::Identify(const std::string& path) {
-    IdentificationContext context{m_database,
-                                  m_dialog.RomPage(),
-                                  m_dialog.InfoPage(),
-                                  m_messages,
-                                  m_state.jobs.LastDownloadedPath,
-                                  m_state.settings.currentSchemePosition};
+    IdentificationContext context = Identification();
     IdentifyRom(path, context);
 }
 

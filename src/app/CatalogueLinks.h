@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "catalogue/IdentifyRom.h"
 #include "catalogue/SchemeChoiceView.h"
 #include "catalogue/WriteBackView.h"
 #include "platform/PumpMessages.h"
@@ -22,6 +23,8 @@ public:
 
     /// Identification with the database and the pages; throws FileError for an unreadable file.
     void Identify(const std::string& path);
+    /// What identification works on: the database, the ROM and information pages, the scheme state.
+    IdentificationContext Identification();
     /// WriteInfoToDatabase of the window; true when the record was stored.
     bool WriteInfo();
     /// StoreChosenScheme after the user's choice in the scheme list.

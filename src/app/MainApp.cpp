@@ -4,6 +4,7 @@
 #include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
+#include "app/MulticartPageLinks.h"
 #include "app/ProgramLocation.h"
 #include "platform/PathParts.h"
 
@@ -31,11 +32,13 @@ int MainApp::Run(const std::string& commandLineText) {
     LinkCartridge();
     LinkCatalogue();
     LinkJobs();
+    LinkMulticart();
     m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
+    m_multicartLinks.reset();
     m_jobLinks.reset();
     m_link.reset();
     m_connectionDisplay.reset();
@@ -68,6 +71,12 @@ void MainApp::LinkCatalogue() {
     m_catalogueLinks = std::make_unique<CatalogueLinks>(*m_mainDialog, m_database, m_state, m_messages,
                                                         [this] { return m_pump.Pump(); });
     m_catalogueLinks->Attach();
+}
+
+void MainApp::LinkMulticart() {
+    m_multicartLinks = std::make_unique<MulticartPageLinks>(*m_mainDialog, m_database, m_state, m_messages,
+                                                            m_settingsStorage, *m_catalogueLinks);
+    m_multicartLinks->Attach();
 }
 
 bool MainApp::OpenDocumentFile(const std::string& path) {

@@ -15,6 +15,7 @@ class CartridgeJobLinks;
 class CatalogueLinks;
 class MainDialog;
 class MainWindowConnectionDisplay;
+class MulticartPageLinks;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
 /// the main window modally. One per process.
@@ -48,6 +49,8 @@ private:
     void LinkCatalogue();
     /// Gives the window the download and verify jobs.
     void LinkJobs();
+    /// Gives the multicart page the database, the status strip, its setting and Create.
+    void LinkMulticart();
 
     std::string m_executablePath;
     AppState m_state;
@@ -63,4 +66,5 @@ private:
     std::unique_ptr<CartridgeLink> m_link;
     std::unique_ptr<CatalogueLinks> m_catalogueLinks;
     std::unique_ptr<CartridgeJobLinks> m_jobLinks;
+    std::unique_ptr<MulticartPageLinks> m_multicartLinks;
 };

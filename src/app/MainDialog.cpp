@@ -285,6 +285,7 @@ void MainDialog::LoadSettings() {
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         m_romPage->SetQuickPickCaption(number,
                                        QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
+    m_multicartPage->LoadLastInfoFile(settings.infoFilePath);
 
     Action(static_cast<MainCommand>(static_cast<int>(MainCommand::Retry0) + settings.retryCount))
         ->setChecked(true);
@@ -346,6 +347,7 @@ void MainDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MainDialog::SaveSettings() {
+    m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
     SettingsStore::Save(m_settingsStorage, m_state.settings);
 }
 
