@@ -4,12 +4,12 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/InfoWriteBack.h"
-#include "cart/JobOptions.h"
+#include "cart/WriteBackPort.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,7 +42,7 @@ private:
     std::string m_download = "Download", m_verify = "Verify";
 };
 
-class Progress : public ProgressSink {
+class Progress : public ProgressPort {
 public:
     void SetRange(std::int32_t, std::int32_t) override {}
     void SetPosition(std::int32_t) override {}
@@ -52,7 +52,7 @@ public:
     std::string text;
 };
 
-class Options : public JobOptions {
+class Options : public JobOptionsPort {
 public:
     bool IncrementalDownload() const override { return incremental; }
     bool AutoVerify() const override { return false; }
@@ -61,13 +61,13 @@ public:
     bool incremental = false;
 };
 
-class NoWriteBack : public InfoWriteBack {
+class NoWriteBack : public WriteBackPort {
 public:
     bool DatabaseWritable() const override { return false; }
     void WriteInfoToDatabase() override {}
 };
 
-class Silent : public MessageBoxPort, public ConnectionDisplay {
+class Silent : public MessageBoxPort, public ConnectionPort {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         std::fprintf(stderr, "transfer_bench: %s\n", message.text.c_str());

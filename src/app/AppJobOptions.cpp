@@ -1,6 +1,6 @@
 #include "app/AppJobOptions.h"
 
-#include "app/AppSettings.h"
+#include "shell/AppSettings.h"
 #include "app/MainDialog.h"
 
 bool AppJobOptions::IncrementalDownload() const {

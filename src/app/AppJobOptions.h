@@ -1,12 +1,12 @@
 #pragma once
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 
 class MainDialog;
 struct AppSettings;
 
 /// The download and verify options as the main window keeps them (settings, menu check marks, check box
 /// 1060).
-class AppJobOptions : public JobOptions {
+class AppJobOptions : public JobOptionsPort {
 public:
     AppJobOptions(AppSettings& settings, MainDialog& window) : m_settings(settings), m_window(window) {}
 

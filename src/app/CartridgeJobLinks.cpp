@@ -1,6 +1,6 @@
 #include "app/CartridgeJobLinks.h"
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
 #include "cart/CartridgeJobContext.h"
@@ -21,7 +21,7 @@ QPushButton& Button(MainDialog& dialog, RomPageControl control) {
 
 CartridgeJobLinks::CartridgeJobLinks(MainDialog& dialog, CartridgeLink& link, RomDatabase& database,
                                      CatalogueLinks& catalogue, AppState& state, MessageBoxPort& messages,
-                                     PumpMessages pump)
+                                     MessagePumpPort pump)
     : m_dialog(dialog), m_link(link), m_database(database), m_catalogue(catalogue), m_state(state),
       m_messages(messages), m_pump(std::move(pump)), m_progress(dialog), m_options(state.settings, dialog) {}
 
@@ -42,11 +42,11 @@ void CartridgeJobLinks::MakeJobs() {
     if (m_download)
         return;
     // Closing the window during a job ends the job as the Abort button would.
-    PumpMessages pump = [this] { return m_pump() && !m_dialog.CloseRequestedDuringJob(); };
+    MessagePumpPort pump = [this] { return m_pump() && !m_dialog.CloseRequestedDuringJob(); };
     const CartridgeJobContext context{m_state.jobs, m_link,    *this, m_progress,
                                       m_messages,   m_options, pump,  m_state.startDirectory};
     m_verify.emplace(context);
-    m_download.emplace(context, static_cast<InfoWriteBack&>(*this), *m_verify);
+    m_download.emplace(context, static_cast<WriteBackPort&>(*this), *m_verify);
 }
 
 std::string CartridgeJobLinks::DownloadButtonText() const {

@@ -2,10 +2,10 @@
 #include "app/AppJobOptions.h"
 #include "app/MainWindowProgress.h"
 #include "cart/DownloadJob.h"
-#include "cart/InfoWriteBack.h"
+#include "cart/WriteBackPort.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
-#include "platform/PumpMessages.h"
+#include "ports/MessagePumpPort.h"
 
 #include <optional>
 
@@ -18,11 +18,11 @@ struct AppState;
 
 /// Joins the main window to the download and verify jobs: the ROM page's buttons and values, the
 /// status strip, the options and the record's write-back before a download.
-class CartridgeJobLinks : private RomPagePort, private InfoWriteBack {
+class CartridgeJobLinks : private RomPagePort, private WriteBackPort {
 public:
     CartridgeJobLinks(MainDialog& dialog, CartridgeLink& link, RomDatabase& database,
                       CatalogueLinks& catalogue, AppState& state, MessageBoxPort& messages,
-                      PumpMessages pump);
+                      MessagePumpPort pump);
 
     /// Gives the window its Download and Verify handlers; this object must outlive their use.
     void Attach();
@@ -44,7 +44,7 @@ private:
     void RunFileChooser() override;
     void SetIncrementalCheck(bool checked) override;
 
-    // InfoWriteBack through the window's WriteInfoToDatabase.
+    // WriteBackPort through the window's WriteInfoToDatabase.
     bool DatabaseWritable() const override;
     void WriteInfoToDatabase() override;
 
@@ -54,7 +54,7 @@ private:
     CatalogueLinks& m_catalogue;
     AppState& m_state;
     MessageBoxPort& m_messages;
-    PumpMessages m_pump;
+    MessagePumpPort m_pump;
     MainWindowProgress m_progress;
     AppJobOptions m_options;
     std::optional<VerifyJob> m_verify;

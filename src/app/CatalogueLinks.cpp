@@ -8,7 +8,7 @@
 #include "pages/CPP_Rom.h"
 
 CatalogueLinks::CatalogueLinks(MainDialog& dialog, RomDatabase& database, AppState& state,
-                               MessageBoxPort& messages, PumpMessages pump)
+                               MessageBoxPort& messages, MessagePumpPort pump)
     : m_dialog(dialog), m_database(database), m_state(state), m_messages(messages), m_pump(std::move(pump)) {}
 
 void CatalogueLinks::Attach() {
@@ -35,7 +35,8 @@ bool CatalogueLinks::WriteInfo() {
 }
 
 void CatalogueLinks::StoreScheme() {
-    SchemeChoiceContext context{m_database, *this, *this, m_messages, m_state.settings.currentSchemePosition};
+    SchemeChoiceContext context{m_database, m_dialog.RomPage(), m_dialog.InfoPage(), *this, m_messages,
+                                m_state.settings.currentSchemePosition};
     StoreChosenScheme(context);
 }
 
@@ -45,7 +46,7 @@ void CatalogueLinks::ReadPages() {
     m_dialog.InfoPage().ControlsToValues();
 }
 
-RomRecord& CatalogueLinks::CurrentRecord() {
+const RomRecord& CatalogueLinks::CurrentRecord() {
     return m_dialog.InfoPage().CurrentRecord();
 }
 
@@ -55,13 +56,4 @@ void CatalogueLinks::ShowStored(const std::string& text) {
     m_dialog.update();
     if (m_pump)
         m_pump();
-}
-
-int CatalogueLinks::SelectedScheme() {
-    return m_dialog.RomPage().SelectedScheme();
-}
-
-void CatalogueLinks::RefreshPages() {
-    m_dialog.RomPage().ValuesToControls();
-    m_dialog.InfoPage().ValuesToControls();
 }

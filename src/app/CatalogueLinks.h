@@ -1,8 +1,7 @@
 #pragma once
-#include "app/AppState.h"
-#include "catalogue/SchemeChoiceView.h"
-#include "catalogue/WriteBackView.h"
-#include "platform/PumpMessages.h"
+#include "shell/AppState.h"
+#include "catalogue/WriteBackPagesPort.h"
+#include "ports/MessagePumpPort.h"
 
 #include <string>
 
@@ -12,10 +11,10 @@ class RomDatabase;
 
 /// Joins the main window's pages to the ROM database: identification of the current ROM, the
 /// write-back of its record (Save button, menu command, Download) and the user's scheme change.
-class CatalogueLinks : private WriteBackView, private SchemeChoiceView {
+class CatalogueLinks : private WriteBackPagesPort {
 public:
     CatalogueLinks(MainDialog& dialog, RomDatabase& database, AppState& state, MessageBoxPort& messages,
-                   PumpMessages pump);
+                   MessagePumpPort pump);
 
     /// Gives the window these links; they must outlive its use of them.
     void Attach();
@@ -28,16 +27,14 @@ public:
     void StoreScheme();
 
 private:
-    // WriteBackView and SchemeChoiceView over the window's pages.
+    // WriteBackPagesPort over the window's pages.
     void ReadPages() override;
-    RomRecord& CurrentRecord() override;
+    const RomRecord& CurrentRecord() override;
     void ShowStored(const std::string& text) override;
-    int SelectedScheme() override;
-    void RefreshPages() override;
 
     MainDialog& m_dialog;
     RomDatabase& m_database;
     AppState& m_state;
     MessageBoxPort& m_messages;
-    PumpMessages m_pump;
+    MessagePumpPort m_pump;
 };

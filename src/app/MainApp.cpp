@@ -4,7 +4,7 @@
 #include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
-#include "app/ProgramLocation.h"
+#include "shell/ProgramLocation.h"
 #include "platform/PathParts.h"
 
 MainApp::MainApp(std::string executablePath, std::string configFolder)

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/RecentFileList.h"
+#include "shell/AppState.h"
+#include "shell/RecentFileList.h"
 #include "cart/CartridgeLink.h"
 #include "catalogue/RomDatabase.h"
 #include "platform/IniSettingsStorage.h"

@@ -1,9 +1,9 @@
 #include "app/MainDialog.h"
 
 #include "app/AboutDialog.h"
-#include "app/CommandLine.h"
-#include "app/QuickPicks.h"
-#include "app/SettingsStore.h"
+#include "shell/CommandLine.h"
+#include "shell/QuickPicks.h"
+#include "shell/SettingsStore.h"
 #include "app/SystemMenu.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/CPP_Database.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/RecentFileList.h"
-#include "app/RomPageCommands.h"
-#include "app/RomPageHost.h"
+#include "shell/AppState.h"
+#include "shell/RecentFileList.h"
+#include "shell/RomPageCommands.h"
+#include "shell/RomPageCommandsPort.h"
 #include "platform/SettingsStorage.h"
 #include "resources/MenuCommands.h"
 #include "ui/QtMessageBoxes.h"
@@ -30,7 +30,7 @@ class TabPageHost;
 /// The application's one top-level window (dialog 102): the menu, the three pages in the tab host, the
 /// status strip and the connection indicators. It routes the menu's commands and drops, reports the
 /// long operations' progress, runs the ROM page's commands and saves the settings when the user closes it.
-class MainDialog : public QDialog, private RomPageHost {
+class MainDialog : public QDialog, private RomPageCommandsPort {
     Q_OBJECT
 
 public:
@@ -140,7 +140,7 @@ private:
     void RunJob(const std::function<void()>& job);
     void ReportFileError(const FileError& error);
 
-    // RomPageHost: what the ROM page's commands use of the window.
+    // RomPageCommandsPort: what the ROM page's commands use of the window.
     void ReadRomPage() override;
     void ShowRomPage() override;
     void ResetProgress() override;

@@ -1,10 +1,10 @@
 #pragma once
-#include "cart/ConnectionDisplay.h"
+#include "cart/ConnectionPort.h"
 
 class MainDialog;
 
 /// Shows what the cartridge link found on the main window: its indicators and its status strip.
-class MainWindowConnectionDisplay : public ConnectionDisplay {
+class MainWindowConnectionDisplay : public ConnectionPort {
 public:
     explicit MainWindowConnectionDisplay(MainDialog& window) : m_window(window) {}
 

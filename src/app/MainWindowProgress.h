@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/ProgressSink.h"
+#include "ports/ProgressPort.h"
 
 class MainDialog;
 
 /// The main window's status strip as the long operations drive it.
-class MainWindowProgress : public ProgressSink {
+class MainWindowProgress : public ProgressPort {
 public:
     explicit MainWindowProgress(MainDialog& window) : m_window(window) {}
 

@@ -1,13 +1,13 @@
 #pragma once
 #include "cart/CartridgeJobState.h"
-#include "platform/PumpMessages.h"
+#include "ports/MessagePumpPort.h"
 
 #include <string>
 
 class CartridgeLink;
-class JobOptions;
+class JobOptionsPort;
 class MessageBoxPort;
-class ProgressSink;
+class ProgressPort;
 class RomPagePort;
 
 /// Everything the download and verify jobs work on; the application owns all of it.
@@ -15,10 +15,10 @@ struct CartridgeJobContext {
     CartridgeJobState& state;
     CartridgeLink& link;
     RomPagePort& page;
-    ProgressSink& progress;
+    ProgressPort& progress;
     MessageBoxPort& messages;
-    JobOptions& options;
-    PumpMessages pumpMessages;
+    JobOptionsPort& options;
+    MessagePumpPort pumpMessages;
     /// The working directory captured when the main window initialised; LastImage.bin lives there.
     std::string startDirectory;
 

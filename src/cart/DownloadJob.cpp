@@ -2,16 +2,16 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/InfoWriteBack.h"
-#include "cart/JobOptions.h"
+#include "cart/WriteBackPort.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ std::string Downloading(long bytes) {
 
 } // namespace
 
-DownloadJob::DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify)
+DownloadJob::DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify)
     : m_context(std::move(context)), m_writeBack(writeBack), m_verify(verify),
       m_lastImage(m_context.startDirectory) {}
 
@@ -103,7 +103,7 @@ std::size_t DownloadJob::ReadImage(const std::string& path) {
 
 DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port) {
     CartridgeJobState& state = m_context.state;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     bool transmissionError = false;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
     for (std::size_t s = 0; s < sectors; ++s) {
@@ -181,7 +181,7 @@ void DownloadJob::AbortEnding(SerialPort& port) {
 void DownloadJob::RunDownload() {
     CartridgeJobState& state = m_context.state;
     RomPagePort& page = m_context.page;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     if (state.JobFileChooserOpen)
         return;
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class InfoWriteBack;
+class WriteBackPort;
 class VerifyJob;
 
 /// Sends the ROM chosen on the ROM page to the cartridge, sector by sector; the Download button drives it.
@@ -21,7 +21,7 @@ public:
     static constexpr int kMirrorFirstSector = 8;
     static constexpr int kTopBankFirstSector = 2040;
 
-    DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify);
+    DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify);
 
     /// The Download button (and menu 139, the quick picks, Auto download, the open-file message):
     /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
@@ -44,7 +44,7 @@ private:
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;
-    InfoWriteBack& m_writeBack;
+    WriteBackPort& m_writeBack;
     VerifyJob& m_verify;
     LastImageFile m_lastImage;
     CartridgeProtocol m_protocol;

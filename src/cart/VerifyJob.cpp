@@ -2,13 +2,13 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPagePort.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <algorithm>
 #include <array>
@@ -63,7 +63,7 @@ void VerifyJob::EndWith(const std::string& text, SerialPort& port) {
 void VerifyJob::RunVerify() {
     CartridgeJobState& state = m_context.state;
     RomPagePort& page = m_context.page;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     if (state.JobFileChooserOpen)
         return;
 

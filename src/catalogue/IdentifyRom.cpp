@@ -4,8 +4,8 @@
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/FileSize.h"
 

@@ -7,7 +7,7 @@
 namespace {
 
 // The terminal has no indicators; the message is printed once the probe is done.
-class SilentConnectionDisplay : public ConnectionDisplay {
+class SilentConnectionDisplay : public ConnectionPort {
 public:
     void ShowIndicator(ConnectionIndicator) override {}
     void RepaintWindow() override {}

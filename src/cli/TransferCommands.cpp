@@ -3,7 +3,7 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
@@ -55,7 +55,7 @@ private:
 };
 
 /// The command line's options in place of the settings.
-class CommandLineOptions : public JobOptions {
+class CommandLineOptions : public JobOptionsPort {
 public:
     CommandLineOptions(bool incremental, bool autoVerify, int retryCount)
         : m_incremental(incremental), m_autoVerify(autoVerify), m_retryCount(retryCount) {}
@@ -97,7 +97,7 @@ int ExitStatusFor(const std::string& finalText) {
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:
-    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptions& options)
+    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
@@ -144,7 +144,7 @@ public:
 private:
     static bool IsTerminal(std::ostream& stream) { return &stream == &std::cout && isatty(STDOUT_FILENO); }
 
-    CartridgeJobContext Context(JobOptions& options) {
+    CartridgeJobContext Context(JobOptionsPort& options) {
         return {m_state,
                 m_link,
                 m_page,

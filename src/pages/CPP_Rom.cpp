@@ -1,6 +1,6 @@
 #include "pages/CPP_Rom.h"
 
-#include "app/QuickPicks.h"
+#include "shell/QuickPicks.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
 #include "ui/TextCodec.h"

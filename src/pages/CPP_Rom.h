@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppState.h"
-#include "catalogue/RomPageView.h"
+#include "shell/AppState.h"
+#include "catalogue/RomChoicePort.h"
 #include "ui/PageDialog.h"
 
 #include <QObject>
@@ -15,7 +15,7 @@ class QContextMenuEvent;
 
 /// The ROM page (dialog 157): the ROM file, its scheme, Download, Verify and the quick picks. Its
 /// commands are the main window's; the page shows the data and announces what the user did.
-class CPP_Rom : public PageDialog, public RomPageView {
+class CPP_Rom : public PageDialog, public RomChoicePort {
     Q_OBJECT
 
 public:
@@ -35,7 +35,7 @@ public:
     void Refresh() override { ValuesToControls(); }
 
     void FillSchemeList(const std::vector<std::string>& labels);
-    int SelectedScheme() const;
+    int SelectedScheme() const override;
     void SetIncrementalCheck(bool checked);
     void SetQuickPickCaption(int number, const std::string& caption);
     void SetSizeText(const std::string& text) { m_sizeText = text; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/GradientBands.h"
+#include "shell/GradientBands.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
-#include "app/ProgramLocation.h"
+#include "shell/ProgramLocation.h"
 #include "catalogue/RomDatabase.h"
 #include "pages/CPP_Rom.h"
 #include "resources/ControlIds.h"

@@ -2,8 +2,8 @@
 #include "GuiTestMain.h"
 
 #include "app/MainDialog.h"
-#include "app/ProgramLocation.h"
-#include "app/RecentFileList.h"
+#include "shell/ProgramLocation.h"
+#include "shell/RecentFileList.h"
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
