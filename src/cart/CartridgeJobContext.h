@@ -4,6 +4,7 @@
 
 #include <string>
 
+struct RomPageValues;
 class CartridgeLink;
 class JobOptionsPort;
 class MessageBoxPort;
@@ -28,4 +29,13 @@ struct CartridgeJobContext {
         if (!pumpMessages())
             state.AbortRequested = true;
     }
+
+    // The opening steps both jobs share.
+    /// Connects to the cartridge; false when no port has one.
+    bool ConnectCartridge();
+    /// Without a ROM path, runs the page's file chooser and takes the page's values again; false when
+    /// there is still no path.
+    bool ChooseFileIfNone(RomPageValues& values);
+    /// False, after "File Not Found." on the status strip at position 0, when the ROM file cannot be opened.
+    bool RomFileOpens(const std::string& path);
 };

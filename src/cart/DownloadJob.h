@@ -1,6 +1,7 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/JobOutcome.h"
 #include "cart/LastImageFile.h"
 #include "cart/RomPagePort.h"
 
@@ -25,22 +26,23 @@ public:
 
     /// The Download button (and menu 139, the quick picks, Auto download, the open-file message):
     /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
-    /// more times.
-    void DownloadButtonClicked();
-    /// One download; while the Download button reads "Abort." it asks the running one to end.
-    void RunDownload();
+    /// more times. Returns the last run's outcome.
+    JobOutcome DownloadButtonClicked();
+    /// One download (and the verify after it when Auto verify is on: its outcome is then the result);
+    /// while the Download button reads "Abort." it asks the running one to end.
+    JobOutcome RunDownload();
 
 private:
     enum class SendOutcome { Sent, TransmissionError, Aborted };
 
-    void ResetButtons();
-    bool TakeRomPath(RomPageValues& values);
-    bool CheckImage(const RomPageValues& values, std::uint8_t deviceCode);
+    /// The buttons back to Download and Verify; passes the outcome on.
+    JobOutcome ResetButtons(JobOutcome outcome);
+    bool ImageFits(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);
     SendOutcome SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port);
     bool SendMirror(std::size_t size, SerialPort& port);
     void SendTopBank(std::size_t size, SerialPort& port);
-    void AbortEnding(SerialPort& port);
+    JobOutcome AbortEnding(SerialPort& port);
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;

@@ -87,11 +87,15 @@ int CommandLineScheme(const std::optional<std::string>& scheme, const std::strin
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(const std::string& finalText) {
-    if (finalText == CartridgeLink::kNotFoundMessage)
+int ExitStatusFor(JobOutcome outcome) {
+    switch (outcome) {
+    case JobOutcome::Completed:
+        return kExitSuccess;
+    case JobOutcome::NoCartridge:
         return kExitNoCartridge;
-    const bool success = finalText.starts_with("Download complete.") || finalText.ends_with("Verify OK.");
-    return success ? kExitSuccess : kExitFailure;
+    default:
+        return kExitFailure;
+    }
 }
 
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
@@ -136,9 +140,9 @@ public:
         return false;
     }
 
-    int Finish() {
+    int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(m_progress.Text());
+        return ExitStatusFor(outcome);
     }
 
 private:
@@ -210,8 +214,7 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Download().DownloadButtonClicked();
-    return session->Finish();
+    return session->Finish(session->Download().DownloadButtonClicked());
 }
 
 int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams) {
@@ -225,8 +228,7 @@ int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Verify().RunVerify();
-    return session->Finish();
+    return session->Finish(session->Verify().RunVerify());
 }
 
 constexpr std::array kCommands{
