@@ -4,10 +4,10 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/WriteBackPort.h"
 #include "cart/JobOptionsPort.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
+#include "cart/WriteBackPort.h"
 #include "ports/MessageBoxPort.h"
 #include "ports/ProgressPort.h"
 
@@ -26,6 +26,10 @@ constexpr double kVerifyLineBytes = kSectors * 264.0; // request, 0xFE, data, ch
 
 class Page : public RomPagePort {
 public:
+    void SetRomPath(const std::string&) override {}
+    void SetRomSizeText(const std::string&) override {}
+    void SelectScheme(int) override {}
+    void Refresh() override {}
     std::string DownloadButtonText() const override { return m_download; }
     void SetDownloadButtonText(const std::string& text) override { m_download = text; }
     std::string VerifyButtonText() const override { return m_verify; }

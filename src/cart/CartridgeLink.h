@@ -2,9 +2,9 @@
 #include "cart/CartridgeProtocol.h"
 #include "cart/ConnectionPort.h"
 #include "cart/PortTable.h"
-#include "ports/MessagePumpPort.h"
 #include "platform/SerialPort.h"
 #include "platform/Stopwatch.h"
+#include "ports/MessagePumpPort.h"
 
 #include <string>
 #include <string_view>

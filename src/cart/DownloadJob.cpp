@@ -2,11 +2,11 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/WriteBackPort.h"
 #include "cart/JobOptionsPort.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
+#include "cart/WriteBackPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
@@ -212,8 +212,8 @@ JobOutcome DownloadJob::RunDownload() {
     SendTopBank(size, port);
     port.Close();
     m_lastImage.WriteFrom(state.LastImageBuffer);
-    JobOutcome outcome = sent == SendOutcome::TransmissionError ? JobOutcome::TransmissionError
-                                                                : JobOutcome::Completed;
+    JobOutcome outcome =
+        sent == SendOutcome::TransmissionError ? JobOutcome::TransmissionError : JobOutcome::Completed;
     ShowText(outcome == JobOutcome::TransmissionError
                  ? "Download aborted. Transmission Error."
                  : WithNumber("Download complete. %ld Bytes sent.", long(size)));

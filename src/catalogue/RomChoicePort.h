@@ -11,7 +11,7 @@ public:
     /// Selects a scheme list position as the system's own choice: it is not a user change,
     /// so nothing is stored in the record or the database.
     virtual void SelectScheme(int position) = 0;
-    /// The scheme list's selected position, or SchemeCatalogue::kNoSelection (-1).
+    /// The position selected in the scheme list (control 1055), or SchemeCatalogue::kNoSelection.
     virtual int SelectedScheme() const = 0;
     /// Copies the main window's and the ROM page's data into their controls.
     virtual void Refresh() = 0;

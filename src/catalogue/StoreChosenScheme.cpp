@@ -1,8 +1,8 @@
 #include "catalogue/StoreChosenScheme.h"
 
-#include "catalogue/SchemeCatalogue.h"
 #include "catalogue/RomChoicePort.h"
 #include "catalogue/RomInfoPort.h"
+#include "catalogue/SchemeCatalogue.h"
 #include "catalogue/WriteBackPagesPort.h"
 #include "catalogue/WriteInfoToDatabase.h"
 
@@ -15,7 +15,8 @@ void StoreChosenScheme(SchemeChoiceContext& context) {
     const int position = context.romPage.SelectedScheme();
     context.currentSchemePosition = position;
     if (SchemeCatalogue::StoredOnChange(position))
-        context.infoPage.CurrentRecord()[RomColumn::Type] = std::string(SchemeCatalogue::TypeStringFor(position));
+        context.infoPage.CurrentRecord()[RomColumn::Type] =
+            std::string(SchemeCatalogue::TypeStringFor(position));
     context.romPage.Refresh();
     context.infoPage.Refresh();
     WriteInfoWhenWritable(context.database, context.pages, context.messages);

@@ -3,10 +3,10 @@
 #include "catalogue/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/ReportDatabaseError.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoPort.h"
-#include "catalogue/RomChoicePort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/WriteInfoToDatabase.h"
 #include "cli/TerminalMessageBox.h"
@@ -77,8 +77,8 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     // A database error leaves the scheme unchosen; it has been reported above.
     if (pages.SelectedScheme() == SchemeCatalogue::kNoSelection)
         return kExitFailure;
-    streams.out << "Scheme: " << pages.SelectedScheme() << ' ' << SchemeCatalogue::Schemes()[pages.SelectedScheme()].label
-                << '\n';
+    streams.out << "Scheme: " << pages.SelectedScheme() << ' '
+                << SchemeCatalogue::Schemes()[pages.SelectedScheme()].label << '\n';
     return kExitSuccess;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ports/MessagePumpPort.h"
 #include "platform/Stopwatch.h"
+#include "ports/MessagePumpPort.h"
 
 #include <cstddef>
 #include <cstdint>

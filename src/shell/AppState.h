@@ -1,7 +1,7 @@
 #pragma once
+#include "cart/CartridgeJobState.h"
 #include "shell/AppSettings.h"
 #include "shell/CommandLine.h"
-#include "cart/CartridgeJobState.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "shell/RomPageCommands.h"
 
+#include "catalogue/BadDumpList.h"
+#include "platform/PathParts.h"
+#include "ports/MessageBoxPort.h"
 #include "shell/QuickPicks.h"
 #include "shell/RomPageCommandsPort.h"
-#include "catalogue/BadDumpList.h"
-#include "ports/MessageBoxPort.h"
-#include "platform/PathParts.h"
 
 #include <string>
 

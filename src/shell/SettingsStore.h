@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/AppSettings.h"
 #include "platform/SettingsStorage.h"
+#include "shell/AppSettings.h"
 
 #include <string>
 

@@ -346,7 +346,8 @@ TEST(DownloadJob, TheChooserOfAJobDownloadsItsChoiceEvenWithAutoDownload) {
     const auto image = PatternImage(4096);
     rig.page.fileChooser = [&] {
         rig.ChooseRom("chosen.bin", image);
-        EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Ignored); // Auto download after file select
+        EXPECT_EQ(rig.download.DownloadButtonClicked(),
+                  JobOutcome::Ignored); // Auto download after file select
         EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Ignored);
     };
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);

@@ -1,9 +1,9 @@
 // Identification of ROM files against a real database file: record, scheme choice and order of steps.
 #include "catalogue/IdentifyRom.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoPort.h"
-#include "catalogue/RomChoicePort.h"
 #include "platform/FileError.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // Writing the current record back to a real database file: the Save button, the download's first step
 // and the user's scheme change.
-#include "catalogue/RomDatabase.h"
 #include "catalogue/RomChoicePort.h"
+#include "catalogue/RomDatabase.h"
 #include "catalogue/RomInfoPort.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/StoreChosenScheme.h"

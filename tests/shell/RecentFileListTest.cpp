@@ -1,6 +1,6 @@
 #include "shell/RecentFileList.h"
-#include "shell/QuickPicks.h"
 #include "platform/IniSettingsStorage.h"
+#include "shell/QuickPicks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

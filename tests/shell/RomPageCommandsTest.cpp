@@ -1,8 +1,8 @@
 // The ROM page's commands against a fake window: file choice, bad-dump warning, recent files,
 // automatic download and the quick picks.
 #include "shell/RomPageCommands.h"
-#include "shell/RomPageCommandsPort.h"
 #include "platform/FileError.h"
+#include "shell/RomPageCommandsPort.h"
 #include "support/FakeMessageBox.h"
 
 #include <gtest/gtest.h>

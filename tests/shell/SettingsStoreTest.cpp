@@ -1,6 +1,6 @@
 #include "shell/SettingsStore.h"
-#include "shell/SettingsValues.h"
 #include "platform/IniSettingsStorage.h"
+#include "shell/SettingsValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
