@@ -1,5 +1,6 @@
 #include "shell/SettingsStore.h"
 
+#include "shell/SettingsTable.h"
 #include "shell/SettingsValues.h"
 
 namespace SettingsStore {
@@ -11,32 +12,14 @@ std::string ReadText(const SettingsStorage& storage, std::string_view name, std:
     return storage.Read(name, buffer).value_or(std::string());
 }
 
-int ReadOption(const SettingsStorage& storage, std::string_view name) {
-    return DecodeOption(storage.Read(name, kOptionBuffer).value_or("False"));
-}
-
 } // namespace
 
 bool Load(SettingsStorage& storage, AppSettings& settings) {
     const bool opened = storage.Open();
     settings = AppSettings{};
-
-    settings.romFileText = ReadText(storage, kLastBin, kPathBuffer);
-
-    // A missing LastBS means no scheme; a present one is decoded, so an empty text gives 0.
-    if (const auto lastBS = storage.Read(kLastBS, kPathBuffer))
-        settings.currentSchemePosition = DecodeInteger(*lastBS);
-    else
-        settings.currentSchemePosition = -1;
-
-    settings.infoFilePath = ReadText(storage, kLastMulti, kPathBuffer);
-    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
-        settings.quickPicks[std::size_t(number - 1)] = ReadText(storage, QuickPickName(number), kPathBuffer);
-
-    settings.retryCount = ClampRetryCount(DecodeInteger(ReadText(storage, kRetryCount, kOptionBuffer)));
-    settings.autoVerify = ReadOption(storage, kAutoVerify);
-    settings.autoDownload = ReadOption(storage, kAutoDownload);
-    settings.incrementalDownload = ReadOption(storage, kIncrementalDownload);
+    for (const SettingRow& row : SettingsTable())
+        if (const auto text = storage.Read(row.name, row.buffer))
+            row.decode(settings, *text);
     return opened;
 }
 
@@ -44,15 +27,8 @@ bool Save(SettingsStorage& storage, const AppSettings& settings) {
     if (!storage.Open())
         return false;
     bool written = true;
-    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
-        written &= storage.Write(QuickPickName(number), settings.quickPicks[std::size_t(number - 1)]);
-    written &= storage.Write(kLastBin, settings.romFileText);
-    written &= storage.Write(kLastBS, EncodeInteger(settings.currentSchemePosition));
-    written &= storage.Write(kLastMulti, settings.infoFilePath);
-    written &= storage.Write(kRetryCount, EncodeInteger(settings.retryCount));
-    written &= storage.Write(kAutoVerify, EncodeOption(settings.autoVerify));
-    written &= storage.Write(kAutoDownload, EncodeOption(settings.autoDownload));
-    written &= storage.Write(kIncrementalDownload, EncodeOption(settings.incrementalDownload));
+    for (const SettingRow& row : SettingsTable())
+        written &= storage.Write(row.name, row.encode(settings));
     return storage.Close() && written;
 }
 

@@ -3,20 +3,15 @@
 #include <string>
 #include <string_view>
 
-/// The names and read limits of the stored settings, and how their texts encode numbers and options.
+/// The read limits of the stored settings and how their texts encode numbers and options; the settings
+/// themselves are the rows of SettingsTable.
 namespace SettingsValues {
 
 /// Read buffers in bytes, the terminating NUL included: a longer value counts as missing.
 inline constexpr std::size_t kPathBuffer = 1000;
 inline constexpr std::size_t kOptionBuffer = 100;
 
-inline constexpr std::string_view kLastBin = "LastBin";
-inline constexpr std::string_view kLastBS = "LastBS";
-inline constexpr std::string_view kLastMulti = "LastMulti";
-inline constexpr std::string_view kRetryCount = "RetryCount";
-inline constexpr std::string_view kAutoVerify = "AutoVerify";
-inline constexpr std::string_view kAutoDownload = "AutoDownload";
-inline constexpr std::string_view kIncrementalDownload = "IncrementalDownload";
+/// Read and written on its own, when the multicart page needs it.
 inline constexpr std::string_view kMultiFilePath = "MultiFilePath";
 
 /// "QuickPick1" to "QuickPick12".
