@@ -1,7 +1,7 @@
 #include "multicart/MulticartSelection.h"
 
 #include "multicart/MenuName.h"
-#include "multicart/MulticartSelectionListener.h"
+#include "multicart/MulticartSelectionPort.h"
 #include "platform/Stopwatch.h"
 #include "ports/MessageBoxPort.h"
 

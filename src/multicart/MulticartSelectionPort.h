@@ -1,9 +1,9 @@
 #pragma once
 
 /// What a view of the multicart selection (the page's table model, the CLI) is told after a change.
-class MulticartSelectionListener {
+class MulticartSelectionPort {
 public:
-    virtual ~MulticartSelectionListener() = default;
+    virtual ~MulticartSelectionPort() = default;
     /// The table was built anew for the current type: row count and every cell may differ.
     virtual void TableRebuilt() = 0;
     /// The cells of rows firstRow to lastRow changed (their number did not).
