@@ -5,12 +5,14 @@
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/NormaliseFilePath.h"
 #include "pages/MulticartEntryDelegate.h"
-#include "pages/MulticartPageServices.h"
+#include "pages/MulticartServicesPort.h"
 #include "pages/MulticartTableModel.h"
 #include "pages/RomFileChooser.h"
 #include "platform/FileSize.h"
 #include "platform/PathParts.h"
-#include "platform/ProgressSink.h"
+#include "ports/ProgressPort.h"
+#include "shell/AppSettings.h"
+#include "shell/SettingsStore.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
@@ -90,8 +92,9 @@ QPixmap EntryPicture() {
 
 } // namespace
 
-CPP_MULTI::CPP_MULTI(QWidget* parent)
+CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWidget* parent)
     : PageDialog(DialogTables::MulticartPage(), kToolTipMilliseconds, parent), m_ownMessages(this),
+      m_settings(settings), m_storage(storage),
       m_model(new MulticartTableModel(m_selection, this)),
       m_delegate(new MulticartEntryDelegate(EntryPicture(), Bitmaps::Load(ResourceIds::kBitmapClearEntry), this)),
       m_grid(Control<EntryGrid>(Id(MulticartControl::Grid))),
@@ -287,12 +290,12 @@ void CPP_MULTI::ChooseRomForEntry(int row) {
     const MulticartType* type = m_selection.Type();
     if (!type || !m_selection.IsEntryRow(row) || !m_services)
         return;
-    std::string folder = m_services->ReadMultiFilePath();
+    std::string folder = SettingsStore::ReadMultiFilePath(m_storage);
     if (folder.empty())
-        folder = FolderOfPath(m_services->RomFileText());
+        folder = FolderOfPath(m_settings.romFileText);
     std::string chosen;
     const bool wasChosen = RomFileChooser::Choose(RomSizeFilterFor(*type), chosen, folder);
-    m_services->WriteMultiFilePath(wasChosen ? FolderOfPath(chosen) : folder);
+    SettingsStore::WriteMultiFilePath(m_storage, wasChosen ? FolderOfPath(chosen) : folder);
     m_clickGuard.Start();
     if (!wasChosen)
         return;
@@ -422,11 +425,11 @@ void CPP_MULTI::AddDroppedFiles(const std::vector<std::string>& paths, QPoint dr
 void CPP_MULTI::BulkLoadFolder() {
     if (!m_services)
         return;
-    const std::string initialFolder = m_services->ReadMultiFilePath();
+    const std::string initialFolder = SettingsStore::ReadMultiFilePath(m_storage);
     std::string folder;
     if (!FolderChooser::ChooseFolder(folder, kBulkLoadTitle, initialFolder))
         return;
-    m_services->WriteMultiFilePath(folder);
+    SettingsStore::WriteMultiFilePath(m_storage, folder);
     const std::string result = ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(),
                                                 m_services->Progress());
     if (result.empty())

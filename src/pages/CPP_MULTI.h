@@ -13,7 +13,9 @@
 
 class EntryGrid;
 class MulticartEntryDelegate;
-class MulticartPageServices;
+class MulticartServicesPort;
+class SettingsStorage;
+struct AppSettings;
 class MulticartTableModel;
 class QComboBox;
 class QLineEdit;
@@ -31,12 +33,14 @@ public:
     /// the tail of that and is ignored.
     static constexpr double kClickGuardSeconds = 0.7;
 
-    explicit CPP_MULTI(QWidget* parent = nullptr);
+    /// settings: the ROM page's ROM file, whose folder the ROM chooser offers when MultiFilePath is
+    /// empty; storage: where MultiFilePath is read and written when a chooser needs it.
+    CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWidget* parent = nullptr);
     ~CPP_MULTI() override;
 
     /// The application's services; without them the page shows and edits, but admits, builds and
     /// reports nothing that needs the database or the status strip. Not owned.
-    void SetServices(MulticartPageServices* services) { m_services = services; }
+    void SetServices(MulticartServicesPort* services) { m_services = services; }
 
     /// Start-up: the info-file path from LastMulti is shown and its file loaded.
     void LoadLastInfoFile(const std::string& infoFilePath);
@@ -92,7 +96,9 @@ private:
     MulticartSelection m_selection;
     Stopwatch m_clickGuard;
     QtMessageBoxes m_ownMessages;
-    MulticartPageServices* m_services = nullptr;
+    MulticartServicesPort* m_services = nullptr;
+    const AppSettings& m_settings;
+    SettingsStorage& m_storage;
     MulticartTableModel* m_model;
     MulticartEntryDelegate* m_delegate;
     EntryGrid* m_grid;

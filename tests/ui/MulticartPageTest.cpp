@@ -2,12 +2,8 @@
 // temporary folder, on the offscreen platform; controls are found by their numbers.
 #include "GuiTestMain.h"
 
-#include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
-#include "app/MulticartPageLinks.h"
-#include "app/ProgramLocation.h"
-#include "app/RecentFileList.h"
-#include "app/SettingsStore.h"
+#include "app/MainWindowServices.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
@@ -19,6 +15,9 @@
 #include "platform/ProcessPaths.h"
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
+#include "shell/ProgramLocation.h"
+#include "shell/RecentFileList.h"
+#include "shell/SettingsStore.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
 #include "ui/BitmapButton.h"
@@ -57,17 +56,14 @@ struct Window {
         : dir(folder), databasePath(dir.File("vcsbase.mdb")),
           storage(ProgramLocation::SettingsFilePath(dir.Path().string()), "Zoroduruz"),
           recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
-          recentFiles(recentStorage) {
+          recentFiles(recentStorage), services(
+                                          state, database, messages, [] { return true; }, PortTable({})) {
         if (!std::filesystem::exists(databasePath))
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages);
         state.startDirectory = dir.Path().string();
-        dialog = std::make_unique<MainDialog>(state, storage, recentFiles);
-        catalogue = std::make_unique<CatalogueLinks>(*dialog, database, state, messages, [] { return true; });
-        catalogue->Attach();
-        multicart =
-            std::make_unique<MulticartPageLinks>(*dialog, database, state, messages, storage, *catalogue);
-        multicart->Attach();
+        dialog = std::make_unique<MainDialog>(state, storage, recentFiles, services);
+        services.Attach(*dialog);
         dialog->Initialise();
         dialog->show();
         dialog->activateWindow();
@@ -75,10 +71,6 @@ struct Window {
         QTabBar* bar = dialog->Tabs().TabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
         WaitOutClickGuard();
-    }
-    ~Window() {
-        multicart.reset();
-        dialog.reset();
     }
 
     CPP_MULTI& Page() const { return dialog->MulticartPage(); }
@@ -131,9 +123,8 @@ struct Window {
     FakeMessageBox messages;
     std::size_t seenMessages = 0;
     RomDatabase database;
+    MainWindowServices services;
     std::unique_ptr<MainDialog> dialog;
-    std::unique_ptr<CatalogueLinks> catalogue;
-    std::unique_ptr<MulticartPageLinks> multicart;
 };
 
 /// Answers the next open-file dialog: action sees it, then it is cancelled or given path.

@@ -3,6 +3,7 @@
 
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
+#include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "support/TempDir.h"
@@ -35,7 +36,7 @@ private slots:
         StatusProgressBar bar;
         QCOMPARE(bar.GetRange(true), 0);
         QCOMPARE(bar.GetRange(false), 100);
-        QCOMPARE(bar.SetPosition(150), 0);
+        QCOMPARE(bar.SetPos(150), 0);
         QCOMPARE(bar.Position(), 100);
         QCOMPARE(bar.SetRange16(100, 0), std::uint32_t(100) << 16); // swapped; old range 0..100
         QCOMPARE(bar.GetRange(true), 0);
@@ -64,7 +65,7 @@ private slots:
         bar.SetGradient({{100, 100, 200}, {0, 0, 200}});
         bar.SetTextColours(Qt::white, Qt::black);
         bar.SetRange32(0, 1000);
-        bar.SetPosition(500);
+        bar.SetPos(500);
         bar.SetStatusText(QString(60, QChar('W')));
         const QImage image = bar.Render();
         // The gradient is laid over the whole width: at x = 0 the first colour, at x = 196 band 49.
@@ -158,7 +159,9 @@ private slots:
         QCOMPARE(rom.ToolTips().TipOf(download), QString("Download ROM-File to the Morravine Cart."));
         QCOMPARE(download->toolTipDuration(), 5000);
         QVERIFY(download->testAttribute(Qt::WA_AlwaysShowToolTips));
-        CPP_MULTI multi;
+        TempDir dir;
+        IniSettingsStorage storage(dir.File("settings.ini"), "Zoroduruz");
+        CPP_MULTI multi(state.settings, storage);
         QCOMPARE(multi.Control(Id(MulticartControl::Save))->toolTipDuration(), 30000);
 
         const QFontMetrics metrics(QApplication::font());
