@@ -1,11 +1,11 @@
 #pragma once
 #include "app/WindowServicesPort.h"
-#include "catalogue/IdentifyRom.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/PortTable.h"
 #include "cart/VerifyJob.h"
 #include "cart/WriteBackPort.h"
+#include "catalogue/IdentifyRom.h"
 #include "pages/MulticartServicesPort.h"
 #include "platform/Stopwatch.h"
 #include "ports/MessagePumpPort.h"

@@ -11,12 +11,12 @@
 #include "platform/FileSize.h"
 #include "platform/PathParts.h"
 #include "ports/ProgressPort.h"
-#include "shell/AppSettings.h"
-#include "shell/SettingsStore.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
 #include "resources/ResourceIds.h"
+#include "shell/AppSettings.h"
+#include "shell/SettingsStore.h"
 #include "ui/EntryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/FolderChooser.h"
@@ -94,9 +94,9 @@ QPixmap EntryPicture() {
 
 CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWidget* parent)
     : PageDialog(DialogTables::MulticartPage(), kToolTipMilliseconds, parent), m_ownMessages(this),
-      m_settings(settings), m_storage(storage),
-      m_model(new MulticartTableModel(m_selection, this)),
-      m_delegate(new MulticartEntryDelegate(EntryPicture(), Bitmaps::Load(ResourceIds::kBitmapClearEntry), this)),
+      m_settings(settings), m_storage(storage), m_model(new MulticartTableModel(m_selection, this)),
+      m_delegate(
+          new MulticartEntryDelegate(EntryPicture(), Bitmaps::Load(ResourceIds::kBitmapClearEntry), this)),
       m_grid(Control<EntryGrid>(Id(MulticartControl::Grid))),
       m_typeList(Control<QComboBox>(Id(MulticartControl::TypeList))),
       m_infoPath(Control<QLineEdit>(Id(MulticartControl::InfoPath))),
@@ -186,9 +186,8 @@ void CPP_MULTI::Connect() {
     connect(m_ntsc, &QRadioButton::clicked, this, [this] { m_selection.SetTv(TvStandard::Ntsc); });
 
     const auto button = [this](MulticartControl control, void (CPP_MULTI::*handler)()) {
-        connect(Control<QPushButton>(Id(control)), &QPushButton::clicked, this, [this, handler] {
-            (this->*handler)();
-        });
+        connect(Control<QPushButton>(Id(control)), &QPushButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
     };
     button(MulticartControl::ChooseInfo, &CPP_MULTI::ChooseInfoFile);
     button(MulticartControl::Save, &CPP_MULTI::SaveInfoFile);
@@ -329,12 +328,13 @@ CellRange CPP_MULTI::SelectedRange() const {
 
 void CPP_MULTI::MoveEntry(int step) {
     const CellRange range = SelectedRange();
-    const std::optional<int> moved = step < 0 ? m_selection.MoveEntryUp(range) : m_selection.MoveEntryDown(range);
+    const std::optional<int> moved =
+        step < 0 ? m_selection.MoveEntryUp(range) : m_selection.MoveEntryDown(range);
     if (!moved)
         return;
     // The moved entry stays selected (its name and path cells), the focus cell goes with it.
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column()
-                                                        : int(MulticartColumn::MenuName);
+    const int column =
+        m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : int(MulticartColumn::MenuName);
     QItemSelectionModel& cells = *m_grid->selectionModel();
     cells.select(QItemSelection(m_model->IndexOf(*moved, int(MulticartColumn::Picture)),
                                 m_model->IndexOf(*moved, int(MulticartColumn::FilePath))),
@@ -381,7 +381,8 @@ void CPP_MULTI::AcceptTypedPath(int row, const std::string& previousText) {
         return;
     m_selection.SetCellText(row, int(MulticartColumn::FilePath), previousText);
     if (FileSizeOf(typed) == 0) {
-        Messages().Show({"File not found.", "Could not find Image " + typed, MessageIcon::None, MessageButtons::Ok});
+        Messages().Show(
+            {"File not found.", "Could not find Image " + typed, MessageIcon::None, MessageButtons::Ok});
         return;
     }
     if (m_services)
@@ -430,8 +431,8 @@ void CPP_MULTI::BulkLoadFolder() {
     if (!FolderChooser::ChooseFolder(folder, kBulkLoadTitle, initialFolder))
         return;
     SettingsStore::WriteMultiFilePath(m_storage, folder);
-    const std::string result = ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(),
-                                                m_services->Progress());
+    const std::string result =
+        ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
     if (result.empty())
         return;
     ValuesToControls();
@@ -456,9 +457,9 @@ void CPP_MULTI::SaveInfoFile() {
     ValuesToControls();
     // A selection the user believes saved must be: a failed write is said.
     if (save.outcome == InfoFileSaveOutcome::WriteFailed)
-        Messages().Show({"Error.",
-                         "The info file " + m_selection.InfoFilePath() + " could not be written: " + save.cause,
-                         MessageIcon::Error, MessageButtons::Ok});
+        Messages().Show(
+            {"Error.", "The info file " + m_selection.InfoFilePath() + " could not be written: " + save.cause,
+             MessageIcon::Error, MessageButtons::Ok});
     UpdateReadiness();
 }
 

@@ -10,7 +10,8 @@ class MulticartEntryDelegate : public QStyledItemDelegate {
 public:
     MulticartEntryDelegate(QPixmap picture, QPixmap clearImage, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 

@@ -85,7 +85,7 @@ QVariant MulticartTableModel::headerData(int section, Qt::Orientation orientatio
         return TextCodec::ToQt(m_selection.CellText(0, section));
     if (role == Qt::TextAlignmentRole)
         return MulticartColumn(section) == MulticartColumn::Position ? int(Qt::AlignCenter)
-                                                                      : int(Qt::AlignLeft | Qt::AlignVCenter);
+                                                                     : int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
 

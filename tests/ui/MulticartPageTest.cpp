@@ -93,7 +93,8 @@ struct Window {
     void ClickCell(int row, Column column) const {
         const QModelIndex cell = Cell(row, column);
         Grid().scrollTo(cell);
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().visualRect(cell).center());
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Grid().visualRect(cell).center());
     }
     void ChooseType(int index) const {
         auto* list = Control<QComboBox>(MulticartControl::TypeList);
@@ -227,7 +228,8 @@ private slots:
                  QString("Create Multicart-ROM now !"));
         QCOMPARE(page.ToolTips().TipOf(window.Control(MulticartControl::LoadFolder)),
                  QString("Load all files from selected directory."));
-        QCOMPARE(window.Control(MulticartControl::Delete)->accessibleName(), QString("Delete current Info-File"));
+        QCOMPARE(window.Control(MulticartControl::Delete)->accessibleName(),
+                 QString("Delete current Info-File"));
 
         auto* types = window.Control<QComboBox>(MulticartControl::TypeList);
         QCOMPARE(types->count(), 4);
@@ -242,7 +244,8 @@ private slots:
         QTest::keyClicks(window.Control(MulticartControl::InfoPath), "x");
         QVERIFY(save->isEnabled());
         QCOMPARE(save->CurrentImage(), ResourceIds::kBitmapSave);
-        QCOMPARE(window.Control<BitmapButton>(MulticartControl::New)->CurrentImage(), ResourceIds::kBitmapNew);
+        QCOMPARE(window.Control<BitmapButton>(MulticartControl::New)->CurrentImage(),
+                 ResourceIds::kBitmapNew);
     }
 
     void theGridShowsTheSelectionWithFixedColumnsAndButtonCells() {
@@ -439,7 +442,8 @@ private slots:
         AnswerFileChooser(folder + "/twentyfour.bin");
         window.ClickCell(4, Column::Choose);
         QCOMPARE(window.NewMessages(), std::size_t(1));
-        QCOMPARE(window.LastMessage().text, std::string("F6 multicarts can only hold 1K/2K/4K or 16K(F6) ROMs."));
+        QCOMPARE(window.LastMessage().text,
+                 std::string("F6 multicarts can only hold 1K/2K/4K or 16K(F6) ROMs."));
         QVERIFY(window.Selection().Entry(4).filePath.empty());
     }
 
@@ -530,8 +534,9 @@ private slots:
         QVERIFY(window.Selection().Entry(1).filePath.empty());
         QVERIFY(window.Selection().Entry(1).menuName.empty());
         // The move buttons act on a one-row selection only.
-        grid.selectionModel()->select(QItemSelection(window.Cell(2, Column::MenuName), window.Cell(3, Column::MenuName)),
-                                      QItemSelectionModel::ClearAndSelect);
+        grid.selectionModel()->select(
+            QItemSelection(window.Cell(2, Column::MenuName), window.Cell(3, Column::MenuName)),
+            QItemSelectionModel::ClearAndSelect);
         QTest::mouseClick(window.Control(MulticartControl::MoveUp), Qt::LeftButton);
         QCOMPARE(window.Selection().Entry(2).menuName, std::string("SECOND"));
     }
@@ -560,9 +565,11 @@ private slots:
 
         QCOMPARE(window.NewMessages(), std::size_t(1));
         QCOMPARE(window.LastMessage().caption, std::string(":-)"));
-        QCOMPARE(window.LastMessage().text, std::string("The multicart image was created and registered in database !"));
+        QCOMPARE(window.LastMessage().text,
+                 std::string("The multicart image was created and registered in database !"));
         QCOMPARE(ReadFileBytes(image).size(), std::size_t(32768));
-        const auto row = window.database.Lookup(FingerprintFile(image), std::array<RomColumn, 1>{RomColumn::Type});
+        const auto row =
+            window.database.Lookup(FingerprintFile(image), std::array<RomColumn, 1>{RomColumn::Type});
         QVERIFY(row);
         QCOMPARE((*row)[0], std::string("MCF8"));
         auto* romPath = window.dialog->RomPage().Control<QLineEdit>(Id(RomPageControl::RomPath));
