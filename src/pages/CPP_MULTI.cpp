@@ -24,12 +24,14 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -84,6 +86,17 @@ template <typename Shown> void ShowPath(QLineEdit& box, const std::string& field
     shown = {text, field};
 }
 
+// A one-line label whose text is wider than its place (the dialog's own font may be missing) gets a
+// smaller font rather than losing its end.
+void FitOnOneLine(QLabel& label) {
+    label.setWordWrap(false);
+    QFont font = label.font();
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(label.text()) > label.width()) {
+        font.setPointSize(font.pointSize() - 1);
+        label.setFont(font);
+    }
+}
+
 // Picture 8 of the image strip, shown in column 0 of every entry row.
 QPixmap EntryPicture() {
     return Bitmaps::StripImage(ResourceIds::kBitmapGridImages, ResourceIds::kGridEntryPicture,
@@ -110,6 +123,9 @@ CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWid
     m_grid->SetDelegates(m_delegate, new MulticartEntryDelegate(EntryPicture(), QPixmap(), this));
     ConfigureGrid();
     AddToolTips();
+    for (MulticartControl label :
+         {MulticartControl::TypeLabel, MulticartControl::InfoLabel, MulticartControl::ImageLabel})
+        FitOnOneLine(*Control<QLabel>(Id(label)));
     m_pal->setChecked(true);
     Connect();
     ValuesToControls();
@@ -154,6 +170,19 @@ void CPP_MULTI::ConfigureGrid() {
     m_grid->SetFixedColumnCount(fixed);
     for (std::size_t column = 0; column < columns.size(); ++column)
         m_grid->SetColumnWidth(int(column), columns[column].width);
+    // A menu name of 13 capitals shows whole, also in a font wider than the dialog's own.
+    const int nameWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLM")) + 10;
+    const int menuName = int(MulticartColumn::MenuName);
+    m_grid->SetColumnWidth(menuName, std::max(columns[std::size_t(menuName)].width, nameWidth));
+    // The file path gives up width (down to a third of its own) so the row buttons stay in view.
+    int others =
+        m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) + 2 * m_grid->frameWidth();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (MulticartColumn(column) != MulticartColumn::FilePath)
+            others += column == std::size_t(menuName) ? m_grid->columnWidth(menuName) : columns[column].width;
+    const int filePath = int(MulticartColumn::FilePath);
+    const int ownWidth = columns[std::size_t(filePath)].width;
+    m_grid->SetColumnWidth(filePath, std::clamp(m_grid->width() - others, ownWidth / 3, ownWidth));
     m_grid->SetRowHeight(MulticartSelection::kRowHeight);
     m_grid->SetColours(kGridLineColour, kGridBackground);
     m_grid->setMouseTracking(false);

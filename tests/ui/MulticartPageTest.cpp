@@ -260,8 +260,15 @@ private slots:
         QVERIFY(!grid.FixedView().isColumnHidden(1) && grid.FixedView().isColumnHidden(2));
         const int widths[] = {28, 40, 100, 450, 30, 30};
         for (int column = 0; column < 6; ++column)
-            QCOMPARE(column < 2 ? grid.FixedView().columnWidth(column) : grid.columnWidth(column),
-                     widths[column]);
+            if (column != int(Column::MenuName) && column != int(Column::FilePath))
+                QCOMPARE(column < 2 ? grid.FixedView().columnWidth(column) : grid.columnWidth(column),
+                         widths[column]);
+        // The menu name column is at least as wide as the table says, and wide enough for 13 capitals.
+        QVERIFY(grid.columnWidth(2) >= widths[2]);
+        QVERIFY(grid.columnWidth(2) > grid.fontMetrics().horizontalAdvance("ABCDEFGHIJKLM"));
+        // The file path column gives up width so that the row buttons stay in view.
+        QVERIFY(grid.columnWidth(3) <= widths[3] && grid.columnWidth(3) >= widths[3] / 3);
+        QVERIFY(grid.columnViewportPosition(5) + grid.columnWidth(5) <= grid.viewport()->width());
         QCOMPARE(grid.rowHeight(5), 17);
         QCOMPARE(grid.FixedView().rowHeight(5), 17);
         QCOMPARE(grid.FixedView().geometry().width(), 68);
@@ -467,7 +474,7 @@ private slots:
         window.ChooseType(1); // empty table: no question
         QCOMPARE(window.NewMessages(), std::size_t(0));
         QCOMPARE(window.Grid().model()->rowCount(), 63);
-        QCOMPARE(window.Grid().columnWidth(3), 450); // the rebuilt grid keeps its layout
+        QCOMPARE(window.Grid().rowHeight(60), 17); // the rebuilt grid keeps its layout
         QVERIFY(window.Grid().isColumnHidden(0));
 
         window.Selection().AssignRom(2, window.Rom("keep.bin", 2048));
