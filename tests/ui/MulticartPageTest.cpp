@@ -101,9 +101,19 @@ struct Window {
         list->setCurrentIndex(index);
         emit list->activated(index); // what the user's choice in the list sends
     }
-    /// Files dropped on the window at a point of the grid (its own coordinates).
+    /// Files dropped on the window at a point of the grid (its own coordinates), as the window
+    /// system delivers them: the drag enters, then the files are dropped.
     void Drop(const std::vector<std::string>& paths, QPoint gridPoint = {5, 5}) const {
-        dialog->DropFiles(paths, Grid().mapTo(dialog.get(), gridPoint));
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        data.setUrls(urls);
+        const QPoint at = Grid().mapTo(dialog.get(), gridPoint);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &drop);
     }
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
