@@ -34,6 +34,9 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr std::string_view kImageFilter = "Select Multicart Binary (*.BIN)|*.BIN|All Files (*.*)|*.*";
@@ -283,10 +286,14 @@ void CPP_MULTI::UpdateReadiness() {
     m_services->Progress().RepaintNow();
 }
 
-void CPP_MULTI::ShowResult(const std::string& text) {
-    if (!m_services)
+void CPP_MULTI::ShowBatchResult(const std::string& result) {
+    // No result: the type was missing and its message has been shown; nothing changed.
+    if (result.empty() || !m_services)
         return;
-    m_services->Progress().SetText(text);
+    ValuesToControls();
+    UpdateReadiness();
+    // The result replaces the readiness hint.
+    m_services->Progress().SetText(result);
     m_services->Progress().RepaintNow();
 }
 
@@ -445,11 +452,7 @@ void CPP_MULTI::AddDroppedFiles(const std::vector<std::string>& paths, QPoint dr
     }
     const std::string result =
         ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
-    if (result.empty())
-        return;
-    ValuesToControls();
-    UpdateReadiness();
-    ShowResult(result);
+    ShowBatchResult(result);
 }
 
 void CPP_MULTI::BulkLoadFolder() {
@@ -462,11 +465,7 @@ void CPP_MULTI::BulkLoadFolder() {
     SettingsStore::WriteMultiFilePath(m_storage, folder);
     const std::string result =
         ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
-    if (result.empty())
-        return;
-    ValuesToControls();
-    UpdateReadiness();
-    ShowResult(result);
+    ShowBatchResult(result);
 }
 
 void CPP_MULTI::ChooseInfoFile() {

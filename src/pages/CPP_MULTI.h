@@ -89,7 +89,8 @@ private:
     void OnCellEdited(int row, int column, const std::string& previousText);
     void AcceptTypedPath(int row, const std::string& previousText);
     CellRange SelectedRange() const;
-    void ShowResult(const std::string& text);
+    /// After a drop or a bulk load: the grid and the readiness, then the result on the status strip.
+    void ShowBatchResult(const std::string& result);
     MessageBoxPort& Messages();
     bool NeedsType();
 

@@ -138,22 +138,6 @@ struct Window {
     std::unique_ptr<MainDialog> dialog;
 };
 
-/// Answers the next open-file dialog: action sees it, then it is cancelled or given path.
-void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look = {}) {
-    WhenModalOpens([path, look](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        if (look)
-            look(chooser);
-        if (path.empty()) {
-            chooser->reject();
-            return;
-        }
-        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
-        static_cast<QDialog*>(chooser)->accept();
-    });
-}
-
 /// Answers the next folder chooser with folder, or cancels it when folder is empty.
 void AnswerFolderChooser(const std::string& folder) {
     WhenModalOpens([folder](QWidget* modal) {
