@@ -26,8 +26,10 @@ void CatalogueLinks::Identify(const std::string& path) {
                                   m_dialog.InfoPage(),
                                   m_messages,
                                   m_state.jobs.LastDownloadedPath,
-                                  m_state.settings.currentSchemePosition};
-    IdentifyRom(path, context);
+                                  m_state.settings.currentSchemePosition,
+                                  m_state.settings.detectScheme == 1};
+    if (IdentifyRom(path, context) == SchemeChoice::Detected)
+        m_dialog.SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
 bool CatalogueLinks::WriteInfo() {

@@ -5,6 +5,7 @@
 #include "app/QuickPicks.h"
 #include "app/SettingsStore.h"
 #include "app/SystemMenu.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/CPP_Database.h"
 #include "pages/CPP_MULTI.h"
@@ -291,6 +292,7 @@ void MainDialog::LoadSettings() {
     Action(MainCommand::AutoVerify)->setChecked(settings.autoVerify == 1);
     Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
     Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
+    Action(MainCommand::DetectScheme)->setChecked(settings.detectScheme == 1);
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
@@ -310,7 +312,10 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath)));
+    const std::optional<int> detected = m_state.settings.detectScheme == 1
+                                            ? DetectFileScheme(request.romPath).position
+                                            : std::nullopt;
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
     // A ROM file that could not be read is not sent; the window ends all the same.
     if (m_cartridgeFoundAtStart && romReadable) {
         // The download runs with the command line's options; the check marks keep the stored ones.
@@ -384,6 +389,7 @@ void MainDialog::RunCommand(MainCommand command) {
     case MainCommand::AutoDownload:
     case MainCommand::AutoVerify:
     case MainCommand::IncrementalDownload:
+    case MainCommand::DetectScheme:
         ToggleOption(command);
         break;
     case MainCommand::Retry0:
@@ -407,6 +413,8 @@ void MainDialog::ToggleOption(MainCommand command) {
         settings.autoDownload = on ? 1 : 0;
     else if (command == MainCommand::AutoVerify)
         settings.autoVerify = on ? 1 : 0;
+    else if (command == MainCommand::DetectScheme)
+        settings.detectScheme = on ? 1 : 0;
     else
         SetIncrementalDownload(on);
 }

@@ -11,8 +11,8 @@ std::string ReadText(const SettingsStorage& storage, std::string_view name, std:
     return storage.Read(name, buffer).value_or(std::string());
 }
 
-int ReadOption(const SettingsStorage& storage, std::string_view name) {
-    return DecodeOption(storage.Read(name, kOptionBuffer).value_or("False"));
+int ReadOption(const SettingsStorage& storage, std::string_view name, std::string_view missing = "False") {
+    return DecodeOption(storage.Read(name, kOptionBuffer).value_or(std::string(missing)));
 }
 
 } // namespace
@@ -37,6 +37,8 @@ bool Load(SettingsStorage& storage, AppSettings& settings) {
     settings.autoVerify = ReadOption(storage, kAutoVerify);
     settings.autoDownload = ReadOption(storage, kAutoDownload);
     settings.incrementalDownload = ReadOption(storage, kIncrementalDownload);
+    // On until the user turns it off, also for settings saved before the option existed.
+    settings.detectScheme = ReadOption(storage, kDetectScheme, "True");
     return opened;
 }
 
@@ -53,6 +55,7 @@ bool Save(SettingsStorage& storage, const AppSettings& settings) {
     written &= storage.Write(kAutoVerify, EncodeOption(settings.autoVerify));
     written &= storage.Write(kAutoDownload, EncodeOption(settings.autoDownload));
     written &= storage.Write(kIncrementalDownload, EncodeOption(settings.incrementalDownload));
+    written &= storage.Write(kDetectScheme, EncodeOption(settings.detectScheme));
     return storage.Close() && written;
 }
 

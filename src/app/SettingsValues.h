@@ -17,6 +17,7 @@ inline constexpr std::string_view kRetryCount = "RetryCount";
 inline constexpr std::string_view kAutoVerify = "AutoVerify";
 inline constexpr std::string_view kAutoDownload = "AutoDownload";
 inline constexpr std::string_view kIncrementalDownload = "IncrementalDownload";
+inline constexpr std::string_view kDetectScheme = "DetectScheme";
 inline constexpr std::string_view kMultiFilePath = "MultiFilePath";
 
 /// "QuickPick1" to "QuickPick12".

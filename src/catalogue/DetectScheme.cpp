@@ -98,7 +98,8 @@ bool HasSuperchipRamImage(std::span<const std::uint8_t> image) {
     for (std::size_t bank = 0; bank < image.size(); bank += 4 * KiB)
         if (std::memcmp(&image[bank], &image[bank + 128], 128) != 0)
             return false;
-    return true;
+    // A blank or uniformly filled image is no game at all.
+    return std::ranges::any_of(image, [&](std::uint8_t byte) { return byte != image[0]; });
 }
 
 ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
@@ -225,4 +226,10 @@ SchemeDetection DetectScheme(std::span<const std::uint8_t> image) {
         if (rule.fits(facts))
             return {SchemeCatalogue::PositionForType(rule.type), rule.rule};
     return {std::nullopt, "no rule fits; the size decides"};
+}
+
+std::string DetectionText(const SchemeDetection& detection) {
+    const std::string type =
+        detection.position ? std::string(SchemeCatalogue::TypeStringFor(*detection.position)) : "unknown";
+    return type + " (" + std::string(detection.rule) + ")";
 }

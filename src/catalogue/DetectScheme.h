@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 /// What the content of a ROM image shows about its bankswitching scheme.
@@ -13,4 +14,7 @@ struct SchemeDetection {
 /// The scheme an image's bytes show: its size and the hotspot accesses its code makes. Unknown where
 /// nothing but the usual size speaks (an 8 KiB image that is plainly F8); the size rule decides then.
 SchemeDetection DetectScheme(std::span<const std::uint8_t> image);
+
+/// The type string, or "unknown", and the rule in brackets: "E0 (Parker Brothers: ...)".
+std::string DetectionText(const SchemeDetection& detection);
 

@@ -1,8 +1,10 @@
 #include "cli/CatalogueCommands.h"
 
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "multicart/MenuName.h"
+#include "platform/BinaryFile.h"
 #include "platform/FileError.h"
 
 #include <array>
@@ -21,6 +23,21 @@ int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) 
             streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
             status = kExitFailure;
         }
+    }
+    return status;
+}
+
+int RunDetect(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.empty())
+        return kExitUsage;
+    int status = kExitSuccess;
+    for (const std::string& path : arguments) {
+        if (!CanOpenForReading(path)) {
+            streams.err << kCliName << ": cannot read " << path << '\n';
+            status = kExitFailure;
+            continue;
+        }
+        streams.out << path << ": " << DetectionText(DetectFileScheme(path)) << '\n';
     }
     return status;
 }
@@ -66,6 +83,10 @@ int RunEncodeName(std::span<const std::string> arguments, CliStreams& streams) {
 
 constexpr std::array kCommands{
     CliCommand{"fingerprint", "FILE...", "print the MD5 fingerprint of each file", RunFingerprint},
+    CliCommand{"detect", "FILE...",
+               "print the bankswitch scheme each file's content shows (its type, or unknown) and the rule "
+               "that fired",
+               RunDetect},
     CliCommand{"schemes", "",
                "list the 22 bankswitch schemes: position, label, type, extra types, device code, "
                "stored on change",

@@ -79,12 +79,12 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the command-line download: the type string when given, else by the file's size;
-// the database's choice is replaced.
-int CommandLineScheme(const std::optional<std::string>& scheme, const std::string& path) {
-    if (scheme)
-        return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
-    return SchemeCatalogue::PositionForSize(FileSizeOf(path));
+// The scheme --scheme asks for, replacing identification's choice: the size rule for "size", else
+// the type string's.
+int CommandLineScheme(const std::string& scheme, const std::string& path) {
+    if (UpperCase(scheme) == "SIZE")
+        return SchemeCatalogue::PositionForSize(FileSizeOf(path));
+    return SchemeCatalogue::PositionForType(UpperCase(scheme)).value_or(0);
 }
 
 int ExitStatusFor(const std::string& finalText) {
@@ -114,8 +114,8 @@ public:
             return false;
         const std::string lastDownloadedPath;
         int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
-                                      lastDownloadedPath, currentScheme};
+        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
+                                      lastDownloadedPath, currentScheme, true};
         try {
             IdentifyRom(path, context);
         } catch (const FileError&) {
@@ -206,7 +206,9 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
     if (!session->Identify(path))
         return kExitFailure;
-    session->Page().SelectScheme(CommandLineScheme(parsed->Value("--scheme"), path));
+    // Without --scheme the scheme is identification's: Type, else the content, else the size.
+    if (const std::optional<std::string> scheme = parsed->Value("--scheme"))
+        session->Page().SelectScheme(CommandLineScheme(*scheme, path));
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
@@ -233,7 +235,8 @@ constexpr std::array kCommands{
     CliCommand{
         "download",
         "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
-        "send FILE to the cartridge (scheme by TYPE, else by size); --incremental sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
+        "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

@@ -80,6 +80,7 @@ TEST(DetectScheme, EachRuleFiresOnItsSignsAndNotOnNearMisses) {
              return image;
          }(),
          "unknown"},
+        {"8K of one byte throughout", Image(8 * KiB, 0xFF), "unknown"},
         {"16K with the RAM image in bank 0 only",
          [] {
              Image image = PlainImage(16 * KiB);
