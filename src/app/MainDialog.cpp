@@ -312,9 +312,13 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
-    const std::optional<int> detected = m_state.settings.detectScheme == 1
-                                            ? DetectFileScheme(request.romPath).position
-                                            : std::nullopt;
+    std::optional<int> detected;
+    try {
+        if (romReadable && m_state.settings.detectScheme == 1)
+            detected = DetectFileScheme(request.romPath).position;
+    } catch (const FileError&) {
+        // The file went away since identification; the download reports it.
+    }
     m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
     // A ROM file that could not be read is not sent; the window ends all the same.
     if (m_cartridgeFoundAtStart && romReadable) {

@@ -4,7 +4,6 @@
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "multicart/MenuName.h"
-#include "platform/BinaryFile.h"
 #include "platform/FileError.h"
 
 #include <array>
@@ -32,12 +31,13 @@ int RunDetect(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitUsage;
     int status = kExitSuccess;
     for (const std::string& path : arguments) {
-        if (!CanOpenForReading(path)) {
-            streams.err << kCliName << ": cannot read " << path << '\n';
+        try {
+            const std::string text = DetectionText(DetectFileScheme(path));
+            streams.out << path << ": " << text << '\n';
+        } catch (const FileError& error) {
+            streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
             status = kExitFailure;
-            continue;
         }
-        streams.out << path << ": " << DetectionText(DetectFileScheme(path)) << '\n';
     }
     return status;
 }

@@ -77,7 +77,13 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     for (RomColumn column : AllRomColumns())
         streams.out << ColumnName(column) << ": " << record[column] << '\n';
     // What the content shows, whether or not the record's Type decided.
-    streams.out << "Detected: " << DetectionText(DetectFileScheme(path)) << '\n';
+    try {
+        const std::string text = DetectionText(DetectFileScheme(path));
+        streams.out << "Detected: " << text << '\n';
+    } catch (const FileError& error) {
+        streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
+        return kExitFailure;
+    }
     // A database error leaves the scheme unchosen; it has been reported above.
     if (pages.Scheme() == SchemeCatalogue::kNoSelection)
         return kExitFailure;

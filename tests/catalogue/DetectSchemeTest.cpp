@@ -1,6 +1,7 @@
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/DetectScheme.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "platform/FileError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST(DetectScheme, NamesTheRuleThatFired) {
     EXPECT_NE(none.rule.find("size"), std::string_view::npos) << none.rule;
 }
 
-TEST(DetectFileScheme, ReadsTheFileAndRefusesWhatTheCartridgeCannotHold) {
+TEST(DetectFileScheme, ReadsTheFileIgnoresWhatTheCartridgeCannotHoldAndThrowsForTheUnreadable) {
     TempDir dir;
     const std::string e0 = dir.File("e0.bin");
     WriteFile(e0, With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0xAD, 0xF0, 0x1F}}));
@@ -188,8 +189,8 @@ TEST(DetectFileScheme, ReadsTheFileAndRefusesWhatTheCartridgeCannotHold) {
     WriteFile(large, With(PlainImage(512 * KiB + 256), {{0x85, 0x3F}, {0x85, 0x3F}}));
     EXPECT_EQ(DetectFileScheme(large).position, std::nullopt);
 
-    EXPECT_EQ(DetectFileScheme(dir.File("missing.bin")).position, std::nullopt);
-    EXPECT_EQ(DetectFileScheme("").position, std::nullopt);
+    EXPECT_THROW(DetectFileScheme(dir.File("missing.bin")), FileError);
+    EXPECT_THROW(DetectFileScheme(dir.Path().string()), FileError);
 }
 
 } // namespace
