@@ -14,7 +14,7 @@
 volatile int g_sink = 0;
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     std::mt19937 random(2600);
     std::printf("%-8s %14s %16s\n", "size", "us per image", "us per 32 KiB");
     for (std::size_t size = 4096; size <= 524288; size *= 2) {
