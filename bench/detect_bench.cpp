@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             const auto start = std::chrono::steady_clock::now();
             g_sink = DetectScheme(image).position.value_or(-1);
-            const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+            const std::chrono::duration<double, std::micro> elapsed =
+                std::chrono::steady_clock::now() - start;
             best = std::min(best, elapsed.count());
         }
         std::printf("%4zu KiB %14.1f %16.2f\n", size / 1024, best, best * 32768.0 / double(size));

@@ -12,10 +12,10 @@ constexpr std::size_t KiB = 1024;
 
 // What a byte does when the 6502 runs it as an opcode, as far as the rules care.
 enum OpcodeKind : std::uint8_t {
-    kAbsoluteAccess = 1,  // reads or writes the absolute address that follows (any mode with one)
-    kIndexed = 2,         // ... plus X or Y: the address that follows is the base
-    kStore = 4,           // ... and writes it
-    kZeroPageStore = 8,   // STA/STX/STY to the zero-page address that follows
+    kAbsoluteAccess = 1, // reads or writes the absolute address that follows (any mode with one)
+    kIndexed = 2,        // ... plus X or Y: the address that follows is the base
+    kStore = 4,          // ... and writes it
+    kZeroPageStore = 8,  // STA/STX/STY to the zero-page address that follows
     kJumpToSubroutine = 16,
 };
 
@@ -132,9 +132,11 @@ ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
             facts.storesTo3F += address == 0x003F;
         }
         // UA's hotspots by address, or as the base one below them that an index of 1 reaches.
-        if (address == 0x0220 || address == 0x0240 || ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
+        if (address == 0x0220 || address == 0x0240 ||
+            ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
             ++facts.uaAccesses;
-        // CommaVid's RAM is written at $1400-$17FF: code stores to its start, or indexes up from just below it.
+        // CommaVid's RAM is written at $1400-$17FF: code stores to its start, or indexes up from just below
+        // it.
         const std::uint16_t inWindow = address & 0x1FFF;
         if ((kind & kStore) && (inWindow == 0x1400 || ((kind & kIndexed) && inWindow == 0x13FF)))
             ++facts.commaVidRamWrites;
@@ -159,7 +161,8 @@ struct DetectionRule {
 
 // In order: the first rule that fits decides. Beside each rule: what it cannot tell apart.
 constexpr std::array kRules{
-    // Header-less 6 KiB loads and whole 8448-byte loads; a 3F image of such a size would be read as AR (none are known).
+    // Header-less 6 KiB loads and whole 8448-byte loads; a 3F image of such a size would be read as AR (none
+    // are known).
     DetectionRule{"AR", "Supercharger size: 6 KiB multiple or whole 8448-byte loads",
                   [](const ImageFacts& f) { return IsSuperchargerSize(f.size); }},
     // 2 KiB games, or 4 KiB with the RAM image before them; the RAM is unused by plain 2K/4K code.
@@ -204,14 +207,15 @@ constexpr std::array kRules{
     // 12 and 16 KiB; its 8 KiB variant is read as E0 (above).
     DetectionRule{"E7", "M-Network: accesses to two or more of $1FE0-$1FEB",
                   [](const ImageFacts& f) {
-                      return (f.size == 12 * KiB || f.size == 16 * KiB) && f.DistinctAccessed(0x1FE0, 0x1FEB) >= 2 &&
-                             f.UsualHotspotAccesses() == 0;
+                      return (f.size == 12 * KiB || f.size == 16 * KiB) &&
+                             f.DistinctAccessed(0x1FE0, 0x1FEB) >= 2 && f.UsualHotspotAccesses() == 0;
                   }},
     // No other scheme of the catalogue comes in 12 KiB.
     DetectionRule{"FA", "CBS RAM Plus: 12 KiB", [](const ImageFacts& f) { return f.size == 12 * KiB; }},
     // EF with a Superchip RAM image (EFSC) is not in the catalogue and is read as EF.
-    DetectionRule{"EF", "EF: accesses to two or more of $1FE0-$1FEF",
-                  [](const ImageFacts& f) { return f.size == 64 * KiB && f.DistinctAccessed(0x1FE0, 0x1FEF) >= 2; }},
+    DetectionRule{
+        "EF", "EF: accesses to two or more of $1FE0-$1FEF",
+        [](const ImageFacts& f) { return f.size == 64 * KiB && f.DistinctAccessed(0x1FE0, 0x1FEF) >= 2; }},
     DetectionRule{"F0", "Megaboy: accesses to $1FF0",
                   [](const ImageFacts& f) { return f.size == 64 * KiB && f.Accesses(0x1FF0, 0x1FF0) > 0; }},
 };

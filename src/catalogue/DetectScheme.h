@@ -17,4 +17,3 @@ SchemeDetection DetectScheme(std::span<const std::uint8_t> image);
 
 /// The type string, or "unknown", and the rule in brackets: "E0 (Parker Brothers: ...)".
 std::string DetectionText(const SchemeDetection& detection);
-

@@ -1,5 +1,5 @@
-#include "catalogue/DetectFileScheme.h"
 #include "catalogue/DetectScheme.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/FileError.h"
 #include "support/TempDir.h"
@@ -92,24 +92,27 @@ TEST(DetectScheme, EachRuleFiresOnItsSignsAndNotOnNearMisses) {
 
         // 3E and 3F: stores to $3E/$3F, zero page or absolute.
         {"8K 3E", With(PlainImage(8 * KiB), {{0x85, 0x3E}, {0x85, 0x3F}, {0x85, 0x3F}}), "3E"},
-        {"32K 3E, STX and absolute STA", With(PlainImage(32 * KiB), {{0x85, 0x3E}, {0x86, 0x3F}, {0x8D, 0x3F, 0x00}}),
-         "3E"},
+        {"32K 3E, STX and absolute STA",
+         With(PlainImage(32 * KiB), {{0x85, 0x3E}, {0x86, 0x3F}, {0x8D, 0x3F, 0x00}}), "3E"},
         {"8K 3F", With(PlainImage(8 * KiB), {{0x85, 0x3F}, {0x85, 0x3F}}), "3F"},
-        {"512K 3F, STY and absolute STX", With(PlainImage(512 * KiB), {{0x84, 0x3F}, {0x8E, 0x3F, 0x00}}), "3F"},
+        {"512K 3F, STY and absolute STX", With(PlainImage(512 * KiB), {{0x84, 0x3F}, {0x8E, 0x3F, 0x00}}),
+         "3F"},
         {"8K with one store to $3F", With(PlainImage(8 * KiB), {{0x85, 0x3F}}), "unknown"},
-        {"8K F8 game with two stores to $3F", With(PlainImage(8 * KiB), {{0x85, 0x3F}, {0x85, 0x3F}, {0xAD, 0xF9, 0x1F}}),
-         "unknown"},
+        {"8K F8 game with two stores to $3F",
+         With(PlainImage(8 * KiB), {{0x85, 0x3F}, {0x85, 0x3F}, {0xAD, 0xF9, 0x1F}}), "unknown"},
         {"8K with loads from $3F", With(PlainImage(8 * KiB), {{0xA5, 0x3F}, {0xA5, 0x3F}}), "unknown"},
-        {"4K game with two stores to $3F", With(PlainImage(4 * KiB), {{0x85, 0x3F}, {0x85, 0x3F}}), "unknown"},
+        {"4K game with two stores to $3F", With(PlainImage(4 * KiB), {{0x85, 0x3F}, {0x85, 0x3F}}),
+         "unknown"},
 
         // E0: accesses to its slice hotspots, at any mirror.
-        {"8K E0", With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0x8D, 0xE9, 0xFF}, {0xAD, 0xF3, 0xBF}}), "E0"},
+        {"8K E0", With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0x8D, 0xE9, 0xFF}, {0xAD, 0xF3, 0xBF}}),
+         "E0"},
         {"8K E0 by NOP and BIT", With(PlainImage(8 * KiB), {{0x0C, 0xE7, 0x5F}, {0x2C, 0xF7, 0x1F}}), "E0"},
         {"8K with one hotspot-like data triple", With(PlainImage(8 * KiB), {{0x8D, 0xE5, 0x1F}}), "unknown"},
         {"8K F8 game with a table like E0 accesses",
          With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0xAD, 0xE9, 0x1F}, {0x8D, 0xF9, 0x1F}}), "unknown"},
-        {"8K E0-like accesses as JSR targets", With(PlainImage(8 * KiB), {{0x20, 0xE0, 0x1F}, {0x20, 0xE9, 0x1F}}),
-         "unknown"},
+        {"8K E0-like accesses as JSR targets",
+         With(PlainImage(8 * KiB), {{0x20, 0xE0, 0x1F}, {0x20, 0xE9, 0x1F}}), "unknown"},
 
         // UA: $0220 and $0240.
         {"8K UA, STA $0240", With(PlainImage(8 * KiB), {{0x8D, 0x40, 0x02}}), "UA"},
@@ -117,22 +120,25 @@ TEST(DetectScheme, EachRuleFiresOnItsSignsAndNotOnNearMisses) {
         {"8K UA, LDA $021F,X", With(PlainImage(8 * KiB), {{0xBD, 0x1F, 0x02}}), "UA"},
         {"8K with LDA $021F (not indexed)", With(PlainImage(8 * KiB), {{0xAD, 0x1F, 0x02}}), "unknown"},
         {"8K with STA $0241", With(PlainImage(8 * KiB), {{0x8D, 0x41, 0x02}}), "unknown"},
-        {"8K F8 game touching $0240", With(PlainImage(8 * KiB), {{0x8D, 0x40, 0x02}, {0xAD, 0xF8, 0x1F}}), "unknown"},
+        {"8K F8 game touching $0240", With(PlainImage(8 * KiB), {{0x8D, 0x40, 0x02}, {0xAD, 0xF8, 0x1F}}),
+         "unknown"},
 
         // FE: code in both the $D000 and the $F000 bank.
         {"8K FE", With(PlainImage(8 * KiB), {{0x20, 0x00, 0xD0}, {0x20, 0xC3, 0xF8}}), "FE"},
-        {"8K calling only into $F000", With(PlainImage(8 * KiB), {{0x20, 0x00, 0xF0}, {0x20, 0xC3, 0xF8}}), "unknown"},
+        {"8K calling only into $F000", With(PlainImage(8 * KiB), {{0x20, 0x00, 0xF0}, {0x20, 0xC3, 0xF8}}),
+         "unknown"},
         {"8K F8 game assembled at $D000 and $F000",
          With(PlainImage(8 * KiB), {{0x20, 0x00, 0xD0}, {0x20, 0xC3, 0xF8}, {0x2C, 0xF9, 0xFF}}), "unknown"},
 
         // E7: 16 and 12 KiB.
-        {"16K E7", With(PlainImage(16 * KiB), {{0xAD, 0xE2, 0xFF}, {0xAD, 0xE7, 0x1F}, {0x8D, 0xE8, 0x1F}}), "E7"},
+        {"16K E7", With(PlainImage(16 * KiB), {{0xAD, 0xE2, 0xFF}, {0xAD, 0xE7, 0x1F}, {0x8D, 0xE8, 0x1F}}),
+         "E7"},
         {"12K E7", With(PlainImage(12 * KiB), {{0xAD, 0xE5, 0x1F}, {0xAD, 0xE7, 0x1F}}), "E7"},
         {"16K F6 game with E7-like accesses",
          With(PlainImage(16 * KiB), {{0xAD, 0xE2, 0xFF}, {0xAD, 0xE7, 0x1F}, {0xAD, 0xF6, 0x1F}}), "unknown"},
         {"16K with one E7-like access", With(PlainImage(16 * KiB), {{0xAD, 0xE5, 0xFF}}), "unknown"},
-        {"16K with accesses at $1FEC-$1FEF only", With(PlainImage(16 * KiB), {{0xAD, 0xEC, 0x1F}, {0xAD, 0xEF, 0x1F}}),
-         "unknown"},
+        {"16K with accesses at $1FEC-$1FEF only",
+         With(PlainImage(16 * KiB), {{0xAD, 0xEC, 0x1F}, {0xAD, 0xEF, 0x1F}}), "unknown"},
         {"12K FA game with E7-like accesses",
          With(PlainImage(12 * KiB), {{0xAD, 0xE5, 0x1F}, {0xAD, 0xE7, 0x1F}, {0x8D, 0xFA, 0x1F}}), "FA"},
 

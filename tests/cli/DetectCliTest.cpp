@@ -167,7 +167,8 @@ TEST(DetectCli, NamesTheSchemeOfEachAssembledProgramAndGoesOnAfterAnUnreadableFi
     const std::string ua = Assemble(dir, "ua", kUAProgram);
     const std::string missing = dir.File("missing.bin");
 
-    const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, {"detect", f8, fe, missing, e0, tigervision, ua});
+    const ProgramResult result =
+        RunProgram(TESSALAND_CLI_PATH, {"detect", f8, fe, missing, e0, tigervision, ua});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(SplitLines(result.out),
               (std::vector<std::string>{
