@@ -3,7 +3,7 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
@@ -55,7 +55,7 @@ private:
 };
 
 /// The command line's options in place of the settings.
-class CommandLineOptions : public JobOptions {
+class CommandLineOptions : public JobOptionsPort {
 public:
     CommandLineOptions(bool incremental, bool autoVerify, int retryCount)
         : m_incremental(incremental), m_autoVerify(autoVerify), m_retryCount(retryCount) {}
@@ -79,25 +79,35 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme --scheme asks for, replacing identification's choice: the size rule for "size", else
-// the type string's.
-int CommandLineScheme(const std::string& scheme, const std::string& path) {
-    if (UpperCase(scheme) == "SIZE")
+// The scheme of the download: the type string when given ("size": the size rule); else
+// identification's choice (the database's Type, else the content, else the size), so that a
+// registered multicart image goes with its multicart scheme; the size when identification could
+// not choose.
+int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+    if (scheme && UpperCase(*scheme) == "SIZE")
         return SchemeCatalogue::PositionForSize(FileSizeOf(path));
-    return SchemeCatalogue::PositionForType(UpperCase(scheme)).value_or(0);
+    if (scheme)
+        return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
+    if (identified != SchemeCatalogue::kNoSelection)
+        return identified;
+    return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(const std::string& finalText) {
-    if (finalText == CartridgeLink::kNotFoundMessage)
+int ExitStatusFor(JobOutcome outcome) {
+    switch (outcome) {
+    case JobOutcome::Completed:
+        return kExitSuccess;
+    case JobOutcome::NoCartridge:
         return kExitNoCartridge;
-    const bool success = finalText.starts_with("Download complete.") || finalText.ends_with("Verify OK.");
-    return success ? kExitSuccess : kExitFailure;
+    default:
+        return kExitFailure;
+    }
 }
 
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:
-    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptions& options)
+    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
@@ -136,15 +146,15 @@ public:
         return false;
     }
 
-    int Finish() {
+    int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(m_progress.Text());
+        return ExitStatusFor(outcome);
     }
 
 private:
     static bool IsTerminal(std::ostream& stream) { return &stream == &std::cout && isatty(STDOUT_FILENO); }
 
-    CartridgeJobContext Context(JobOptions& options) {
+    CartridgeJobContext Context(JobOptionsPort& options) {
         return {m_state,
                 m_link,
                 m_page,
@@ -206,14 +216,12 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
     if (!session->Identify(path))
         return kExitFailure;
-    // Without --scheme the scheme is identification's: Type, else the content, else the size.
-    if (const std::optional<std::string> scheme = parsed->Value("--scheme"))
-        session->Page().SelectScheme(CommandLineScheme(*scheme, path));
+    session->Page().SelectScheme(
+        DownloadScheme(parsed->Value("--scheme"), session->Page().SelectedScheme(), path));
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Download().DownloadButtonClicked();
-    return session->Finish();
+    return session->Finish(session->Download().DownloadButtonClicked());
 }
 
 int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams) {
@@ -227,8 +235,7 @@ int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Verify().RunVerify();
-    return session->Finish();
+    return session->Finish(session->Verify().RunVerify());
 }
 
 constexpr std::array kCommands{
