@@ -135,8 +135,7 @@ ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
         if (address == 0x0220 || address == 0x0240 ||
             ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
             ++facts.uaAccesses;
-        // CommaVid's RAM is written at $1400-$17FF: code stores to its start, or indexes up from just below
-        // it.
+        // CommaVid's RAM is written at $1400-$17FF: stores to its start, or indexed from just below it.
         const std::uint16_t inWindow = address & 0x1FFF;
         if ((kind & kStore) && (inWindow == 0x1400 || ((kind & kIndexed) && inWindow == 0x13FF)))
             ++facts.commaVidRamWrites;
@@ -161,11 +160,10 @@ struct DetectionRule {
 
 // In order: the first rule that fits decides. Beside each rule: what it cannot tell apart.
 constexpr std::array kRules{
-    // Header-less 6 KiB loads and whole 8448-byte loads; a 3F image of such a size would be read as AR (none
-    // are known).
+    // A 3F or 3E image of such a size would be read as AR (none are known).
     DetectionRule{"AR", "Supercharger size: 6 KiB multiple or whole 8448-byte loads",
                   [](const ImageFacts& f) { return IsSuperchargerSize(f.size); }},
-    // 2 KiB games, or 4 KiB with the RAM image before them; the RAM is unused by plain 2K/4K code.
+    // 2 KiB, or 4 KiB with the RAM image before the game; plain 2K/4K code never stores there.
     DetectionRule{"CV", "CommaVid: stores into the RAM write window at $1400",
                   [](const ImageFacts& f) { return f.size <= 4 * KiB && f.commaVidRamWrites > 0; }},
     // A plain F8/F6/F4 game whose every bank starts with 256 bytes of one filler is read as Superchip.
@@ -197,8 +195,7 @@ constexpr std::array kRules{
                   [](const ImageFacts& f) {
                       return f.size == 8 * KiB && f.uaAccesses > 0 && f.UsualHotspotAccesses() == 0;
                   }},
-    // The return address the stack keeps at $01FE picks the bank: code runs at $Dxxx and at $Fxxx.
-    // An F8 game assembled at $D000 and $F000 that switches only by indirect code would be read as FE.
+    // An F8 game at $D000/$F000 whose code never names its hotspots would be read as FE.
     DetectionRule{"FE", "Activision: calls into both $D000 and $F000 through the stack at $01FE",
                   [](const ImageFacts& f) {
                       return f.size == 8 * KiB && f.callsIntoD000 > 0 && f.callsIntoF000 > 0 &&
@@ -216,6 +213,7 @@ constexpr std::array kRules{
     DetectionRule{
         "EF", "EF: accesses to two or more of $1FE0-$1FEF",
         [](const ImageFacts& f) { return f.size == 64 * KiB && f.DistinctAccessed(0x1FE0, 0x1FEF) >= 2; }},
+    // After EF: a 64 KiB EF game that touches only $1FF0 of its hotspots would be read as F0.
     DetectionRule{"F0", "Megaboy: accesses to $1FF0",
                   [](const ImageFacts& f) { return f.size == 64 * KiB && f.Accesses(0x1FF0, 0x1FF0) > 0; }},
 };

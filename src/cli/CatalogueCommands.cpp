@@ -10,14 +10,16 @@
 
 namespace {
 
-int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) {
-    if (arguments.empty())
+// One line per file, made by lineFor; a file that cannot be read is reported and the others are
+// still done.
+int ForEachFile(std::span<const std::string> paths, CliStreams& streams,
+                std::string (*lineFor)(const std::string& path)) {
+    if (paths.empty())
         return kExitUsage;
     int status = kExitSuccess;
-    for (const std::string& path : arguments) {
+    for (const std::string& path : paths) {
         try {
-            const RomFingerprint fingerprint = FingerprintFile(path);
-            streams.out << fingerprint << "  " << path << '\n';
+            streams.out << lineFor(path) << '\n';
         } catch (const FileError& error) {
             streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
             status = kExitFailure;
@@ -26,20 +28,15 @@ int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) 
     return status;
 }
 
+int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) {
+    return ForEachFile(arguments, streams,
+                       [](const std::string& path) { return FingerprintFile(path) + "  " + path; });
+}
+
 int RunDetect(std::span<const std::string> arguments, CliStreams& streams) {
-    if (arguments.empty())
-        return kExitUsage;
-    int status = kExitSuccess;
-    for (const std::string& path : arguments) {
-        try {
-            const std::string text = DetectionText(DetectFileScheme(path));
-            streams.out << path << ": " << text << '\n';
-        } catch (const FileError& error) {
-            streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
-            status = kExitFailure;
-        }
-    }
-    return status;
+    return ForEachFile(arguments, streams, [](const std::string& path) {
+        return path + ": " + DetectionText(DetectFileScheme(path));
+    });
 }
 
 int RunSchemes(std::span<const std::string> arguments, CliStreams& streams) {
