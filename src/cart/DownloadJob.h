@@ -1,11 +1,12 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
-#include "cart/LastImageFile.h"
+#include "cart/CartridgeRecord.h"
 #include "cart/RomPagePort.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class InfoWriteBack;
 class VerifyJob;
@@ -37,15 +38,18 @@ private:
     bool TakeRomPath(RomPageValues& values);
     bool CheckImage(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);
-    SendOutcome SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port);
+    std::vector<std::size_t> SectorsToSend(std::size_t size) const;
+    bool AbortBeforeFrame();
+    SendOutcome SendSectors(std::size_t size, bool skipKnown, SerialPort& port);
+    bool SendCopy(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
     bool SendMirror(std::size_t size, SerialPort& port);
-    void SendTopBank(std::size_t size, SerialPort& port);
+    bool SendTopBank(std::size_t size, SerialPort& port);
     void AbortEnding(SerialPort& port);
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;
     InfoWriteBack& m_writeBack;
     VerifyJob& m_verify;
-    LastImageFile m_lastImage;
+    CartridgeRecord m_record;
     CartridgeProtocol m_protocol;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/CartridgeRecord.h"
 
 #include <cstddef>
 #include <string>
@@ -24,7 +25,10 @@ private:
     int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
                         SerialPort& port);
     void EndWith(const std::string& text, SerialPort& port);
+    void Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal);
 
     CartridgeJobContext m_context;
+    CartridgeRecord m_record;
+    bool m_recordChanged = false;
     CartridgeProtocol m_protocol;
 };
