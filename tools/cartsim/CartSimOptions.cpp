@@ -30,11 +30,14 @@ faults:
   --answer-on-sending K  a write frame is taken and answered only at its K-th sending in a row
   --bad-read-checksum SECTOR  send a wrong checksum after the data of SECTOR
   --stall-read SECTOR    answer a read of SECTOR with 0xFE and then nothing
+  --silent-at SECTOR     neither take nor answer writes of SECTOR
   --unprogrammable SECTOR  answer writes of SECTOR as taken but leave its flash unchanged (a worn
                          sector: only a read-back shows it)
   --misread-once SECTOR  the first read of SECTOR sends its first byte inverted, with a checksum
                          that fits the changed data (a flash read glitch the checksum cannot see)
   --late MS              every answer leaves MS milliseconds late
+  --late-once SECTOR=MS  the first write of SECTOR is answered MS milliseconds late; the answers
+                         to the frames that came meanwhile follow it at once
 
 SECTOR, BYTE, K, N and MS are decimal or 0x hexadecimal; sector options may be repeated.
 Writes and reads of sectors above 2047 are answered 0x7C and 0x00.
@@ -89,7 +92,8 @@ bool SectorList(const ParsedArguments& parsed, std::string_view option, std::set
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 13> kValueOptions{"--flash",
+    static constexpr std::array<std::string_view, 15> kValueOptions{"--late-once", "--silent-at",
+                                                                    "--flash",
                                                                     "--log",
                                                                     "--reply",
                                                                     "--reply-length",
@@ -146,7 +150,8 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
         !SectorList(*parsed, "--bad-read-checksum", options.badReadChecksumAt, error) ||
         !SectorList(*parsed, "--stall-read", options.stallReadAt, error) ||
         !SectorList(*parsed, "--misread-once", options.misreadOnceAt, error) ||
-        !SectorList(*parsed, "--unprogrammable", options.unprogrammableAt, error))
+        !SectorList(*parsed, "--unprogrammable", options.unprogrammableAt, error) ||
+        !SectorList(*parsed, "--silent-at", options.silentAt, error))
         return std::nullopt;
     for (const int sector : rejected)
         options.answerAt[sector] = 0x7C;
@@ -161,6 +166,19 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
                 return std::nullopt;
             }
             options.answerAt[int(*sector)] = std::uint8_t(*byte);
+        }
+    }
+    if (const auto found = parsed->values.find("--late-once"); found != parsed->values.end()) {
+        for (const std::string& text : found->second) {
+            const auto equals = text.find('=');
+            const auto sector = Number(std::string_view(text).substr(0, equals));
+            const auto ms = equals == std::string::npos ? std::nullopt
+                                                        : Number(std::string_view(text).substr(equals + 1));
+            if (!sector || !ms || *sector > 0xFFFF || *ms > 60000) {
+                error = "bad value for --late-once (SECTOR=MS): " + text;
+                return std::nullopt;
+            }
+            options.lateOnceAt[int(*sector)] = int(*ms);
         }
     }
     return options;
