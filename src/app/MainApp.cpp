@@ -5,6 +5,7 @@
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
 #include "app/ProgramLocation.h"
+#include "app/TerminationSignals.h"
 #include "platform/PathParts.h"
 
 MainApp::MainApp(std::string executablePath, std::string configFolder)
@@ -32,10 +33,12 @@ int MainApp::Run(const std::string& commandLineText) {
     LinkCatalogue();
     LinkJobs();
     m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->close(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
+    m_terminationSignals.reset();
     m_jobLinks.reset();
     m_link.reset();
     m_connectionDisplay.reset();

@@ -15,6 +15,7 @@ class CartridgeJobLinks;
 class CatalogueLinks;
 class MainDialog;
 class MainWindowConnectionDisplay;
+class TerminationSignals;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
 /// the main window modally. One per process.
@@ -63,4 +64,5 @@ private:
     std::unique_ptr<CartridgeLink> m_link;
     std::unique_ptr<CatalogueLinks> m_catalogueLinks;
     std::unique_ptr<CartridgeJobLinks> m_jobLinks;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };
