@@ -88,6 +88,26 @@ bool SectorList(const ParsedArguments& parsed, std::string_view option, std::set
     return true;
 }
 
+// Repeatable SECTOR=VALUE options.
+bool SectorValues(const ParsedArguments& parsed, std::string_view option, std::string_view valueName,
+                  long limit, std::map<int, long>& values, std::string& error) {
+    const auto found = parsed.values.find(option);
+    if (found == parsed.values.end())
+        return true;
+    for (const std::string& text : found->second) {
+        const auto equals = text.find('=');
+        const auto sector = Number(std::string_view(text).substr(0, equals));
+        const auto value =
+            equals == std::string::npos ? std::nullopt : Number(std::string_view(text).substr(equals + 1));
+        if (!sector || !value || *sector > 0xFFFF || *value > limit) {
+            error = "bad value for " + std::string(option) + " (SECTOR=" + std::string(valueName) + "): " + text;
+            return false;
+        }
+        values[int(*sector)] = *value;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
@@ -155,31 +175,13 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
         return std::nullopt;
     for (const int sector : rejected)
         options.answerAt[sector] = 0x7C;
-    if (const auto found = parsed->values.find("--answer-at"); found != parsed->values.end()) {
-        for (const std::string& text : found->second) {
-            const auto equals = text.find('=');
-            const auto sector = Number(std::string_view(text).substr(0, equals));
-            const auto byte = equals == std::string::npos ? std::nullopt
-                                                          : Number(std::string_view(text).substr(equals + 1));
-            if (!sector || !byte || *sector > 0xFFFF || *byte > 0xFF) {
-                error = "bad value for --answer-at (SECTOR=BYTE): " + text;
-                return std::nullopt;
-            }
-            options.answerAt[int(*sector)] = std::uint8_t(*byte);
-        }
-    }
-    if (const auto found = parsed->values.find("--late-once"); found != parsed->values.end()) {
-        for (const std::string& text : found->second) {
-            const auto equals = text.find('=');
-            const auto sector = Number(std::string_view(text).substr(0, equals));
-            const auto ms = equals == std::string::npos ? std::nullopt
-                                                        : Number(std::string_view(text).substr(equals + 1));
-            if (!sector || !ms || *sector > 0xFFFF || *ms > 60000) {
-                error = "bad value for --late-once (SECTOR=MS): " + text;
-                return std::nullopt;
-            }
-            options.lateOnceAt[int(*sector)] = int(*ms);
-        }
-    }
+    std::map<int, long> answers, lateness;
+    if (!SectorValues(*parsed, "--answer-at", "BYTE", 0xFF, answers, error) ||
+        !SectorValues(*parsed, "--late-once", "MS", 60000, lateness, error))
+        return std::nullopt;
+    for (const auto [sector, byte] : answers)
+        options.answerAt[sector] = std::uint8_t(byte);
+    for (const auto [sector, ms] : lateness)
+        options.lateOnceAt[sector] = int(ms);
     return options;
 }
