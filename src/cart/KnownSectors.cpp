@@ -60,7 +60,7 @@ bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, std::string
     for (std::size_t s = 0; s < kSectors; ++s)
         if (m_known.test(s))
             record[bits + s / 8] |= std::uint8_t(1 << (s % 8));
-    return ReplaceFileContents(m_path, record, &cause);
+    return ReplaceFileContents(m_path, record, cause);
 }
 
 void KnownSectors::Withdraw() const {

@@ -12,5 +12,7 @@ bool LastImageFile::ReadInto(std::span<std::uint8_t> buffer) const {
 }
 
 bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause) const {
-    return ReplaceFileContents(m_path, buffer.first(kSize), cause);
+    if (!cause)
+        return ReplaceFileContents(m_path, buffer.first(kSize));
+    return ReplaceFileContents(m_path, buffer.first(kSize), *cause);
 }

@@ -1,9 +1,8 @@
 #include "platform/BinaryFile.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <fstream>
 
 bool CanOpenForReading(const std::string& path) {
@@ -24,32 +23,33 @@ std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer
     return std::size_t(file.gcount());
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, std::string* cause) {
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string ignored;
+    return ReplaceFileContents(path, bytes, ignored);
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, std::string& cause) {
     const std::string newPath = path + ".new";
-    const auto fail = [&](int error) {
-        if (cause)
-            *cause = std::generic_category().message(error);
-        std::error_code ignored;
-        std::filesystem::remove(newPath, ignored);
-        return false;
-    };
-    std::FILE* file = std::fopen(newPath.c_str(), "wb");
-    if (!file) {
-        const int error = errno;
-        if (cause)
-            *cause = std::generic_category().message(error);
-        return false; // never remove a newPath this call did not create
+    {
+        errno = 0;
+        std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            cause = std::strerror(errno ? errno : EIO);
+            return false;
+        }
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        file.close();
+        if (!file) {
+            cause = std::strerror(errno ? errno : EIO);
+            std::error_code ignored;
+            std::filesystem::remove(newPath, ignored);
+            return false;
+        }
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        return fail(written ? errno : writeError);
     std::error_code failure;
     std::filesystem::rename(newPath, path, failure);
     if (failure) {
-        if (cause)
-            *cause = failure.message();
+        cause = failure.message();
         std::error_code ignored;
         std::filesystem::remove(newPath, ignored);
         return false;
