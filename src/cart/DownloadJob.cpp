@@ -174,6 +174,7 @@ bool DownloadJob::SendCopy(std::uint16_t sector, Sector data, SerialPort& port) 
     if (taken)
         std::ranges::copy(data, m_context.state.LastImageBuffer.begin() + std::ptrdiff_t(sector) * kSectorSize);
     m_record.Known().Mark(sector, taken);
+    m_copyMissed = m_copyMissed || !taken;
     return true;
 }
 
@@ -258,9 +259,13 @@ void DownloadJob::RunDownload() {
     progress.SetText(Downloading(0));
     SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
 
-    const SendOutcome outcome = SendSectors(size, skipKnown, port);
+    m_copyMissed = false;
+    SendOutcome outcome = SendSectors(size, skipKnown, port);
     if (outcome == SendOutcome::Aborted || !SendMirror(size, port) || !SendTopBank(size, port))
         return AbortEnding(port);
+    // "Download complete." promises the copies too.
+    if (m_copyMissed)
+        outcome = SendOutcome::TransmissionError;
     port.Close();
     m_record.Save(state.LastImageBuffer);
     ShowText(outcome == SendOutcome::TransmissionError

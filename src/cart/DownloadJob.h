@@ -51,5 +51,6 @@ private:
     InfoWriteBack& m_writeBack;
     VerifyJob& m_verify;
     CartridgeRecord m_record;
+    bool m_copyMissed = false; ///< a copy (8-15, 2040-2047) the cartridge refused or did not answer
     CartridgeProtocol m_protocol;
 };
