@@ -1,6 +1,6 @@
 #include "cart/CartridgeRecord.h"
 
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 CartridgeRecord::CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages)
     : m_lastImage(startDirectory), m_known(startDirectory), m_messages(messages), m_folder(startDirectory) {}

@@ -2,6 +2,7 @@
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
 #include "cart/CartridgeRecord.h"
+#include "cart/JobOutcome.h"
 
 #include <cstddef>
 #include <string>
@@ -18,13 +19,14 @@ public:
     explicit VerifyJob(CartridgeJobContext context);
 
     /// Starts a verify, or, while the Verify button reads "Abort.", asks the running one to end.
-    void RunVerify();
+    JobOutcome RunVerify();
 
 private:
-    void ResetButtons();
+    /// The buttons back to Verify and Download; passes the outcome on.
+    JobOutcome ResetButtons(JobOutcome outcome);
     int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
                         SerialPort& port);
-    void EndWith(const std::string& text, SerialPort& port);
+    JobOutcome EndWith(JobOutcome outcome, const std::string& text, SerialPort& port);
     void Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal);
 
     CartridgeJobContext m_context;
