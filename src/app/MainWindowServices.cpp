@@ -50,12 +50,14 @@ IdentificationContext MainWindowServices::Identification() {
             m_window->InfoPage(),
             m_messages,
             m_state.jobs.LastDownloadedPath,
-            m_state.settings.currentSchemePosition};
+            m_state.settings.currentSchemePosition,
+            m_state.settings.detectScheme == 1};
 }
 
 void MainWindowServices::IdentifyRom(const std::string& path) {
     IdentificationContext context = Identification();
-    ::IdentifyRom(path, context);
+    if (::IdentifyRom(path, context) == SchemeChoice::Detected)
+        m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
 ProgressPort& MainWindowServices::Progress() {
