@@ -50,6 +50,7 @@ private:
     RomDatabase& Database() override { return m_database; }
     MessageBoxPort& Messages() override { return m_messages; }
     ProgressPort& Progress() override;
+    Stopwatch& ClickStopwatch() override { return m_stopwatch; }
     void BuildImage(const MulticartSelection& selection) override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first

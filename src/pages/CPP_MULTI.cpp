@@ -119,7 +119,8 @@ CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWid
       m_imagePath(Control<QLineEdit>(Id(MulticartControl::ImagePath))),
       m_pal(Control<QRadioButton>(Id(MulticartControl::Pal))),
       m_ntsc(Control<QRadioButton>(Id(MulticartControl::Ntsc))) {
-    m_selection.SetClickStopwatch(&m_clickGuard);
+    m_clickGuard = &m_ownStopwatch;
+    m_selection.SetClickStopwatch(m_clickGuard);
     for (const MulticartType& type : MulticartTypes())
         m_typeList->addItem(TextCodec::ToQt(type.listText));
     m_grid->setModel(m_model);
@@ -240,6 +241,12 @@ bool CPP_MULTI::eventFilter(QObject* watched, QEvent* event) {
     return PageDialog::eventFilter(watched, event);
 }
 
+void CPP_MULTI::SetServices(MulticartServicesPort* services) {
+    m_services = services;
+    m_clickGuard = services ? &services->ClickStopwatch() : &m_ownStopwatch;
+    m_selection.SetClickStopwatch(m_clickGuard);
+}
+
 MessageBoxPort& CPP_MULTI::Messages() {
     return m_services ? m_services->Messages() : m_ownMessages;
 }
@@ -311,7 +318,7 @@ std::string CPP_MULTI::InfoFilePathForSettings() {
 }
 
 void CPP_MULTI::OnCellClicked(int row, int column) {
-    if (m_clickGuard.ElapsedSeconds() < kClickGuardSeconds || row < 0)
+    if (m_clickGuard->ElapsedSeconds() < kClickGuardSeconds || row < 0)
         return;
     if (NeedsType() || row == 0)
         return;
@@ -331,7 +338,7 @@ void CPP_MULTI::ChooseRomForEntry(int row) {
     std::string chosen;
     const bool wasChosen = RomFileChooser::Choose(RomSizeFilterFor(*type), chosen, folder);
     SettingsStore::WriteMultiFilePath(m_storage, wasChosen ? FolderOfPath(chosen) : folder);
-    m_clickGuard.Start();
+    m_clickGuard->Start();
     if (!wasChosen)
         return;
     if (PlaceChosenRom(m_selection, row, chosen, m_services->Database(), Messages()))

@@ -40,7 +40,7 @@ public:
 
     /// The application's services; without them the page shows and edits, but admits, builds and
     /// reports nothing that needs the database or the status strip. Not owned.
-    void SetServices(MulticartServicesPort* services) { m_services = services; }
+    void SetServices(MulticartServicesPort* services);
 
     /// Start-up: the info-file path from LastMulti is shown and its file loaded.
     void LoadLastInfoFile(const std::string& infoFilePath);
@@ -95,7 +95,8 @@ private:
     bool NeedsType();
 
     MulticartSelection m_selection;
-    Stopwatch m_clickGuard;
+    Stopwatch m_ownStopwatch; ///< the guard's stopwatch until the services hand the process's one
+    Stopwatch* m_clickGuard;  ///< restarted when the table is rebuilt and when the ROM chooser closes
     QtMessageBoxes m_ownMessages;
     MulticartServicesPort* m_services = nullptr;
     const AppSettings& m_settings;
