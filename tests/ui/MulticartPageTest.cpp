@@ -584,6 +584,40 @@ private slots:
         QCOMPARE(window.LastMessage().caption, std::string("Invalid Path"));
     }
 
+    void theInfoFileButtonsLoadNewAndDelete() {
+        TempDir dir;
+        Window window(dir);
+        const std::string info = window.dir.File("set.mul");
+        window.Selection().AssignRom(1, window.Rom("kept.bin", 1024));
+        QTest::keyClicks(window.Control(MulticartControl::InfoPath), QString::fromStdString(info));
+        QTest::mouseClick(window.Control(MulticartControl::Save), Qt::LeftButton);
+        QVERIFY(std::filesystem::exists(info));
+
+        // "..." cancelled reads the file again: what was not saved goes.
+        window.Selection().AssignRom(2, window.Rom("unsaved.bin", 1024));
+        AnswerFileChooser("");
+        QTest::mouseClick(window.Control(MulticartControl::ChooseInfo), Qt::LeftButton);
+        QCOMPARE(window.Selection().UsedRowCount(), 1);
+        QCOMPARE(window.Selection().Entry(1).menuName, std::string("KEPT"));
+
+        // New asks first; No keeps everything.
+        window.ForgetMessages();
+        window.messages.AnswerNext(MessageAnswer::No);
+        QTest::mouseClick(window.Control(MulticartControl::New), Qt::LeftButton);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.Selection().UsedRowCount(), 1);
+
+        // Delete answered Yes: the file goes, the page is emptied and the path cut to its folder.
+        window.messages.AnswerNext(MessageAnswer::Yes);
+        QTest::mouseClick(window.Control(MulticartControl::Delete), Qt::LeftButton);
+        QCOMPARE(window.LastMessage().text,
+                 std::string("Do you really want to delete Multicart Info File set ?"));
+        QVERIFY(!std::filesystem::exists(info));
+        QVERIFY(!window.Selection().HasContent());
+        QCOMPARE(window.Control<QLineEdit>(MulticartControl::InfoPath)->text().toStdString(),
+                 window.dir.Path().string() + "/");
+    }
+
     void theInfoFileSurvivesARestartThroughLastMulti() {
         TempDir dir;
         const std::string info = dir.File("games.mul");
