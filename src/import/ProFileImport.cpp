@@ -43,7 +43,12 @@ RomRecord ReadExisting(RowSet& rows, const std::string& fingerprint) {
 } // namespace
 
 ProFileImport::ProFileImport(RomDatabase& database, MessageBoxPort& messages)
-    : m_database(database), m_messages(messages) {}
+    : m_database(database), m_userMessages(messages), m_messages(*this, messages) {}
+
+MessageAnswer ProFileImport::CommittingMessages::Show(const UserMessage& message) {
+    m_run.CommitBatch();
+    return m_messages.Show(message);
+}
 
 bool ProFileImport::ImportAllowed(const RomDatabase& database, MessageBoxPort& messages) {
     if (!database.DatabaseReadOnly())
@@ -60,6 +65,7 @@ ImportResult ProFileImport::Run(const std::string& path, ImportDialogPort& dialo
     m_dialog = &dialog;
     m_state = ImportRunState();
     m_imported = 0;
+    m_lastDispatch = {};
     dialog.EnableChoices(false);
 
     ImportResult result;
@@ -73,10 +79,11 @@ ImportResult ProFileImport::Run(const std::string& path, ImportDialogPort& dialo
         text, FileSizeOf(path),
         [this](ProEntry& entry, ProReadPosition position) {
             MergeEntry(entry, position);
-            if (!entry[RomColumn::Name].empty() && !m_dialog->DispatchMessages())
-                m_state.stopRequested = true;
+            if (!entry[RomColumn::Name].empty())
+                DispatchAfterEntry();
         },
         [this] { return m_state.stopRequested; }, rules);
+    CommitBatch();
 
     m_dialog = nullptr;
     result.imported = m_imported;
@@ -92,6 +99,13 @@ void ProFileImport::MergeEntry(ProEntry& entry, ProReadPosition position) {
 
     int changedColumns = 0;
     ImportedEntryKind kind = ImportedEntryKind::Failed;
+    try {
+        m_database.BeginBatch();
+    } catch (const DatabaseError& error) {
+        ReportDatabaseError(m_messages, error);
+        m_dialog->EntryMerged({entry, kind, changedColumns, position.position, position.fileSize});
+        return;
+    }
     const EnsureRowOutcome ensured = m_database.EnsureRow(fingerprint, m_messages);
     if (ensured != EnsureRowOutcome::Failed) {
         ++m_imported;
@@ -170,7 +184,26 @@ ImportedEntryKind ProFileImport::MergeIntoRow(const ProEntry& found, const std::
     return foundWins ? ImportedEntryKind::ChoseFound : ImportedEntryKind::KeptExisting;
 }
 
+void ProFileImport::CommitBatch() {
+    try {
+        m_database.CommitBatch();
+    } catch (const DatabaseError& error) {
+        ReportDatabaseError(m_userMessages, error);
+    }
+}
+
+void ProFileImport::DispatchAfterEntry() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastDispatch != std::chrono::steady_clock::time_point() && now - m_lastDispatch < kDispatchInterval)
+        return;
+    CommitBatch();
+    if (!m_dialog->DispatchMessages())
+        m_state.stopRequested = true;
+    m_lastDispatch = std::chrono::steady_clock::now();
+}
+
 bool ProFileImport::WaitForChoice() {
+    CommitBatch();
     m_dialog->EnableChoices(true);
     m_state.choice = ImportChoice::None;
     bool waited = false;

@@ -2,10 +2,12 @@
 #include "import/ImportDialogPort.h"
 #include "import/ProFileReader.h"
 
+#include "platform/MessageBoxPort.h"
+
+#include <chrono>
 #include <optional>
 #include <string>
 
-class MessageBoxPort;
 class RomDatabase;
 
 /// How an import run ended.
@@ -17,8 +19,16 @@ struct ImportResult {
 
 /// One import of a .PRO file into the ROM database: the reading loop, and the merge of every entry as
 /// soon as its closing line is read, with conflicts settled through the dialog.
+///
+/// Entries are written in batches: everything merged so far is committed before the window system may
+/// run (before messages are dispatched, before a wait, before a message box) and at the end. Messages
+/// are dispatched after an entry with a name once kDispatchInterval has passed since the last time, so
+/// the window stays alive while a batch collects the entries in between. What the dialog has shown is
+/// therefore committed; a stop or a crash keeps every entry before the one on show.
 class ProFileImport {
 public:
+    static constexpr std::chrono::milliseconds kDispatchInterval{10};
+
     ProFileImport(RomDatabase& database, MessageBoxPort& messages);
 
     /// The run's choice and stop, which the dialog's buttons set.
@@ -39,9 +49,24 @@ private:
     ImportedEntryKind MergeIntoRow(const ProEntry& entry, const std::string& fingerprint, bool added,
                                    int& changedColumns);
     bool WaitForChoice();
+    void CommitBatch();
+    void DispatchAfterEntry();
+
+    /// The user's message boxes, with the batch committed before each one.
+    class CommittingMessages : public MessageBoxPort {
+    public:
+        CommittingMessages(ProFileImport& run, MessageBoxPort& messages) : m_run(run), m_messages(messages) {}
+        MessageAnswer Show(const UserMessage& message) override;
+
+    private:
+        ProFileImport& m_run;
+        MessageBoxPort& m_messages;
+    };
 
     RomDatabase& m_database;
-    MessageBoxPort& m_messages;
+    MessageBoxPort& m_userMessages;
+    CommittingMessages m_messages;
+    std::chrono::steady_clock::time_point m_lastDispatch;
     ImportDialogPort* m_dialog = nullptr;
     ImportRunState m_state;
     long m_imported = 0;

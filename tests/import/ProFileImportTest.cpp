@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <functional>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -218,22 +222,68 @@ TEST(ProFileImport, OtherCommandsWritingTheRowDuringTheWaitAreNotOverwritten) {
     EXPECT_EQ(rig.Column(kA, RomColumn::Note), "saved meanwhile");
 }
 
+// The entries before and after the failing one are written, in the same batch as it.
 TEST(ProFileImport, DatabaseErrorIsReportedPerEntryAndTheRunGoesOn) {
     ImportRig rig({}, [](SqliteConnection& connection) {
         connection.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON ROMIMAGES WHEN NEW.Name = 'bad' "
                            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
     });
     const std::size_t before = rig.messages.Shown().size();
-    const ImportResult result = rig.Import(ProEntryText(kA, {{RomColumn::Name, "bad"}, {RomColumn::Note, "n"}}) +
-                                           ProEntryText(kB, {{RomColumn::Name, "good"}}));
-    EXPECT_EQ(result.imported, 2);
+    const ImportResult result = rig.Import(ProEntryText(kC, {{RomColumn::Note, "first"}}) +
+                                           ProEntryText(kA, {{RomColumn::Name, "bad"}, {RomColumn::Note, "n"}}) +
+                                           ProEntryText(kB, {{RomColumn::Note, "last"}}));
+    EXPECT_EQ(result.imported, 3);
     ASSERT_EQ(rig.messages.Shown().size(), before + 1);
     EXPECT_EQ(rig.messages.Shown().back().caption, "Info.");
     EXPECT_NE(rig.messages.Shown().back().text.find("the disk is full"), std::string::npos);
-    EXPECT_EQ(rig.Column(kA, RomColumn::Note), ""); // EnsureRow's row stays, nothing of the entry
-    EXPECT_EQ(rig.Column(kB, RomColumn::Name), "good");
-    EXPECT_EQ(rig.dialog.kinds[0], ImportedEntryKind::Failed);
+    EXPECT_EQ(rig.Rows(kA), 1); // EnsureRow's row stays, nothing else of the entry
+    EXPECT_EQ(rig.Column(kA, RomColumn::Note), "");
+    EXPECT_EQ(rig.Column(kC, RomColumn::Note), "first");
+    EXPECT_EQ(rig.Column(kB, RomColumn::Note), "last");
+    EXPECT_EQ(rig.dialog.kinds[1], ImportedEntryKind::Failed);
 }
+
+#ifndef _WIN32
+// The batch is committed before the dialog waits: a crash during the wait keeps every entry before
+// the one on show.
+TEST(ProFileImport, CrashDuringAWaitKeepsEveryEntryBeforeTheOneOnShow) {
+    TempDir dir;
+    const std::string path = dir.File("vcsbase.mdb");
+    RomDatabase::Create(path);
+    {
+        FakeMessageBox quiet;
+        RomDatabase setup;
+        setup.Open(path, quiet);
+        setup.Store(kC, std::vector<ColumnValue>{{RomColumn::Name, "c"}});
+    }
+    const std::string file = dir.File("import.pro");
+    WriteFile(file, ProEntryText(kA, {{RomColumn::Name, "A"}}) + ProEntryText(kB, {{RomColumn::Name, "B"}}) +
+                        ProEntryText(kC, {{RomColumn::Name, "C"}}));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        FakeMessageBox messages;
+        RomDatabase database;
+        database.Open(path, messages);
+        ProFileImport run(database, messages);
+        FakeImportDialog dialog(run.RunState());
+        dialog.answers = {[](ImportRunState&) { _exit(7); }};
+        run.Run(file, dialog);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 7);
+
+    FakeMessageBox messages;
+    RomDatabase database;
+    database.Open(path, messages);
+    for (const auto& [fingerprint, name] : {std::pair{kA, "A"}, {kB, "B"}, {kC, "c"}})
+        EXPECT_EQ(database.Lookup(fingerprint, std::vector<RomColumn>{RomColumn::Name}),
+                  std::vector<std::string>{name});
+}
+#endif
 
 TEST(ProFileImport, ReadOnlyDatabaseRefusesWithItsMessage) {
     TempDir dir;
