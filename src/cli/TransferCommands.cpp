@@ -8,6 +8,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
 #include "cli/DatabaseWriteBack.h"
+#include "cli/InterruptGuard.h"
 #include "cli/TerminalMessageBox.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
@@ -18,41 +19,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
 
 namespace {
-
-// Set by Ctrl+C or a termination request; the job then ends as if Abort were clicked, so that
-// LastImage.bin still records what was sent. The signal handler can reach nothing else.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-/// Catches Ctrl+C and SIGTERM while a job runs.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        g_interrupted = 0;
-        m_previousInt = std::signal(SIGINT, OnInterrupt);
-        m_previousTerm = std::signal(SIGTERM, OnInterrupt);
-    }
-    ~InterruptGuard() {
-        std::signal(SIGINT, m_previousInt);
-        std::signal(SIGTERM, m_previousTerm);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*m_previousInt)(int);
-    void (*m_previousTerm)(int);
-};
 
 /// The command line's options in place of the settings.
 class CommandLineOptions : public JobOptions {
@@ -102,7 +74,7 @@ public:
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
                                      : PortTable::FromEnvironment(),
-              m_progress, [] { return g_interrupted == 0; }, m_stopwatch),
+              m_progress, [] { return !InterruptGuard::Interrupted(); }, m_stopwatch),
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
           m_databasePath(
@@ -151,7 +123,7 @@ private:
                 m_progress,
                 m_messages,
                 options,
-                [] { return g_interrupted == 0; },
+                [] { return !InterruptGuard::Interrupted(); },
                 ProcessPaths::CurrentDirectory()};
     }
 
