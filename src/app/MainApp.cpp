@@ -2,6 +2,7 @@
 
 #include "app/CartridgeJobLinks.h"
 #include "app/CatalogueLinks.h"
+#include "app/ImportLinks.h"
 #include "app/MainDialog.h"
 #include "app/MainWindowConnectionDisplay.h"
 #include "app/ProgramLocation.h"
@@ -31,11 +32,13 @@ int MainApp::Run(const std::string& commandLineText) {
     LinkCartridge();
     LinkCatalogue();
     LinkJobs();
+    LinkImport();
     m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
+    m_importLinks.reset();
     m_jobLinks.reset();
     m_link.reset();
     m_connectionDisplay.reset();
@@ -62,6 +65,12 @@ void MainApp::LinkJobs() {
     m_jobLinks = std::make_unique<CartridgeJobLinks>(*m_mainDialog, *m_link, m_database, *m_catalogueLinks,
                                                      m_state, m_messages, [this] { return m_pump.Pump(); });
     m_jobLinks->Attach();
+}
+
+void MainApp::LinkImport() {
+    m_importLinks = std::make_unique<ImportLinks>(*m_mainDialog, m_database, m_messages,
+                                                  [this] { return m_pump.Pump(); });
+    m_importLinks->Attach();
 }
 
 void MainApp::LinkCatalogue() {

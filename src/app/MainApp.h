@@ -13,6 +13,7 @@
 
 class CartridgeJobLinks;
 class CatalogueLinks;
+class ImportLinks;
 class MainDialog;
 class MainWindowConnectionDisplay;
 
@@ -38,6 +39,8 @@ public:
     RomDatabase& Database() { return m_database; }
     /// The cartridge link; exists while the main window does.
     CartridgeLink* Link() const { return m_link.get(); }
+    /// The property-file import; exists while the main window does.
+    ImportLinks* Import() const { return m_importLinks.get(); }
 
 private:
     /// The ROM database's open policy; false when the user chose not to go on without it.
@@ -48,6 +51,8 @@ private:
     void LinkCatalogue();
     /// Gives the window the download and verify jobs.
     void LinkJobs();
+    /// Gives the window the property-file import.
+    void LinkImport();
 
     std::string m_executablePath;
     AppState m_state;
@@ -63,4 +68,5 @@ private:
     std::unique_ptr<CartridgeLink> m_link;
     std::unique_ptr<CatalogueLinks> m_catalogueLinks;
     std::unique_ptr<CartridgeJobLinks> m_jobLinks;
+    std::unique_ptr<ImportLinks> m_importLinks;
 };

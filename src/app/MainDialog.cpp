@@ -336,6 +336,7 @@ void MainDialog::done(int result) {
 void MainDialog::closeEvent(QCloseEvent* event) {
     if (m_runningJobs > 0) {
         m_closeRequestedDuringJob = true;
+        emit StopJobRequested();
         event->ignore();
         return;
     }
@@ -366,6 +367,7 @@ void MainDialog::RunCommand(MainCommand command) {
         // During a job, Exit ends it as the close box does, and the window closes after it.
         if (m_runningJobs > 0) {
             m_closeRequestedDuringJob = true;
+            emit StopJobRequested();
             break;
         }
         SaveSettings();

@@ -94,6 +94,11 @@ public:
     void RunVerifyCommand();
     /// The window was asked to close while a job ran: the job ends as by Abort, then the window closes.
     bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
+    /// A download, verify or import is on the call stack.
+    bool JobRunning() const { return m_runningJobs > 0; }
+    /// Runs a download, verify or import handler, counting it as running while it is on the call stack;
+    /// a close asked for meanwhile waits for it.
+    void RunJob(const std::function<void()>& job);
 
     StatusProgressBar& StatusBar() const { return *m_statusBar; }
     TabPageHost& Tabs() const { return *m_tabs; }
@@ -110,6 +115,8 @@ signals:
     /// Commands whose work belongs to the import and the ROM information write-back.
     void ImportProFileRequested();
     void WriteInfoToDatabaseRequested();
+    /// The window was asked to close (close box, File > Exit) while a job ran: the job should end.
+    void StopJobRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,8 +143,6 @@ private:
     /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
     /// ROM page keeps showing what it showed. False when it ended so.
     bool RunGuarded(const std::function<void()>& command);
-    /// Runs a download or verify handler, counting it as running while it is on the call stack.
-    void RunJob(const std::function<void()>& job);
     void ReportFileError(const FileError& error);
 
     // RomPageHost: what the ROM page's commands use of the window.

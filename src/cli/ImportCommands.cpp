@@ -38,10 +38,12 @@ int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitUsage;
     const std::string& path = parsed->positional.front();
     // Nobody can answer a question on a pipe: there the first conflict stops the run.
-    const std::string answering = parsed->Value("--conflicts").value_or(isatty(STDIN_FILENO) ? "ask" : "stop");
+    const std::string answering =
+        parsed->Value("--conflicts").value_or(isatty(STDIN_FILENO) ? "ask" : "stop");
     const std::optional<ConflictAnswering> conflicts = AnsweringNamed(answering);
     if (!conflicts) {
-        streams.err << kCliName << ": --conflicts takes ask, found, existing or stop, not '" << answering << "'\n";
+        streams.err << kCliName << ": --conflicts takes ask, found, existing or stop, not '" << answering
+                    << "'\n";
         return kExitUsage;
     }
 

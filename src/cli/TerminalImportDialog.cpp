@@ -12,8 +12,9 @@ std::string Quoted(const std::string& text) {
 
 } // namespace
 
-TerminalImportDialog::TerminalImportDialog(ImportRunState& state, ConflictAnswering answering, std::istream& in,
-                                           std::ostream& out, bool interactive, bool echoAnswers)
+TerminalImportDialog::TerminalImportDialog(ImportRunState& state, ConflictAnswering answering,
+                                           std::istream& in, std::ostream& out, bool interactive,
+                                           bool echoAnswers)
     : m_state(state), m_answering(answering), m_in(in), m_out(out), m_interactive(interactive),
       m_echoAnswers(echoAnswers) {}
 

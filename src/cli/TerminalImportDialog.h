@@ -20,8 +20,8 @@ class TerminalImportDialog : public ImportDialogPort {
 public:
     /// interactive: out is a terminal (a progress line); echoAnswers: in is not one, so the answers
     /// read are printed to keep the output readable.
-    TerminalImportDialog(ImportRunState& state, ConflictAnswering answering, std::istream& in, std::ostream& out,
-                         bool interactive, bool echoAnswers);
+    TerminalImportDialog(ImportRunState& state, ConflictAnswering answering, std::istream& in,
+                         std::ostream& out, bool interactive, bool echoAnswers);
 
     void SetStatusLine(const std::string& text) override { m_statusLine = text; }
     void ShowEntries(const RomRecord& found, const RomRecord& existing) override;

@@ -29,8 +29,8 @@ enum class ImportedEntryKind {
 struct ImportedEntry {
     const RomRecord& found;
     ImportedEntryKind kind;
-    int changedColumns;      ///< columns whose text the merge changed
-    std::int64_t position;   ///< position in the file text
+    int changedColumns;    ///< columns whose text the merge changed
+    std::int64_t position; ///< position in the file text
     std::uint64_t fileSize;
 };
 

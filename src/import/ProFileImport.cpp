@@ -61,7 +61,8 @@ std::string ProFileImport::FinalText(long imported) {
     return std::to_string(imported) + " Entries Imported.";
 }
 
-ImportResult ProFileImport::Run(const std::string& path, ImportDialogPort& dialog, const ProLineRules& rules) {
+ImportResult ProFileImport::Run(const std::string& path, ImportDialogPort& dialog,
+                                const ProLineRules& rules) {
     m_dialog = &dialog;
     m_state = ImportRunState();
     m_imported = 0;

@@ -68,7 +68,7 @@ ProLine ParseProLine(std::string_view line, const ProLineRules& rules = ProLineR
 
 /// Where the reading loop stands, for progress.
 struct ProReadPosition {
-    std::int64_t position;   ///< the position in the text; the end mark at the end
+    std::int64_t position; ///< the position in the text; the end mark at the end
     std::uint64_t fileSize;
 };
 
@@ -77,4 +77,5 @@ struct ProReadPosition {
 /// stopRequested says so after a line.
 void ReadProEntries(std::string_view text, std::uint64_t fileSize,
                     const std::function<void(ProEntry&, ProReadPosition)>& onEntryEnd,
-                    const std::function<bool()>& stopRequested, const ProLineRules& rules = ProLineRules::Current());
+                    const std::function<bool()>& stopRequested,
+                    const ProLineRules& rules = ProLineRules::Current());

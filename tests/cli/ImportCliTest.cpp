@@ -45,7 +45,8 @@ TEST(ImportCli, ClassicFileIntoAnEmptyThenTheFilledDatabase) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "1934 Entries Imported.");
     EXPECT_EQ(CountStarting(lines, "New Entry: "), 1933); // one fingerprint occurs twice
-    EXPECT_EQ(lines.front(), "New Entry: 11 Sprite Demo (Piero Cavina) (PD) (0685BD0BCB975CEEF7041749A5454A48)");
+    EXPECT_EQ(lines.front(),
+              "New Entry: 11 Sprite Demo (Piero Cavina) (PD) (0685BD0BCB975CEEF7041749A5454A48)");
     EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
 
     const ProgramResult again = Import({kClassic, "--database", db.path});
@@ -60,7 +61,8 @@ TEST(ImportCli, CurrentFileReadsTheCartPrefixIntoAnEmptyDatabase) {
     const std::vector<std::string> lines = SplitLines(result.out);
     EXPECT_EQ(lines.back(), "3661 Entries Imported.");
     EXPECT_EQ(CountStarting(lines, "New Entry: "), 3661);
-    EXPECT_EQ(NameOf(db.path, "000509D1ED2B8D30A9D94BE1B3B5FEBB"), "Jungle Jane (2003) (Greg Zumwalt) (Hack)");
+    EXPECT_EQ(NameOf(db.path, "000509D1ED2B8D30A9D94BE1B3B5FEBB"),
+              "Jungle Jane (2003) (Greg Zumwalt) (Hack)");
 }
 
 // Rows edited by hand conflict with the classic file: without a terminal the first conflict stops the
@@ -68,20 +70,23 @@ TEST(ImportCli, CurrentFileReadsTheCartPrefixIntoAnEmptyDatabase) {
 TEST(ImportCli, ConflictsWithEditedRowsStopOrAreSettledByTheOption) {
     Database db;
     const std::string edits = db.dir.File("edits.pro");
-    WriteFile(edits, "\"Cartridge.MD5\" \"0685bd0bcb975ceef7041749a5454a48\"\n\"Cartridge.Name\" \"My Demo\"\n"
-                     "\"Cartridge.Note\" \"mine\"\n\"\"\n"
-                     "\"Cartridge.MD5\" \"1862fca4f98e66f363308b859b5863af\"\n\"Cartridge.Name\" \"My Console\"\n\"\"\n");
+    WriteFile(
+        edits,
+        "\"Cartridge.MD5\" \"0685bd0bcb975ceef7041749a5454a48\"\n\"Cartridge.Name\" \"My Demo\"\n"
+        "\"Cartridge.Note\" \"mine\"\n\"\"\n"
+        "\"Cartridge.MD5\" \"1862fca4f98e66f363308b859b5863af\"\n\"Cartridge.Name\" \"My Console\"\n\"\"\n");
     ASSERT_EQ(Import({edits, "--database", db.path}).exitStatus, 0);
 
     const ProgramResult stopped = Import({kClassic, "--database", db.path});
     EXPECT_EQ(stopped.exitStatus, 1);
     const std::vector<std::string> lines = SplitLines(stopped.out);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Existing Entry is Different from Found Entry. See Details above.",
-                         "MD5: 0685BD0BCB975CEEF7041749A5454A48",
-                         "* Name: found \"11 Sprite Demo (Piero Cavina) (PD)\", existing \"My Demo\"",
-                         "Stopped at the first conflict; --conflicts ask, found or existing settles conflicts.",
-                         "1 Entries Imported."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Existing Entry is Different from Found Entry. See Details above.",
+                  "MD5: 0685BD0BCB975CEEF7041749A5454A48",
+                  "* Name: found \"11 Sprite Demo (Piero Cavina) (PD)\", existing \"My Demo\"",
+                  "Stopped at the first conflict; --conflicts ask, found or existing settles conflicts.",
+                  "1 Entries Imported."}));
     EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
     EXPECT_EQ(NameOf(db.path, "D597D35C6022C590D6E75E865738558A"), "<no single row>"); // not read
 
@@ -109,9 +114,10 @@ TEST(ImportCli, AskReadsOneAnswerPerConflict) {
     WriteFile(file, entry(a, "A") + entry(b, "B") + entry(c, "C"));
     ASSERT_EQ(Import({edits, "--database", db.path}).exitStatus, 0);
     // An unknown answer is asked again; 1 takes A, 3 keeps b, and the end of the input stops at c.
-    const ProgramResult asked =
-        RunProgram("/bin/sh", {"-c", "printf 'x\\n1\\n3\\n' | \"$0\" import-pro \"$1\" --database \"$2\" --conflicts ask",
-                               TESSALAND_CLI_PATH, file, db.path});
+    const ProgramResult asked = RunProgram(
+        "/bin/sh",
+        {"-c", "printf 'x\\n1\\n3\\n' | \"$0\" import-pro \"$1\" --database \"$2\" --conflicts ask",
+         TESSALAND_CLI_PATH, file, db.path});
     EXPECT_EQ(asked.exitStatus, 1) << asked.err;
     EXPECT_EQ(SplitLines(asked.out).back(), "3 Entries Imported.");
     EXPECT_EQ(NameOf(db.path, a), "A");
@@ -123,7 +129,8 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
     Database db;
     const ProgramResult missing = Import({db.dir.File("none.pro"), "--database", db.path});
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_EQ(missing.err, "tessaland-cli: cannot read " + db.dir.File("none.pro") + ": No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "tessaland-cli: cannot read " + db.dir.File("none.pro") + ": No such file or directory\n");
     EXPECT_EQ(missing.out, "0 Entries Imported.\n");
 
     const ProgramResult folder = Import({db.dir.Path().string(), "--database", db.path});
@@ -132,7 +139,8 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
 
     const ProgramResult option = Import({kClassic, "--database", db.path, "--conflicts", "later"});
     EXPECT_EQ(option.exitStatus, 2);
-    EXPECT_NE(option.err.find("--conflicts takes ask, found, existing or stop, not 'later'"), std::string::npos);
+    EXPECT_NE(option.err.find("--conflicts takes ask, found, existing or stop, not 'later'"),
+              std::string::npos);
     EXPECT_EQ(Import({}).exitStatus, 2);
 
     // Binary garbage: no entry, no crash.
@@ -148,7 +156,8 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
     // No database file: it is not available, so read-only, and the import is refused.
     const ProgramResult noDatabase = Import({kClassic, "--database", db.dir.File("none.mdb")});
     EXPECT_EQ(noDatabase.exitStatus, 1);
-    EXPECT_NE(noDatabase.err.find("The Morravine Database is in Read Only Mode. Import of .PRO Files is not possible."),
+    EXPECT_NE(noDatabase.err.find(
+                  "The Morravine Database is in Read Only Mode. Import of .PRO Files is not possible."),
               std::string::npos);
     EXPECT_EQ(noDatabase.out, "");
 }

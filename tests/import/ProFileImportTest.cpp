@@ -1,8 +1,8 @@
 // The import's merge against real database files: new rows, filled columns, conflicts and their
 // answers, stops, skipped entries and database errors.
+#include "import/ProFileImport.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/SqliteConnection.h"
-#include "import/ProFileImport.h"
 #include "support/FakeImportDialog.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -122,7 +122,8 @@ TEST(ProFileImport, ConflictShowsBothSidesWaitsAndKeepExistingFillsOnlyEmptyColu
 }
 
 TEST(ProFileImport, ChooseFoundOverwritesWithNonEmptyFoundValuesAndTheNextConflictWaitsAgain) {
-    ImportRig rig({{kA, {{RomColumn::Name, "old"}, {RomColumn::Note, "kept"}}}, {kB, {{RomColumn::Name, "x"}}}});
+    ImportRig rig(
+        {{kA, {{RomColumn::Name, "old"}, {RomColumn::Note, "kept"}}}, {kB, {{RomColumn::Name, "x"}}}});
     rig.dialog.answers = {FakeImportDialog::Click(ImportChoice::ChooseFound),
                           FakeImportDialog::Click(ImportChoice::KeepExisting)};
     rig.Import(ProEntryText(kA, {{RomColumn::Name, "new"}}) + ProEntryText(kB, {{RomColumn::Name, "y"}}));
@@ -162,7 +163,8 @@ TEST(ProFileImport, AlwaysChooseFoundSettlesTheNextThreeConflictsWithoutWaiting)
 TEST(ProFileImport, AlwaysKeepExistingKeepsEveryLaterConflictAndANewRunAsksAgain) {
     ImportRig rig({{kA, {{RomColumn::Name, "a"}}}, {kB, {{RomColumn::Name, "b"}}}});
     rig.dialog.answers = {FakeImportDialog::Click(ImportChoice::AlwaysKeepExisting)};
-    const std::string file = ProEntryText(kA, {{RomColumn::Name, "A"}}) + ProEntryText(kB, {{RomColumn::Name, "B"}});
+    const std::string file =
+        ProEntryText(kA, {{RomColumn::Name, "A"}}) + ProEntryText(kB, {{RomColumn::Name, "B"}});
     rig.Import(file);
     EXPECT_EQ(rig.dialog.waits, 1);
     EXPECT_EQ(rig.Column(kB, RomColumn::Name), "b");
@@ -175,9 +177,10 @@ TEST(ProFileImport, AlwaysKeepExistingKeepsEveryLaterConflictAndANewRunAsksAgain
 TEST(ProFileImport, CancelWhileWaitingCommitsTheEntryOnShowUnchangedAndReadsNoFurther) {
     ImportRig rig({{kB, {{RomColumn::Name, "b"}}}});
     rig.dialog.answers = {[](ImportRunState& state) { state.stopRequested = true; }};
-    const ImportResult result = rig.Import(ProEntryText(kA, {{RomColumn::Name, "A"}}) +
-                                           ProEntryText(kB, {{RomColumn::Name, "B"}, {RomColumn::Note, "n"}}) +
-                                           ProEntryText(kC, {{RomColumn::Name, "C"}}));
+    const ImportResult result =
+        rig.Import(ProEntryText(kA, {{RomColumn::Name, "A"}}) +
+                   ProEntryText(kB, {{RomColumn::Name, "B"}, {RomColumn::Note, "n"}}) +
+                   ProEntryText(kC, {{RomColumn::Name, "C"}}));
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.imported, 2); // the entry on show included
     EXPECT_EQ(rig.Column(kA, RomColumn::Name), "A");
@@ -229,9 +232,10 @@ TEST(ProFileImport, DatabaseErrorIsReportedPerEntryAndTheRunGoesOn) {
                            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
     });
     const std::size_t before = rig.messages.Shown().size();
-    const ImportResult result = rig.Import(ProEntryText(kC, {{RomColumn::Note, "first"}}) +
-                                           ProEntryText(kA, {{RomColumn::Name, "bad"}, {RomColumn::Note, "n"}}) +
-                                           ProEntryText(kB, {{RomColumn::Note, "last"}}));
+    const ImportResult result =
+        rig.Import(ProEntryText(kC, {{RomColumn::Note, "first"}}) +
+                   ProEntryText(kA, {{RomColumn::Name, "bad"}, {RomColumn::Note, "n"}}) +
+                   ProEntryText(kB, {{RomColumn::Note, "last"}}));
     EXPECT_EQ(result.imported, 3);
     ASSERT_EQ(rig.messages.Shown().size(), before + 1);
     EXPECT_EQ(rig.messages.Shown().back().caption, "Info.");
@@ -296,7 +300,8 @@ TEST(ProFileImport, ReadOnlyDatabaseRefusesWithItsMessage) {
     ASSERT_EQ(messages.Shown().size(), before + 1);
     const UserMessage& shown = messages.Shown().back();
     EXPECT_EQ(shown.caption, "");
-    EXPECT_EQ(shown.text, "The Morravine Database is in Read Only Mode. Import of .PRO Files is not possible.");
+    EXPECT_EQ(shown.text,
+              "The Morravine Database is in Read Only Mode. Import of .PRO Files is not possible.");
     EXPECT_EQ(shown.icon, MessageIcon::Information);
 }
 

@@ -150,14 +150,15 @@ TEST(ReadProFile, FolderMissingFileAndPipeAreFileErrors) {
 }
 
 /// The entries handed over by the reading loop, as they were at each entry end.
-std::vector<ProEntry> Entries(std::string_view fileBytes, const ProLineRules& rules = ProLineRules::Current()) {
+std::vector<ProEntry> Entries(std::string_view fileBytes,
+                              const ProLineRules& rules = ProLineRules::Current()) {
     TempDir dir;
     const std::string path = ProFile(dir, fileBytes);
     std::vector<ProEntry> entries;
     const std::string text = ReadProFile(path);
     ReadProEntries(
-        text, std::filesystem::file_size(path), [&](ProEntry& entry, ProReadPosition) { entries.push_back(entry); },
-        [] { return false; }, rules);
+        text, std::filesystem::file_size(path),
+        [&](ProEntry& entry, ProReadPosition) { entries.push_back(entry); }, [] { return false; }, rules);
     return entries;
 }
 
@@ -169,8 +170,9 @@ ProEntry Entry(std::initializer_list<std::pair<RomColumn, std::string>> values) 
 }
 
 TEST(ReadProEntries, HandsOverEachClosedEntry) {
-    const std::string lf = "\"Cartridge.MD5\" \"abc\"\n\"Cartridge.Name\" \"One\"\n\"\"\n\n"
-                           "\"Cartridge.MD5\" \"def\"\n\"Display.Name\" \"Two\"\n\"Display.Name\" \"Three\"\n\"\"\n";
+    const std::string lf =
+        "\"Cartridge.MD5\" \"abc\"\n\"Cartridge.Name\" \"One\"\n\"\"\n\n"
+        "\"Cartridge.MD5\" \"def\"\n\"Display.Name\" \"Two\"\n\"Display.Name\" \"Three\"\n\"\"\n";
     const std::vector<ProEntry> expected{Entry({{RomColumn::MD5, "abc"}, {RomColumn::Name, "One"}}),
                                          Entry({{RomColumn::MD5, "def"}, {RomColumn::Name, "Three"}})};
     EXPECT_EQ(Entries(lf), expected);
