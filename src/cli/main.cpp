@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
+#include "cli/MulticartCommands.h"
 #include "cli/ImportCommands.h"
 #include "cli/TransferCommands.h"
 #endif
@@ -19,6 +20,7 @@ std::vector<CliCommand> AllCommands() {
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
     groups.push_back(TransferCommands());
+    groups.push_back(MulticartCommands());
     groups.push_back(ImportCommands());
 #endif
     for (auto group : groups)
