@@ -1,6 +1,5 @@
 // tessaland-cli import-pro run as a user would, on the real property files and real database files.
-#include "catalogue/RomDatabase.h"
-#include "support/FakeMessageBox.h"
+#include "support/DatabaseFixture.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -23,16 +22,8 @@ long CountStarting(const std::vector<std::string>& lines, std::string_view start
     return std::ranges::count_if(lines, [&](const std::string& line) { return line.starts_with(start); });
 }
 
-std::string NameOf(const std::string& database, const std::string& fingerprint) {
-    FakeMessageBox messages;
-    RomDatabase opened;
-    opened.Open(database, messages);
-    const auto values = opened.Lookup(fingerprint, std::vector<RomColumn>{RomColumn::Name});
-    return values ? values->front() : "<no single row>";
-}
-
 struct Database {
-    Database() : path(dir.File("vcsbase.mdb")) { RomDatabase::Create(path); }
+    Database() : path(dir.File("vcsbase.mdb")) { CreateDatabaseWithNames(path); }
     TempDir dir;
     std::string path;
 };
@@ -47,7 +38,7 @@ TEST(ImportCli, ClassicFileIntoAnEmptyThenTheFilledDatabase) {
     EXPECT_EQ(CountStarting(lines, "New Entry: "), 1933); // one fingerprint occurs twice
     EXPECT_EQ(lines.front(),
               "New Entry: 11 Sprite Demo (Piero Cavina) (PD) (0685BD0BCB975CEEF7041749A5454A48)");
-    EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
+    EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
 
     const ProgramResult again = Import({kClassic, "--database", db.path});
     EXPECT_EQ(again.exitStatus, 0) << again.err;
@@ -61,7 +52,7 @@ TEST(ImportCli, CurrentFileReadsTheCartPrefixIntoAnEmptyDatabase) {
     const std::vector<std::string> lines = SplitLines(result.out);
     EXPECT_EQ(lines.back(), "3661 Entries Imported.");
     EXPECT_EQ(CountStarting(lines, "New Entry: "), 3661);
-    EXPECT_EQ(NameOf(db.path, "000509D1ED2B8D30A9D94BE1B3B5FEBB"),
+    EXPECT_EQ(StoredName(db.path, "000509D1ED2B8D30A9D94BE1B3B5FEBB"),
               "Jungle Jane (2003) (Greg Zumwalt) (Hack)");
 }
 
@@ -87,19 +78,19 @@ TEST(ImportCli, ConflictsWithEditedRowsStopOrAreSettledByTheOption) {
                   "* Name: found \"11 Sprite Demo (Piero Cavina) (PD)\", existing \"My Demo\"",
                   "Stopped at the first conflict; --conflicts ask, found or existing settles conflicts.",
                   "1 Entries Imported."}));
-    EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
-    EXPECT_EQ(NameOf(db.path, "D597D35C6022C590D6E75E865738558A"), "<no single row>"); // not read
+    EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
+    EXPECT_EQ(StoredName(db.path, "D597D35C6022C590D6E75E865738558A"), "<no single row>"); // not read
 
     const ProgramResult kept = Import({kClassic, "--database", db.path, "--conflicts", "existing"});
     EXPECT_EQ(kept.exitStatus, 0) << kept.err;
     EXPECT_EQ(SplitLines(kept.out).back(), "1934 Entries Imported.");
-    EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
-    EXPECT_EQ(NameOf(db.path, "1862FCA4F98E66F363308B859B5863AF"), "My Console");
+    EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
+    EXPECT_EQ(StoredName(db.path, "1862FCA4F98E66F363308B859B5863AF"), "My Console");
 
     const ProgramResult replaced = Import({kClassic, "--database", db.path, "--conflicts", "found"});
     EXPECT_EQ(replaced.exitStatus, 0) << replaced.err;
     EXPECT_EQ(CountStarting(SplitLines(replaced.out), "Changed Entry: "), 2);
-    EXPECT_EQ(NameOf(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
+    EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
 }
 
 TEST(ImportCli, AskReadsOneAnswerPerConflict) {
@@ -120,9 +111,9 @@ TEST(ImportCli, AskReadsOneAnswerPerConflict) {
          TESSALAND_CLI_PATH, file, db.path});
     EXPECT_EQ(asked.exitStatus, 1) << asked.err;
     EXPECT_EQ(SplitLines(asked.out).back(), "3 Entries Imported.");
-    EXPECT_EQ(NameOf(db.path, a), "A");
-    EXPECT_EQ(NameOf(db.path, b), "b");
-    EXPECT_EQ(NameOf(db.path, c), "c");
+    EXPECT_EQ(StoredName(db.path, a), "A");
+    EXPECT_EQ(StoredName(db.path, b), "b");
+    EXPECT_EQ(StoredName(db.path, c), "c");
 }
 
 TEST(ImportCli, BadFilesOptionsAndDatabases) {

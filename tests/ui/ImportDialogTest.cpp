@@ -4,11 +4,10 @@
 #include "app/ImportLinks.h"
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
-#include "catalogue/RomDatabase.h"
 #include "import/ImportDlg.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
-#include "support/FakeMessageBox.h"
+#include "support/DatabaseFixture.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
 
@@ -31,14 +30,6 @@ const std::string kA(32, 'A'), kB(32, 'B'), kC(32, 'C'), kD(32, 'D');
 
 std::string Entry(const std::string& md5, const std::string& name) {
     return "\"Cartridge.MD5\" \"" + md5 + "\"\r\n\"Cartridge.Name\" \"" + name + "\"\r\n\"\"\r\n";
-}
-
-std::string NameOf(const std::string& database, const std::string& fingerprint) {
-    FakeMessageBox messages;
-    RomDatabase opened;
-    opened.Open(database, messages);
-    const auto values = opened.Lookup(fingerprint, std::vector<RomColumn>{RomColumn::Name});
-    return values ? values->front() : "<no single row>";
 }
 
 void AnswerChooser(const std::string& path) {
@@ -71,14 +62,7 @@ private slots:
     void waitsForAChoiceWhileTheWindowStaysUsableAndTheCloseBoxStops() {
         TempDir dir;
         const std::string database = dir.File("vcsbase.mdb");
-        RomDatabase::Create(database);
-        {
-            FakeMessageBox messages;
-            RomDatabase setup;
-            setup.Open(database, messages);
-            setup.Store(kA, std::vector<ColumnValue>{{RomColumn::Name, "a"}});
-            setup.Store(kC, std::vector<ColumnValue>{{RomColumn::Name, "c"}});
-        }
+        CreateDatabaseWithNames(database, {{kA, "a"}, {kC, "c"}});
         const std::string file = dir.File("games.pro");
         WriteFile(file, Entry(kA, "A") + Entry(kB, "B") + Entry(kC, "C") + Entry(kD, "D"));
         for (const char* name :
@@ -152,23 +136,17 @@ private slots:
                 "wait 2 c Existing Entry is Different from Found Entry. See Details above."}));
         QVERIFY(!enabledOutsideTheWaits);
         QCOMPARE(finalText, QString("3 Entries Imported."));
-        QCOMPARE(NameOf(database, kA), std::string("A"));
-        QCOMPARE(NameOf(database, kB), std::string("B"));
-        QCOMPARE(NameOf(database, kC), std::string("c"));
-        QCOMPARE(NameOf(database, kD), std::string("<no single row>"));
+        QCOMPARE(StoredName(database, kA), std::string("A"));
+        QCOMPARE(StoredName(database, kB), std::string("B"));
+        QCOMPARE(StoredName(database, kC), std::string("c"));
+        QCOMPARE(StoredName(database, kD), std::string("<no single row>"));
     }
 
     // Closing the main window during the wait stops the run as Cancel does; the window closes after it.
     void closingTheMainWindowDuringAWaitStopsTheRunThenCloses() {
         TempDir dir;
         const std::string database = dir.File("vcsbase.mdb");
-        RomDatabase::Create(database);
-        {
-            FakeMessageBox messages;
-            RomDatabase setup;
-            setup.Open(database, messages);
-            setup.Store(kA, std::vector<ColumnValue>{{RomColumn::Name, "a"}});
-        }
+        CreateDatabaseWithNames(database, {{kA, "a"}});
         const std::string file = dir.File("games.pro");
         WriteFile(file, Entry(kA, "A") + Entry(kB, "B"));
         {
@@ -190,8 +168,8 @@ private slots:
             });
             QCOMPARE(app.Run(""), 0); // returns once the window has closed
         }
-        QCOMPARE(NameOf(database, kA), std::string("a"));
-        QCOMPARE(NameOf(database, kB), std::string("<no single row>"));
+        QCOMPARE(StoredName(database, kA), std::string("a"));
+        QCOMPARE(StoredName(database, kB), std::string("<no single row>"));
     }
 };
 
