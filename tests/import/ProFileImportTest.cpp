@@ -3,6 +3,7 @@
 #include "import/ProFileImport.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/SqliteConnection.h"
+#include "support/DatabaseFixture.h"
 #include "support/FakeImportDialog.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -253,13 +254,7 @@ TEST(ProFileImport, DatabaseErrorIsReportedPerEntryAndTheRunGoesOn) {
 TEST(ProFileImport, CrashDuringAWaitKeepsEveryEntryBeforeTheOneOnShow) {
     TempDir dir;
     const std::string path = dir.File("vcsbase.mdb");
-    RomDatabase::Create(path);
-    {
-        FakeMessageBox quiet;
-        RomDatabase setup;
-        setup.Open(path, quiet);
-        setup.Store(kC, std::vector<ColumnValue>{{RomColumn::Name, "c"}});
-    }
+    CreateDatabaseWithNames(path, {{kC, "c"}});
     const std::string file = dir.File("import.pro");
     WriteFile(file, ProEntryText(kA, {{RomColumn::Name, "A"}}) + ProEntryText(kB, {{RomColumn::Name, "B"}}) +
                         ProEntryText(kC, {{RomColumn::Name, "C"}}));
@@ -280,12 +275,8 @@ TEST(ProFileImport, CrashDuringAWaitKeepsEveryEntryBeforeTheOneOnShow) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 7);
 
-    FakeMessageBox messages;
-    RomDatabase database;
-    database.Open(path, messages);
     for (const auto& [fingerprint, name] : {std::pair{kA, "A"}, {kB, "B"}, {kC, "c"}})
-        EXPECT_EQ(database.Lookup(fingerprint, std::vector<RomColumn>{RomColumn::Name}),
-                  std::vector<std::string>{name});
+        EXPECT_EQ(StoredName(path, fingerprint), name);
 }
 #endif
 
