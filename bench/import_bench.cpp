@@ -4,7 +4,7 @@
 #include "catalogue/Md5.h"
 #include "catalogue/RomDatabase.h"
 #include "import/ProFileImport.h"
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <chrono>
 #include <cstdio>

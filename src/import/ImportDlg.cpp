@@ -60,7 +60,7 @@ void SetFieldText(const QWidget& dialog, ImportControl control, const std::strin
 
 } // namespace
 
-ImportDlg::ImportDlg(ImportRunState& state, PumpMessages pump, QWidget* owner)
+ImportDlg::ImportDlg(ImportRunState& state, MessagePumpPort pump, QWidget* owner)
     : QDialog(owner), m_state(state), m_pump(std::move(pump)) {
     const DialogTemplate& dialog = DialogTables::ImportDialog();
     setObjectName(DialogBuilder::ControlName(dialog.id));

@@ -1,6 +1,6 @@
 #pragma once
 #include "import/ImportDialogPort.h"
-#include "platform/PumpMessages.h"
+#include "ports/MessagePumpPort.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class ImportDlg : public QDialog, public ImportDialogPort {
     Q_OBJECT
 
 public:
-    ImportDlg(ImportRunState& state, PumpMessages pump, QWidget* owner);
+    ImportDlg(ImportRunState& state, MessagePumpPort pump, QWidget* owner);
     ~ImportDlg() override;
 
     void SetStatusLine(const std::string& text) override { m_statusLine = text; }
@@ -41,7 +41,7 @@ private:
     QPushButton& Button(int id) const;
 
     ImportRunState& m_state;
-    PumpMessages m_pump;
+    MessagePumpPort m_pump;
     QEventLoop* m_wait = nullptr;
     std::string m_statusLine;
     RomRecord m_found;

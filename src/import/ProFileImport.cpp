@@ -5,7 +5,7 @@
 #include "catalogue/RomDatabase.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,7 @@
 #pragma once
 #include "import/ImportDialogPort.h"
 #include "import/ProFileReader.h"
-
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <chrono>
 #include <optional>

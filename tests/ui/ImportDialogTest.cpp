@@ -1,9 +1,9 @@
 // The import's conflict dialog in the whole application: buttons enabled only while the run waits, a
 // click ends the wait, the close box stops the run, and the main window stays usable meanwhile.
 #include "GuiTestMain.h"
-#include "app/ImportLinks.h"
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
+#include "app/MainWindowServices.h"
 #include "import/ImportDlg.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
@@ -80,7 +80,7 @@ private slots:
                 auto* poll = new QTimer(&window);
                 poll->setInterval(10);
                 QObject::connect(poll, &QTimer::timeout, [&, poll] {
-                    ImportDlg* dialog = app.Import()->RunningDialog();
+                    ImportDlg* dialog = app.Services()->RunningImport();
                     if (!dialog || QApplication::activeModalWidget() != &window)
                         return;
                     if (!dialog->Waiting()) {
@@ -156,7 +156,7 @@ private slots:
                 auto* poll = new QTimer(&window);
                 poll->setInterval(10);
                 QObject::connect(poll, &QTimer::timeout, [&, poll] {
-                    ImportDlg* dialog = app.Import()->RunningDialog();
+                    ImportDlg* dialog = app.Services()->RunningImport();
                     if (dialog && dialog->Waiting() && QApplication::activeModalWidget() == &window) {
                         poll->stop();
                         window.close();
