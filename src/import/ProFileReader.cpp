@@ -54,6 +54,12 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r' || c == '\0';
 }
 
+// The entry end is "" alone on its line. Blanks behind it count too: a real file closes an entry so, and
+// otherwise that entry is lost and its values run on into the next one.
+bool IsEntryEnd(std::string_view line) {
+    return line.starts_with("\"\"") && line.find_first_not_of(" \t", 2) == std::string_view::npos;
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -136,7 +142,7 @@ std::int64_t NextProLine(std::string_view text, std::int64_t position, std::stri
 }
 
 ProLine ParseProLine(std::string_view line, const ProLineRules& rules) {
-    if (line == "\"\"")
+    if (IsEntryEnd(line))
         return {ProLine::Kind::EntryEnd, {}, {}};
 
     const ProPrefix* prefix = nullptr;

@@ -63,7 +63,8 @@ std::string ReadProFile(const std::string& path);
 /// NUL); the end mark, and line left as it was, when position lies beyond the end of the text.
 std::int64_t NextProLine(std::string_view text, std::int64_t position, std::string_view& line);
 
-/// Entry end, property (key and non-empty value) or other, by the property-file rules.
+/// Entry end ("", blanks behind it allowed), property (key and non-empty value) or other, by the
+/// property-file rules.
 ProLine ParseProLine(std::string_view line, const ProLineRules& rules = ProLineRules::Current());
 
 /// Where the reading loop stands, for progress.

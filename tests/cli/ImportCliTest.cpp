@@ -34,15 +34,15 @@ TEST(ImportCli, ClassicFileIntoAnEmptyThenTheFilledDatabase) {
     EXPECT_EQ(first.exitStatus, 0) << first.err;
     std::vector<std::string> lines = SplitLines(first.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "1934 Entries Imported.");
-    EXPECT_EQ(CountStarting(lines, "New Entry: "), 1933); // one fingerprint occurs twice
+    EXPECT_EQ(lines.back(), "1935 Entries Imported.");
+    EXPECT_EQ(CountStarting(lines, "New Entry: "), 1934); // one fingerprint occurs twice
     EXPECT_EQ(lines.front(),
               "New Entry: 11 Sprite Demo (Piero Cavina) (PD) (0685BD0BCB975CEEF7041749A5454A48)");
     EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "11 Sprite Demo (Piero Cavina) (PD)");
 
     const ProgramResult again = Import({kClassic, "--database", db.path});
     EXPECT_EQ(again.exitStatus, 0) << again.err;
-    EXPECT_EQ(SplitLines(again.out), std::vector<std::string>{"1934 Entries Imported."});
+    EXPECT_EQ(SplitLines(again.out), std::vector<std::string>{"1935 Entries Imported."});
 }
 
 TEST(ImportCli, CurrentFileReadsTheCartPrefixIntoAnEmptyDatabase) {
@@ -83,7 +83,7 @@ TEST(ImportCli, ConflictsWithEditedRowsStopOrAreSettledByTheOption) {
 
     const ProgramResult kept = Import({kClassic, "--database", db.path, "--conflicts", "existing"});
     EXPECT_EQ(kept.exitStatus, 0) << kept.err;
-    EXPECT_EQ(SplitLines(kept.out).back(), "1934 Entries Imported.");
+    EXPECT_EQ(SplitLines(kept.out).back(), "1935 Entries Imported.");
     EXPECT_EQ(StoredName(db.path, "0685BD0BCB975CEEF7041749A5454A48"), "My Demo");
     EXPECT_EQ(StoredName(db.path, "1862FCA4F98E66F363308B859B5863AF"), "My Console");
 

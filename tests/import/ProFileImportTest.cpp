@@ -308,14 +308,14 @@ TEST(ProFileImport, RealFilesIntoAnEmptyThenTheFilledDatabase) {
     ImportRig rig;
     const std::string classic = std::string(TESSALAND_TEST_DATA) + "/stella-release-1.3.pro";
     ImportResult result = rig.run.Run(classic, rig.dialog);
-    EXPECT_EQ(result.imported, 1934);
+    EXPECT_EQ(result.imported, 1935);
     EXPECT_EQ(rig.dialog.waits, 0);
     // Again into the filled database: every entry is there already and agrees.
     rig.dialog.kinds.clear();
     result = rig.run.Run(classic, rig.dialog);
-    EXPECT_EQ(result.imported, 1934);
+    EXPECT_EQ(result.imported, 1935);
     EXPECT_EQ(rig.dialog.waits, 0);
-    EXPECT_EQ(std::ranges::count(rig.dialog.kinds, ImportedEntryKind::Unchanged), 1934);
+    EXPECT_EQ(std::ranges::count(rig.dialog.kinds, ImportedEntryKind::Unchanged), 1935);
 }
 
 } // namespace

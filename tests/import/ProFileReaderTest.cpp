@@ -42,8 +42,11 @@ const ProLine kEntryEnd{Kind::EntryEnd, {}, {}};
 TEST(ParseProLine, CutsLinesByThePropertyFileRules) {
     const std::vector<ParseCase> cases{
         {"entry end", "\"\"", kEntryEnd},
-        {"entry end with a trailing blank", "\"\" ", kOther},
+        {"entry end with a trailing blank", "\"\" ", kEntryEnd},
+        {"entry end with blanks and a tab", "\"\"  \t ", kEntryEnd},
         {"entry end after a blank", " \"\"", kOther},
+        {"entry end with text behind", "\"\" x", kOther},
+        {"three quotes", "\"\"\"", kOther},
         {"Display. Format", "\"Display.Format\" \"NTSC\"", Property("Format", "NTSC")},
         {"Cartridge. Type", "\"Cartridge.Type\" \"F8\"", Property("Type", "F8")},
         {"Controller. Left", "\"Controller.Left\" \"Paddles\"", Property("Left", "Paddles")},
@@ -228,8 +231,32 @@ TEST(ReadProEntries, ClassicFileReadsTheSameUnderTheCurrentRules) {
     bytes << file.rdbuf();
     ASSERT_FALSE(bytes.str().empty());
     const std::vector<ProEntry> classic = Entries(bytes.str(), ProLineRules::Classic());
-    EXPECT_EQ(classic.size(), 1934u); // one of the 1 935 entries ends with "" and a blank
+    EXPECT_EQ(classic.size(), 1935u);
     EXPECT_EQ(Entries(bytes.str(), ProLineRules::Current()), classic);
+}
+
+// Tac-Scan's entry ends with "" and a blank: it is an entry of its own, and the next one, Tank Brigade,
+// keeps exactly its own values.
+TEST(ReadProEntries, ClassicFileEntryEndWithATrailingBlankClosesItsEntry) {
+    std::ifstream file(SharedFile("stella-release-1.3.pro"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::vector<ProEntry> entries = Entries(bytes.str());
+    auto withMd5 = [&](std::string_view md5) {
+        const auto found = std::ranges::find_if(
+            entries, [&](const ProEntry& entry) { return entry[RomColumn::MD5] == md5; });
+        return found == entries.end() ? ProEntry() : *found;
+    };
+    const ProEntry tacScan = withMd5("9e5007131695621d06902ab3c960622a");
+    EXPECT_EQ(tacScan[RomColumn::Name], "Tac-Scan (Paddle Hack) (Christopher Tumber)");
+    EXPECT_EQ(tacScan[RomColumn::YStart], "44");
+    EXPECT_EQ(withMd5("c77d3b47f2293e69419b92522c6f6647"),
+              Entry({{RomColumn::MD5, "c77d3b47f2293e69419b92522c6f6647"},
+                     {RomColumn::Name, "Tank Brigade (Panda)"},
+                     {RomColumn::Manufacturer, "Panda"},
+                     {RomColumn::ModelNo, "101"},
+                     {RomColumn::Rarity, "Rare"},
+                     {RomColumn::YStart, "27"}}));
 }
 
 TEST(ReadProEntries, CurrentFileFillsTheDifficultiesFromTheShortKeys) {
