@@ -15,13 +15,19 @@ void OnInterrupt(int) {
 
 InterruptGuard::InterruptGuard() {
     g_interrupted = 0;
-    m_previousInt = std::signal(SIGINT, OnInterrupt);
-    m_previousTerm = std::signal(SIGTERM, OnInterrupt);
+    struct sigaction interrupt {};
+    interrupt.sa_handler = OnInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], kSignals[i] == SIGPIPE ? &ignore : &interrupt, &m_previous[i]);
 }
 
 InterruptGuard::~InterruptGuard() {
-    std::signal(SIGINT, m_previousInt);
-    std::signal(SIGTERM, m_previousTerm);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &m_previous[i], nullptr);
 }
 
 bool InterruptGuard::Interrupted() {

@@ -1,7 +1,11 @@
 #pragma once
+#include <signal.h>
 
-/// Catches Ctrl+C and SIGTERM while a long command runs, so that it can end as if stopped by the user
-/// and keep what it must (LastImage.bin, the entries imported so far).
+#include <array>
+
+/// While a long command runs: SIGINT, SIGTERM and SIGHUP end it as if stopped by the user, so that it
+/// keeps what it must (LastImage.bin and its record, the entries imported so far); SIGPIPE is ignored,
+/// since an output nobody reads any more (`| head`) is no reason to lose that.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -13,6 +17,6 @@ public:
     static bool Interrupted();
 
 private:
-    void (*m_previousInt)(int);
-    void (*m_previousTerm)(int);
+    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    std::array<struct sigaction, kSignals.size()> m_previous{};
 };

@@ -51,10 +51,13 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the download: the type string when given; else identification's choice (the
-// database's Type, else the size), so that a registered multicart image goes with its multicart
-// scheme; the size when identification could not choose.
+// The scheme of the download: the type string when given ("size": the size rule); else
+// identification's choice (the database's Type, else the content, else the size), so that a
+// registered multicart image goes with its multicart scheme; the size when identification could
+// not choose.
 int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+    if (scheme && UpperCase(*scheme) == "SIZE")
+        return SchemeCatalogue::PositionForSize(FileSizeOf(path));
     if (scheme)
         return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
     if (identified != SchemeCatalogue::kNoSelection)
@@ -62,12 +65,13 @@ int DownloadScheme(const std::optional<std::string>& scheme, int identified, con
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(JobOutcome outcome) {
+// 3 says nothing was sent; a cartridge lost after frames went out may hold anything.
+int ExitStatusFor(JobOutcome outcome, bool frameSent) {
     switch (outcome) {
     case JobOutcome::Completed:
         return kExitSuccess;
     case JobOutcome::NoCartridge:
-        return kExitNoCartridge;
+        return frameSent ? kExitFailure : kExitNoCartridge;
     default:
         return kExitFailure;
     }
@@ -93,8 +97,8 @@ public:
             return false;
         const std::string lastDownloadedPath;
         int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
-                                      lastDownloadedPath, currentScheme};
+        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
+                                      lastDownloadedPath, currentScheme, true};
         try {
             IdentifyRom(path, context);
         } catch (const FileError&) {
@@ -117,7 +121,7 @@ public:
 
     int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(outcome);
+        return ExitStatusFor(outcome, m_state.FrameSent);
     }
 
 private:
@@ -211,8 +215,8 @@ constexpr std::array kCommands{
     CliCommand{
         "download",
         "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
-        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
-        "sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
+        "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},
