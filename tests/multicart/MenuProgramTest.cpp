@@ -224,9 +224,11 @@ TEST_P(MenuProgram, ShowsNoEntriesAndIgnoresFireWithoutEntries)
 
 TEST_P(MenuProgram, FireStartsTheEntryUnderTheCursorInItsLockedSlot)
 {
-    const int count = GetParam().type.maxEntries;
-    for (const int entry : {1, 2, count / 2, count}) {
-        SCOPED_TRACE("entry " + std::to_string(entry));
+    const int most = GetParam().type.maxEntries;
+    // A full image (a power of two of slots) and one of 6 slots, which the slot select rounds up to 8.
+    const std::vector<std::pair<int, int>> countAndEntry = {{most, 1}, {most, 2}, {most, most / 2}, {most, most}, {5, 3}, {5, 5}};
+    for (const auto& [count, entry] : countAndEntry) {
+        SCOPED_TRACE("count " + std::to_string(count) + ", entry " + std::to_string(entry));
         Start(count);
         Next();
         for (int step = 1; step < entry; ++step)

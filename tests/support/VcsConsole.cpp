@@ -1,6 +1,7 @@
 #include "support/VcsConsole.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -32,7 +33,8 @@ void MulticartCartridge::SwitchBank(std::uint16_t address)
 std::uint8_t MulticartCartridge::Read(std::uint16_t address)
 {
     const unsigned offset = address & 0x0FFF;
-    const std::uint8_t value = m_image[m_slot * m_slotSize + m_bank * 4096u + offset];
+    const std::size_t at = m_slot * m_slotSize + m_bank * 4096u + offset;
+    const std::uint8_t value = at < m_image.size() ? m_image[at] : 0x00;
     if (m_slot == 0 && m_bank == m_banks - 1 && offset < 0x680)
         m_nameSlotsRead.insert(static_cast<int>(offset / 13));
     SwitchBank(address);
@@ -48,7 +50,7 @@ void MulticartCartridge::Access(std::uint16_t address)
     if ((address & 0x1C00) != 0x0800 || m_locked)
         return;
     const unsigned low = address & 0xFF;
-    m_slot = low % m_slots;
+    m_slot = low % std::bit_ceil(m_slots);
     m_bank = m_banks - 1;
     m_locked = low >= 128;
 }

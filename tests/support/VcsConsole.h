@@ -8,8 +8,9 @@
 #include <vector>
 
 /// A multicart image in the cartridge: slots of one template's size, each of 4 KiB banks. An access
-/// to $0800-$0BFF selects slot (low byte) modulo the slot count and puts the slot in its last bank;
-/// a low byte of 128 or more locks the selection. Inside a slot the scheme's own hotspots switch
+/// to $0800-$0BFF selects slot (low byte) modulo the slot count rounded up to a power of two (as
+/// Stella's MDM does; slots past the image read 0) and puts the slot in its last bank; a low byte
+/// of 128 or more locks the selection. Inside a slot the scheme's own hotspots switch
 /// banks (F8 $1FF8/$1FF9, F6 $1FF6-$1FF9, F4 $1FF4-$1FFB; none for 4 KiB slots).
 class MulticartCartridge {
 public:
