@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#ifndef TESSALAND_SHARED_DATA
-#define TESSALAND_SHARED_DATA ""
+#ifndef TESSALAND_TEST_DATA
+#define TESSALAND_TEST_DATA ""
 #endif
 
 namespace {
@@ -23,8 +23,8 @@ public:
 
 TEST(Mos6502, PassesTheFunctionalTest)
 {
-    std::ifstream file(std::string(TESSALAND_SHARED_DATA) + "/6502/6502_functional_test.bin", std::ios::binary);
-    ASSERT_TRUE(file) << "6502_functional_test.bin not found under " << TESSALAND_SHARED_DATA;
+    std::ifstream file(std::string(TESSALAND_TEST_DATA) + "/6502/6502_functional_test.bin", std::ios::binary);
+    ASSERT_TRUE(file) << "6502_functional_test.bin not found under " << TESSALAND_TEST_DATA;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
     ASSERT_EQ(bytes.size(), 65536u);
     FlatMemory bus;
