@@ -2,6 +2,8 @@
 // start of an entry, for each multicart type and both TV standards.
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplates.h"
+#include "multicart/MulticartImage.h"
+#include "multicart/MulticartType.h"
 #include "support/VcsConsole.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +318,38 @@ TEST(BuiltInMenuTemplate, HasTheLayoutTheBuilderPatches)
         EXPECT_TRUE(std::equal(title.begin(), title.end(), menu.begin() + static_cast<long>(menuBank))) << type.name;
     }
     EXPECT_TRUE(BuiltInMenuTemplate(2048).empty());
+}
+
+// The image builder and the menu agree: an image it assembles from the built-in template shows the
+// entries and starts the chosen one.
+TEST(BuiltInMenuTemplate, RunsInAnImageTheBuilderAssembles)
+{
+    for (const MulticartType& type : MulticartTypes()) {
+        SCOPED_TRACE(std::string(type.listText));
+        std::vector<MulticartImageEntry> entries;
+        for (int k = 1; k <= 3; ++k) {
+            std::vector<std::uint8_t> rom(4096, 0xEA);  // a 4 KiB ROM, repeated through its slot
+            rom[0xFFC] = static_cast<std::uint8_t>(GameEntry(k) & 0xFF);
+            rom[0xFFD] = static_cast<std::uint8_t>(GameEntry(k) >> 8);
+            entries.push_back({"GAME " + std::to_string(k), rom});
+        }
+        VcsConsole console(MulticartCartridge(
+            AssembleMulticartImage(type, BuiltInMenuTemplate(type.slotSize), entries, TvStandard::Pal), type.slotSize, 0));
+        console.PowerUp();
+        Frame frame;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(console.RunFrame(frame));
+        }
+        EXPECT_EQ(frame.lines, 312);
+        EXPECT_EQ(console.Cartridge().NameSlotsRead(), (std::set<int>{0, 1, 2, 3}));
+        console.SetJoystickDown(true);
+        ASSERT_TRUE(console.RunFrame(frame));
+        console.SetJoystickDown(false);
+        ASSERT_TRUE(console.RunFrame(frame));
+        console.SetFire(true);
+        ASSERT_TRUE(console.RunUntil(GameEntry(2), 2 * 312 * 76));
+        EXPECT_EQ(console.Cartridge().Slot(), 2u);
+    }
 }
 
 } // namespace
