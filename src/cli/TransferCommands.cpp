@@ -79,10 +79,13 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the download: the type string when given; else identification's choice (the
-// database's Type, else the size), so that a registered multicart image goes with its multicart
-// scheme; the size when identification could not choose.
+// The scheme of the download: the type string when given ("size": the size rule); else
+// identification's choice (the database's Type, else the content, else the size), so that a
+// registered multicart image goes with its multicart scheme; the size when identification could
+// not choose.
 int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+    if (scheme && UpperCase(*scheme) == "SIZE")
+        return SchemeCatalogue::PositionForSize(FileSizeOf(path));
     if (scheme)
         return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
     if (identified != SchemeCatalogue::kNoSelection)
@@ -121,8 +124,8 @@ public:
             return false;
         const std::string lastDownloadedPath;
         int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
-                                      lastDownloadedPath, currentScheme};
+        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
+                                      lastDownloadedPath, currentScheme, true};
         try {
             IdentifyRom(path, context);
         } catch (const FileError&) {
@@ -239,8 +242,8 @@ constexpr std::array kCommands{
     CliCommand{
         "download",
         "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
-        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
-        "sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
+        "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

@@ -52,7 +52,7 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
-    // Without --scheme and without a database type the size decides: 8192 bytes give position 2.
+    // Without --scheme, a database type or content that speaks, the size decides: 8192 bytes give position 2.
     const auto codes = WrittenDeviceCodes();
     ASSERT_EQ(codes.size(), 32u);
     EXPECT_TRUE(
@@ -80,6 +80,40 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
     EXPECT_EQ(cart.WrittenSectors().size(), 65u);
     const int f6sc = SchemeCatalogue::PositionForType("F6SC").value();
     EXPECT_EQ(WrittenDeviceCodes().back(), SchemeCatalogue::DeviceCodeFor(f6sc));
+}
+
+// Without --scheme the download takes identification's choice: the database's Type, else the content,
+// else the size; --scheme size keeps the size rule and --scheme TYPE replaces both.
+TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineNamesOne) {
+    RomDatabase::Create(database);
+    // An 8 KiB Parker Brothers image: two slice hotspots accessed, no F8 hotspot.
+    std::vector<std::uint8_t> image = Rom(8192);
+    for (std::uint8_t& byte : image)
+        byte = 0xEA;
+    image[0] = image[4096] = 0x78;
+    for (auto [offset, low] : {std::pair{0x100, 0xE0}, std::pair{0x900, 0xF2}}) {
+        image[std::size_t(offset)] = 0xAD;
+        image[std::size_t(offset) + 1] = std::uint8_t(low);
+        image[std::size_t(offset) + 2] = 0x1F;
+    }
+    WriteFile(rom, image);
+
+    const auto codeOf = [](std::string_view type) {
+        return int(SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForType(type).value()));
+    };
+    const auto downloadCode = [&](std::vector<std::string> arguments) {
+        const ProgramResult result = Cli(std::move(arguments));
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return WrittenDeviceCodes().back();
+    };
+    EXPECT_EQ(downloadCode({"download", rom}), codeOf("E0"));
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
+
+    ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
+                  .exitStatus,
+              0);
+    EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
 }
 
 TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
