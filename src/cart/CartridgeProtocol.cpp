@@ -61,6 +61,8 @@ int CartridgeProtocol::ReadSector(std::uint16_t sector, std::span<std::uint8_t, 
 
 IdentifyReply CartridgeProtocol::Identify(SerialPort& port) {
     const std::array<std::uint8_t, 2> request{kLeadByte, kIdentifyCommand};
+    // Answers to an earlier program's frames (one killed mid-download) may still wait on the port.
+    port.DiscardInput();
     port.Write(request.data(), request.size());
     ReadAnswerByte(port); // the status byte means nothing to the host
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -186,6 +187,22 @@ TEST(CartridgeProtocol, IdentifyNeedsTenCharactersAndAcknowledgesOnlyThen) {
             expected.push_back("ack");
         EXPECT_EQ(Operations(frames), expected);
     }
+}
+
+// Answers still on their way when a program ended (killed in the middle of a download, say) wait on
+// the port for the next one: its identify request must not take them for the reply.
+TEST(CartridgeProtocol, IdentifyIgnoresAnswersThatCameForEarlierFrames) {
+    SimulatedCartridge cart({"--late-once", "7=100"});
+    Exchange exchange(cart.DevicePath());
+    const auto data = Pattern(7);
+    exchange.protocol.WriteSector(7, data, exchange.port); // answered 100 ms late
+    exchange.protocol.WriteSector(8, data, exchange.port); // answered right after it
+    cart.Frames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const IdentifyReply reply = exchange.protocol.Identify(exchange.port);
+    EXPECT_TRUE(reply.found);
+    EXPECT_EQ(reply.text, "Morravine Cartridge");
 }
 
 TEST(CartridgeProtocol, ANoCartridgePortCostsTheStatusWaitAndOneCharacterWait) {

@@ -6,10 +6,10 @@
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "cart/JobOutcome.h"
-#include "cart/KnownSectors.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "support/JobRig.h"
+#include "support/LastImageRecord.h"
 #include "support/RunProgram.h"
 
 #include <QElapsedTimer>
@@ -137,33 +137,6 @@ std::vector<std::uint8_t> Flash(const std::vector<std::uint8_t>& image) {
     return flash;
 }
 
-/// The record of a cartridge known to hold image in every sector.
-void WriteRecord(const std::string& folder, const std::vector<std::uint8_t>& image) {
-    std::vector<std::uint8_t> lastImage(524288, 0);
-    std::copy(image.begin(), image.end(), lastImage.begin());
-    WriteFile(folder + "/LastImage.bin", lastImage);
-    KnownSectors known(folder);
-    for (std::size_t s = 0; s < kImageSize / 256; ++s)
-        known.Mark(s, true);
-    std::string cause;
-    if (!known.WriteFor(lastImage, cause))
-        throw std::runtime_error(cause);
-}
-
-/// The sectors that LastImage.bin and LastImage.known in folder claim and the flash does not hold.
-std::vector<int> FalseClaims(const std::string& folder, const std::vector<std::uint8_t>& flash) {
-    const std::vector<std::uint8_t> lastImage = ReadFileBytes(folder + "/LastImage.bin");
-    if (lastImage.empty())
-        return {};
-    KnownSectors known(folder);
-    known.ReadFor(lastImage);
-    std::vector<int> sectors;
-    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
-        if (known.IsKnown(s) && SectorOf(lastImage, s) != SectorOf(flash, s))
-            sectors.push_back(int(s));
-    return sectors;
-}
-
 bool PortIsFree(const std::string& device) {
     Stopwatch stopwatch;
     SerialPort other([] { return true; }, stopwatch);
@@ -224,7 +197,7 @@ Run RunJob(Mode mode, const Fault& fault) {
         verifying ? Flash(image) : Flash(mode == Mode::Incremental ? OldImage() : std::vector<std::uint8_t>{});
     JobRig rig(fault.options, before);
     if (mode == Mode::Incremental)
-        WriteRecord(rig.startDirectory.Path().string(), OldImage());
+        WriteLastImageRecord(rig.startDirectory.Path().string(), OldImage());
     rig.ChooseRom("game.bin", image);
     rig.page.scheme = FourK();
     rig.options.incremental = mode == Mode::Incremental;
@@ -242,7 +215,7 @@ Run RunJob(Mode mode, const Fault& fault) {
     run.portFree = fault.during != Fault::During::Nothing ? DescriptorsOn(rig.cart.DevicePath()) == 1 // the hold
                                                           : rig.PortIsFree();
     run.flash = rig.cart.Flash();
-    run.falseClaims = FalseClaims(rig.startDirectory.Path().string(), run.flash);
+    run.falseClaims = FalseLastImageClaims(rig.startDirectory.Path().string(), run.flash);
     return run;
 }
 
@@ -296,7 +269,7 @@ Run RunProgramJob(Mode mode, const Fault& fault) {
     run.portFree = fault.during != Fault::During::Nothing ? DescriptorsOn(cart.DevicePath()) == 1
                                                           : PortIsFree(cart.DevicePath());
     run.flash = cart.Flash();
-    run.falseClaims = FalseClaims(installation.work, run.flash);
+    run.falseClaims = FalseLastImageClaims(installation.work, run.flash);
     return run;
 }
 
