@@ -3,6 +3,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
+#include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalMessageBox.h"
@@ -11,10 +12,13 @@
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
+#include "platform/FileError.h"
+#include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,42 @@ std::optional<TvStandard> TvNamed(const std::optional<std::string>& text) {
     return std::nullopt;
 }
 
+// Why a ROM named on the command line cannot be added, or nothing when it can be read. A dropped
+// file that cannot be read is passed over without a word; a typed name (a glob that matched
+// nothing, a folder) is told.
+std::optional<std::string> UnreadableCause(const std::string& path) {
+    try {
+        (void)FingerprintFile(path);
+    } catch (const FileError& error) {
+        return error.Cause();
+    }
+    if (FileSizeOf(path) == 0)
+        return "the file is empty";
+    return std::nullopt;
+}
+
+// Adds the readable ROMs as dropped files are added; reports the others. False when any was left out
+// for not being readable.
+bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
+                  MessageBoxPort& messages, CliStreams& streams) {
+    std::vector<std::string> readable;
+    long unreadable = 0;
+    for (const std::string& path : roms) {
+        if (const std::optional<std::string> cause = UnreadableCause(path)) {
+            streams.err << kCliName << ": cannot read " << path << ": " << *cause << '\n';
+            ++unreadable;
+        } else {
+            readable.push_back(path);
+        }
+    }
+    const std::string added = AddDroppedFiles(selection, readable, 1, database, messages);
+    if (unreadable == 0 || added.rfind("Could not", 0) == 0)
+        streams.err << added << '\n';
+    if (unreadable > 0)
+        streams.err << "Could not add " << unreadable << " File(s) that cannot be read.\n";
+    return unreadable == 0;
+}
+
 int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     const std::optional<ParsedArguments> parsed = Parse(arguments, kCreateValues, kCreateFlags, streams);
     if (!parsed || parsed->positional.empty())
@@ -89,8 +129,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
     const std::span<const std::string> roms = std::span(parsed->positional).subspan(1);
-    if (!roms.empty())
-        streams.err << AddDroppedFiles(selection, roms, 1, database, messages) << '\n';
+    const bool allReadable = roms.empty() || AddNamedRoms(selection, roms, database, messages, streams);
 
     const InfoFileSave saved = SaveInfoFile(selection, messages);
     if (saved.outcome != InfoFileSaveOutcome::Saved) {
@@ -99,7 +138,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
     streams.out << selection.InfoFilePath() << '\n';
-    return kExitSuccess;
+    return allReadable ? kExitSuccess : kExitFailure;
 }
 
 bool LoadExisting(MulticartSelection& selection, const std::string& path, CliStreams& streams) {

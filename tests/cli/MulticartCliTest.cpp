@@ -83,6 +83,29 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
         }
 }
 
+// ROMs named on the command line that cannot be read are named with their cause, never summed up as
+// "All files were added without errors."; the readable ones still take their rows.
+TEST_F(MulticartCli, CreateNamesRomsThatCannotBeRead) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string empty = Rom("empty.bin", 0, 0);
+    const std::string missing = dir.File("roms/*.BIN");
+    const std::string folder = dir.File("folder");
+    std::filesystem::create_directory(folder);
+
+    const ProgramResult create = Cli({"multicart", "create", "Games", "--type", "4K", "--image",
+                                      dir.File("Multi.bin"), "--database", database, missing, duel, folder,
+                                      empty});
+    EXPECT_EQ(create.exitStatus, 1);
+    EXPECT_EQ(SplitLines(create.err),
+              (std::vector<std::string>{"tessaland-cli: cannot read " + missing + ": No such file or directory",
+                                        "tessaland-cli: cannot read " + folder + ": Is a directory",
+                                        "tessaland-cli: cannot read " + empty + ": the file is empty",
+                                        "Could not add 3 File(s) that cannot be read."}));
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
+    EXPECT_EQ(SplitLines(show.out), (std::vector<std::string>{"Type: 4K", "Image: " + dir.File("Multi.bin"),
+                                                              "TV: PAL", "1\tDUEL\t" + duel}));
+}
+
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +
