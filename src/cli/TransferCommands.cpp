@@ -118,8 +118,9 @@ public:
                                       lastDownloadedPath, currentScheme};
         try {
             IdentifyRom(path, context);
-        } catch (const FileError&) {
+        } catch (const FileError& error) {
             // Path and size are on the page; the job reports the file as not found.
+            m_streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
         }
         return true;
     }
@@ -138,7 +139,9 @@ public:
 
     int Finish() {
         m_progress.Finish();
-        return ExitStatusFor(m_progress.Text());
+        const int status = ExitStatusFor(m_progress.Text());
+        // Done, but with the scheme chosen without the database's knowledge.
+        return status == kExitSuccess && !m_database.DatabaseAvailable() ? kExitNoDatabase : status;
     }
 
 private:
@@ -178,6 +181,8 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
         error = "one ROM file is needed";
         parsed.reset();
     }
+    if (parsed && !NoEmptyPath(*parsed, error))
+        parsed.reset();
     if (!parsed)
         streams.err << kCliName << ": " << error << '\n';
     return parsed;

@@ -33,7 +33,8 @@ void PrintUsage(std::ostream& stream, const std::vector<CliCommand>& commands) {
             line += " " + std::string(command.arguments);
         stream << line << "\n      " << command.summary << '\n';
     }
-    stream << "\nexit status: 0 success, 1 the work failed, 2 wrong usage, 3 no cartridge found\n";
+    stream << "\nexit status: 0 success, 1 the work failed, 2 wrong usage, 3 no cartridge found,\n"
+           << "             4 done without the ROM database (it is missing or cannot be opened)\n";
 }
 
 } // namespace

@@ -73,8 +73,9 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
         "tessaland-cli: Error.: The database was not found ! The file 'vcsbase.mdb' has to be "
         "copied to the same directory as the Morravine Tessaland !\n";
 
+    // Exit status 4: identified, but without the database.
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
-    EXPECT_EQ(identify.exitStatus, 0);
+    EXPECT_EQ(identify.exitStatus, 4);
     EXPECT_EQ(identify.err, notFound + kQuestionAnswered);
     EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 2 F8   (8K)");
 
@@ -88,7 +89,7 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     const std::string junk = dir.File("junk.mdb");
     WriteFile(junk, "not a database at all, just some text that is long enough to have a header");
     const ProgramResult onJunk = Cli({"identify", rom, "--database", junk});
-    EXPECT_EQ(onJunk.exitStatus, 0);
+    EXPECT_EQ(onJunk.exitStatus, 4);
     EXPECT_EQ(onJunk.err, "tessaland-cli: Error.: The Database '" + junk +
                               "' could not be opened: file is not a database\n" + kQuestionAnswered);
 }

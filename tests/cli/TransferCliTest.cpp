@@ -16,6 +16,7 @@
 namespace {
 
 struct TransferCli : testing::Test {
+    TransferCli() { RomDatabase::Create(database); }
     ProgramResult Cli(std::vector<std::string> arguments) {
         arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", database});
         return RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
@@ -42,7 +43,6 @@ struct TransferCli : testing::Test {
 };
 
 TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
-    RomDatabase::Create(database);
     const auto image = Rom(8192);
     const ProgramResult result = Cli({"download", rom, "--verify"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -120,6 +120,26 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     EXPECT_EQ(Cli({"download", rom, "--retries", "4"}).exitStatus, 2);
     EXPECT_EQ(Cli({"download"}).exitStatus, 2);
     EXPECT_EQ(Cli({"verify", rom, "--incremental"}).exitStatus, 2);
+    for (const char* command : {"download", "verify"}) {
+        result = Cli({command, ""});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_TRUE(result.err.starts_with("tessaland-cli: an empty path names no file\n")) << result.err;
+    }
+}
+
+// The job is done without the database, but a script can tell: exit status 4, not 0.
+TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
+    Rom(4096);
+    std::filesystem::remove(database);
+    ProgramResult result = Cli({"download", rom});
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(SplitLines(result.out).back(), "Download complete. 4096 Bytes sent.");
+    result = Cli({"verify", rom});
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(SplitLines(result.out).back(), "4096 Bytes read. Verify OK.");
+    // A failure still says failure.
+    WriteFile(rom, std::string(4096, 'x'));
+    EXPECT_EQ(Cli({"verify", rom}).exitStatus, 1);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "catalogue/PrivateDatabaseCopy.h"
+
+#include "catalogue/DatabaseError.h"
+
+#include <random>
+
+PrivateDatabaseCopy::PrivateDatabaseCopy(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::random_device random;
+    for (int attempt = 0; !error && attempt < 100 && m_folder.empty(); ++attempt) {
+        const std::filesystem::path candidate = base / ("tessaland-db-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, error))
+            m_folder = candidate;
+    }
+    if (m_folder.empty())
+        throw DatabaseError("cannot make a private copy to read the log: " +
+                            (error ? error.message() : std::string("no temporary folder")));
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, error);
+
+    m_path = (m_folder / "vcsbase.mdb").string();
+    std::filesystem::copy_file(path, m_path, error);
+    if (!error && std::filesystem::exists(path + "-wal"))
+        std::filesystem::copy_file(path + "-wal", m_path + "-wal", error);
+    if (error) {
+        const std::string cause = error.message();
+        std::filesystem::remove_all(m_folder, error);
+        throw DatabaseError("cannot make a private copy to read the log: " + cause);
+    }
+}
+
+PrivateDatabaseCopy::~PrivateDatabaseCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
