@@ -25,6 +25,7 @@
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
+#include <iostream>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -280,6 +281,12 @@ void MainDialog::LoadSettings() {
         m_messages.Show(
             {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
+    } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
+        // The run goes on with what could be read; the user learns once that changes will not last.
+        const std::string text = "Settings cannot be saved: " + problem;
+        std::cerr << "tessaland: " << text << '\n';
+        SetProgressText(text);
+        RepaintStatusBar();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)

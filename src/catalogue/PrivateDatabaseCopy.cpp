@@ -1,6 +1,7 @@
 #include "catalogue/PrivateDatabaseCopy.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/SqliteConnection.h"
 
 #include <random>
 
@@ -26,6 +27,16 @@ PrivateDatabaseCopy::PrivateDatabaseCopy(const std::string& path) {
         const std::string cause = error.message();
         std::filesystem::remove_all(m_folder, error);
         throw DatabaseError("cannot make a private copy to read the log: " + cause);
+    }
+    try {
+        // The copy is ours to write: the log is folded into it, so it opens as any database does.
+        const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+        std::filesystem::permissions(m_path, ownerOnly, error);
+        std::filesystem::permissions(m_path + "-wal", ownerOnly, error);
+        SqliteConnection(m_path, SqliteConnection::Mode::ReadWrite).Execute("PRAGMA journal_mode = DELETE");
+    } catch (const DatabaseError&) {
+        std::filesystem::remove_all(m_folder, error);
+        throw;
     }
 }
 

@@ -6,7 +6,8 @@
 /// log that was left beside a file in a place this process may not write; removed on destruction.
 class PrivateDatabaseCopy {
 public:
-    /// Copies path and path-wal; throws DatabaseError when that fails (nothing is left behind then).
+    /// Copies path and path-wal and folds the log into the copy; throws DatabaseError when that fails
+    /// (nothing is left behind then).
     explicit PrivateDatabaseCopy(const std::string& path);
     ~PrivateDatabaseCopy();
     PrivateDatabaseCopy(const PrivateDatabaseCopy&) = delete;
