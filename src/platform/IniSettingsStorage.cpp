@@ -84,7 +84,7 @@ bool IniSettingsStorage::Open() {
     } catch (const FileError& failure) {
         // What cannot be read must not be replaced by a file of defaults.
         m_lines.clear();
-        m_saveProblem = failure.what();
+        m_saveProblem = m_filePath + ": " + failure.Cause();
     }
     return true;
 }
