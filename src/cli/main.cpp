@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
+#include "cli/MulticartCommands.h"
 #include "cli/TransferCommands.h"
 #endif
 
@@ -18,6 +19,7 @@ std::vector<CliCommand> AllCommands() {
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
     groups.push_back(TransferCommands());
+    groups.push_back(MulticartCommands());
 #endif
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());

@@ -3,6 +3,7 @@
 #include "platform/AtomicFileReplace.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileError.h"
+#include "platform/IniText.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -11,37 +12,18 @@
 
 namespace {
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool IsHeader(std::string_view line) {
-    return !line.empty() && line.front() == '[';
-}
-
-std::string_view HeaderName(std::string_view line) {
-    line.remove_prefix(1);
-    return line.substr(0, line.find(']'));
-}
-
-bool IsComment(std::string_view line) {
-    return !line.empty() && (line.front() == ';' || line.front() == '#');
+    return IniText::SectionName(line).has_value();
 }
 
 /// The name of a value line, empty for a line that holds no value.
 std::string_view NameOf(std::string_view line) {
-    if (IsHeader(line) || IsComment(line))
-        return {};
-    const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : line.substr(0, equals);
+    const auto entry = IniText::SplitEntry(line);
+    return entry ? entry->first : std::string_view();
 }
 
 std::string_view ValueOf(std::string_view line) {
-    return line.substr(line.find('=') + 1);
+    return IniText::SplitEntry(line)->second;
 }
 
 } // namespace
@@ -106,7 +88,7 @@ void IniSettingsStorage::Parse(const std::string& content) {
             start = newline + 1;
         }
         if (IsHeader(line.text))
-            ours = SameName(HeaderName(line.text), m_section);
+            ours = IniText::SameName(*IniText::SectionName(line.text), m_section);
         line.ours = ours;
         m_lines.push_back(std::move(line));
     }
@@ -114,7 +96,7 @@ void IniSettingsStorage::Parse(const std::string& content) {
 
 const IniSettingsStorage::Line* IniSettingsStorage::Find(std::string_view name) const {
     for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
-        if (line->ours && !IsHeader(line->text) && SameName(NameOf(line->text), name))
+        if (line->ours && !IsHeader(line->text) && IniText::SameName(NameOf(line->text), name))
             return &*line;
     return nullptr;
 }
