@@ -25,7 +25,6 @@
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
-#include <iostream>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -38,6 +37,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include <array>
 

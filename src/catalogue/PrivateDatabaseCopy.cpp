@@ -21,19 +21,23 @@ PrivateDatabaseCopy::PrivateDatabaseCopy(const std::string& path) {
 
     m_path = (m_folder / "vcsbase.mdb").string();
     std::filesystem::copy_file(path, m_path, error);
-    if (!error && std::filesystem::exists(path + "-wal"))
-        std::filesystem::copy_file(path + "-wal", m_path + "-wal", error);
+    for (const char* log : {"-wal", "-journal"})
+        if (!error && std::filesystem::exists(path + log))
+            std::filesystem::copy_file(path + log, m_path + log, error);
     if (error) {
         const std::string cause = error.message();
         std::filesystem::remove_all(m_folder, error);
         throw DatabaseError("cannot make a private copy to read the log: " + cause);
     }
     try {
-        // The copy is ours to write: the log is folded into it, so it opens as any database does.
+        // The copy is ours to write: the log is folded in (or rolled back, for an unfinished
+        // commit's journal), so that it opens as any database does.
         const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-        std::filesystem::permissions(m_path, ownerOnly, error);
-        std::filesystem::permissions(m_path + "-wal", ownerOnly, error);
-        SqliteConnection(m_path, SqliteConnection::Mode::ReadWrite).Execute("PRAGMA journal_mode = DELETE");
+        for (const char* suffix : {"", "-wal", "-journal"})
+            std::filesystem::permissions(m_path + suffix, ownerOnly, error);
+        SqliteConnection copy(m_path, SqliteConnection::Mode::ReadWrite);
+        copy.Execute("SELECT count(*) FROM sqlite_schema");
+        copy.Execute("PRAGMA journal_mode = DELETE");
     } catch (const DatabaseError&) {
         std::filesystem::remove_all(m_folder, error);
         throw;

@@ -2,11 +2,12 @@
 #include <filesystem>
 #include <string>
 
-/// A copy of a database file and its write-ahead log in a private temporary folder, for reading a
-/// log that was left beside a file in a place this process may not write; removed on destruction.
+/// A copy of a database file and the log a crash left beside it (a write-ahead log, or the journal of
+/// an unfinished commit) in a private temporary folder, for reading such a file where this process
+/// may not write; removed on destruction.
 class PrivateDatabaseCopy {
 public:
-    /// Copies path and path-wal and folds the log into the copy; throws DatabaseError when that fails
+    /// Copies path and its logs and settles them in the copy; throws DatabaseError when that fails
     /// (nothing is left behind then).
     explicit PrivateDatabaseCopy(const std::string& path);
     ~PrivateDatabaseCopy();

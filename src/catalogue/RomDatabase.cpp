@@ -53,8 +53,12 @@ std::string JournalMode(SqliteConnection& connection) {
     return query.Step() ? query.ColumnText(0) : std::string();
 }
 
-bool LeftInWriteAheadMode(const std::string& path) {
-    // Bytes 18 and 19 of the header are the file format's read and write versions, 2 for a log.
+bool LeftWithALog(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(path + "-journal", ignored) > 0 && !ignored)
+        return true;
+    // Bytes 18 and 19 of the header are the file format's read and write versions, 2 for a
+    // write-ahead log.
     try {
         const std::vector<std::uint8_t> header = ReadRegularFile(path, 20);
         return header.size() == 20 && header[18] == 2 && header[19] == 2;
@@ -179,15 +183,16 @@ void RomDatabase::OpenConnection(const std::string& path) {
             path, m_readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
         TakeForExclusiveUse();
     } catch (const DatabaseError&) {
-        // A write-ahead log left by a crash beside a file that may not be written: SQLite cannot
-        // read it without making files beside it, so it is read from a private copy instead, as long
-        // as no other process is using the file.
+        // A log left by a crash beside a file that may not be written (a write-ahead log, or the
+        // journal of an unfinished commit): SQLite cannot settle it without writing beside the
+        // file, so it is read from a private copy instead, as long as no other process uses the file.
         m_connection.reset();
-        if (!m_readOnly || !LeftInWriteAheadMode(path) || std::filesystem::exists(path + "-shm") ||
+        if (!m_readOnly || !LeftWithALog(path) || std::filesystem::exists(path + "-shm") ||
             LockedByAnotherProcess(path))
             throw;
         m_privateCopy = std::make_unique<PrivateDatabaseCopy>(path);
-        m_connection = std::make_unique<SqliteConnection>(m_privateCopy->Path(), SqliteConnection::Mode::ReadOnly);
+        m_connection =
+            std::make_unique<SqliteConnection>(m_privateCopy->Path(), SqliteConnection::Mode::ReadOnly);
         TakeForExclusiveUse();
     }
 }

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 CreatedFile::CreatedFile(std::string path) : m_path(std::move(path)) {
-    HANDLE handle = CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE handle =
+        CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw FileError::FromErrno(m_path, GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES);
     BY_HANDLE_FILE_INFORMATION information{};

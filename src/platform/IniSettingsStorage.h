@@ -28,8 +28,8 @@ public:
 
 private:
     struct Line {
-        std::string text; ///< without its line end
-        std::string end;  ///< "\n", "\r\n", or "" for a last line without one
+        std::string text;  ///< without its line end
+        std::string end;   ///< "\n", "\r\n", or "" for a last line without one
         bool ours = false; ///< inside this key's section (the header line included)
     };
 

@@ -11,9 +11,10 @@ RegularFile::RegularFile(const std::string& path) : m_path(path) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        throw FileError::FromErrno(path, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
-                                         : error == ERROR_ACCESS_DENIED                                ? EACCES
-                                                                                                       : EIO);
+        throw FileError::FromErrno(path, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                                             ? ENOENT
+                                         : error == ERROR_ACCESS_DENIED ? EACCES
+                                                                        : EIO);
     }
     BY_HANDLE_FILE_INFORMATION information{};
     const bool isDisk = GetFileType(handle) == FILE_TYPE_DISK;

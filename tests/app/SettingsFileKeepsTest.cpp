@@ -77,9 +77,11 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          }()},
         {"a new value: at the end of the section", "[Zoroduruz]\nLastBS=3\n\n; next\n[Later]\nKept=yes",
          [](AppSettings& settings) { settings = AppSettings{}; },
-         "[Zoroduruz]\nLastBS=-1\nQuickPick1=\nQuickPick2=\nQuickPick3=\nQuickPick4=\nQuickPick5=\nQuickPick6=\n"
+         "[Zoroduruz]\nLastBS=-1\nQuickPick1=\nQuickPick2=\nQuickPick3=\nQuickPick4=\nQuickPick5="
+         "\nQuickPick6=\n"
          "QuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\nQuickPick12=\nLastBin=\n"
-         "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload=False\n\n; next\n"
+         "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload=False\n\n; "
+         "next\n"
          "[Later]\nKept=yes"},
         {"no section of ours: added after the last line", "[Later]\nKept=yes",
          [](AppSettings& settings) {
@@ -161,7 +163,8 @@ TEST(SettingsFileKeeps, AValueThatCannotStandOnOneLineIsNotStored) {
     EXPECT_FALSE(storage.Write("LastBin", std::string("nul\0byte", 8)));
     EXPECT_TRUE(storage.Write("LastMulti", "/roms/tab\there.mul"));
     EXPECT_TRUE(storage.Close());
-    EXPECT_EQ(Text(ReadFileBytes(path)), "[Zoroduruz]\nLastBin=/roms/old.bin\nLastMulti=/roms/tab\there.mul\n");
+    EXPECT_EQ(Text(ReadFileBytes(path)),
+              "[Zoroduruz]\nLastBin=/roms/old.bin\nLastMulti=/roms/tab\there.mul\n");
 }
 
 // What cannot be saved is read and used; the save then fails quietly and the file stays as it was.
@@ -182,7 +185,8 @@ TEST(SettingsFileKeeps, AFileThatCannotBeSavedIsReadNotReplaced) {
         std::string seen;
     };
     const std::vector<Case> cases = {
-        {readOnly, true, "opened 1, retry 2, saved 0, problem: " + readOnly + ": the file or its folder may not be written"},
+        {readOnly, true,
+         "opened 1, retry 2, saved 0, problem: " + readOnly + ": the file or its folder may not be written"},
         {fifo, false, "opened 1, retry 0, saved 0, problem: " + fifo + ": not a regular file"},
         {toZero, false, "opened 1, retry 0, saved 0, problem: " + toZero + ": not a regular file"},
     };

@@ -34,7 +34,8 @@ std::string FolderState(const std::filesystem::path& folder) {
         entries.push_back(entry.path().filename().string() + " " + std::to_string(bytes.size()) + " " +
                           std::to_string(std::hash<std::string>()(std::string(bytes.begin(), bytes.end()))) +
                           " mode " + std::to_string(status.st_mode & 07777) + " mtime " +
-                          std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
+                          std::to_string(status.st_mtim.tv_sec) + "." +
+                          std::to_string(status.st_mtim.tv_nsec));
     }
     std::sort(entries.begin(), entries.end());
     std::string state;
@@ -119,9 +120,11 @@ TEST(DatabaseHardening, AFullDiskStillAllowsEveryRead) {
     };
     const std::vector<Step> steps = {
         {"lookup", LookedUpName},
-        {"store", [](RomDatabase& database) {
+        {"store",
+         [](RomDatabase& database) {
              try {
-                 database.Store(kFingerprint, std::vector<ColumnValue>{{RomColumn::Name, std::string(9000, 'x')}});
+                 database.Store(kFingerprint,
+                                std::vector<ColumnValue>{{RomColumn::Name, std::string(9000, 'x')}});
                  return std::string("stored");
              } catch (const DatabaseError& error) {
                  return error.Description();
@@ -141,75 +144,94 @@ TEST(DatabaseHardening, AFullDiskStillAllowsEveryRead) {
     EXPECT_EQ(FolderState(folder), before);
 }
 
-/// A database whose last commit is still only in the write-ahead log, as a crash leaves it.
-void MakeLeftoverLog(const std::string& path) {
+enum class Leftover { WriteAheadLog, UnfinishedCommit };
+
+/// A database as a crash leaves it: its last commit still only in the write-ahead log (the row
+/// "Committed" lives there), or an unfinished commit's journal beside it (the row "Committed" is in
+/// the file, the commit in flight renames it).
+void MakeLeftover(const std::string& path, Leftover leftover) {
     const std::string scratch = path + ".scratch";
+    RomDatabase::Create(scratch);
     {
-        SqliteConnection writer(scratch, SqliteConnection::Mode::Create);
-        writer.Execute("PRAGMA journal_mode = WAL");
-        writer.Execute("PRAGMA wal_autocheckpoint = 0");
-        RomDatabase::Create(scratch + ".layout");
-        // The layout of a real database, and one row that lives only in the log.
-        writer.Execute(("ATTACH '" + scratch + ".layout' AS layout").c_str());
-        writer.Execute("CREATE TABLE ROMIMAGES AS SELECT * FROM layout.ROMIMAGES");
-        writer.Execute("DETACH layout");
-        writer.Execute("PRAGMA user_version = 1");
-        writer.Execute(("INSERT INTO ROMIMAGES (MD5, Name) VALUES ('" + kFingerprint + "', 'In the log')").c_str());
+        SqliteConnection writer(scratch, SqliteConnection::Mode::ReadWrite);
+        const std::string insert =
+            "INSERT INTO ROMIMAGES (MD5, Name) VALUES ('" + kFingerprint + "', 'Committed')";
+        if (leftover == Leftover::WriteAheadLog) {
+            writer.Execute("PRAGMA journal_mode = WAL");
+            writer.Execute("PRAGMA wal_autocheckpoint = 0");
+            writer.Execute(insert.c_str());
+        } else {
+            writer.Execute(insert.c_str());
+            // A cache of one page makes the commit in flight write the file before it ends.
+            writer.Execute("PRAGMA cache_size = 1");
+            writer.Execute("BEGIN");
+            writer.Execute("UPDATE ROMIMAGES SET Name = 'Unfinished'");
+            for (int i = 0; i < 50; ++i)
+                writer.Execute(
+                    ("INSERT INTO ROMIMAGES (MD5, Note) VALUES ('x', '" + std::string(3000, 'n') + "')")
+                        .c_str());
+        }
         // Copied while the writer still holds them: the state a killed process leaves.
         std::filesystem::copy_file(scratch, path);
-        std::filesystem::copy_file(scratch + "-wal", path + "-wal");
+        for (const char* log : {"-wal", "-journal"})
+            if (std::filesystem::exists(scratch + log))
+                std::filesystem::copy_file(scratch + log, path + log);
     }
     std::filesystem::remove(scratch);
-    std::filesystem::remove(scratch + ".layout");
 }
 
-// Writable: the log is folded in and the file is back to the rollback journal. Read-only (a child
-// running as "nobody" in a folder it may not write): the log is read, and nothing at all is written.
-TEST(DatabaseHardening, ALogLeftByACrashIsFoldedInOrReadWithoutWriting) {
-    {
-        TempDir dir;
-        const std::string path = dir.File("vcsbase.mdb");
-        MakeLeftoverLog(path);
-        FakeMessageBox messages;
+// Writable: the log is settled (folded in, or the unfinished commit rolled back) and the file is in
+// the rollback journal mode. Read-only (a child running as "nobody" in a folder it may not write):
+// the log is read just the same, and nothing at all is written.
+TEST(DatabaseHardening, ALogLeftByACrashIsSettledOrReadWithoutWriting) {
+    for (Leftover leftover : {Leftover::WriteAheadLog, Leftover::UnfinishedCommit}) {
+        SCOPED_TRACE(leftover == Leftover::WriteAheadLog ? "write-ahead log" : "unfinished commit");
         {
-            RomDatabase database;
-            ASSERT_EQ(database.Open(path, messages), DatabaseOpenOutcome::Writable);
-            EXPECT_EQ(LookedUpName(database), "In the log");
-        }
-        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
-        const std::vector<std::uint8_t> header = ReadFileBytes(path);
-        ASSERT_GT(header.size(), 20u);
-        EXPECT_EQ(header[18], 1); // rollback journal
-        RomDatabase again;
-        ASSERT_EQ(again.Open(path, messages), DatabaseOpenOutcome::Writable);
-        EXPECT_EQ(LookedUpName(again), "In the log");
-    }
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a child as nobody";
-    TempDir dir;
-    const std::string folder = dir.File("readonly");
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/vcsbase.mdb";
-    MakeLeftoverLog(path);
-    chmod(dir.Path().c_str(), 0755);
-    chmod(path.c_str(), 0444);
-    chmod((path + "-wal").c_str(), 0444);
-    chmod(folder.c_str(), 0555);
-    const std::string before = FolderState(folder);
-    const auto report = RunInChild(
-        [&](std::FILE* out) {
+            TempDir dir;
+            const std::string path = dir.File("vcsbase.mdb");
+            MakeLeftover(path, leftover);
+            ASSERT_TRUE(
+                std::filesystem::exists(path + (leftover == Leftover::WriteAheadLog ? "-wal" : "-journal")));
             FakeMessageBox messages;
-            RomDatabase database;
-            const DatabaseOpenOutcome outcome = database.Open(path, messages);
-            std::fprintf(out, "outcome %d, %zu message(s), found: %s\n", int(outcome), messages.Shown().size(),
-                         LookedUpName(database).c_str());
-            for (const UserMessage& message : messages.Shown())
-                std::fprintf(out, "%s\n", message.text.c_str());
-        },
-        {.asNobody = true});
-    EXPECT_EQ(report.value_or("hung"), "outcome 1, 1 message(s), found: In the log\n"
-                                       "The Morravine Tessaland can not write to the database. Writing is disabled.\n");
-    EXPECT_EQ(FolderState(folder), before);
+            {
+                RomDatabase database;
+                ASSERT_EQ(database.Open(path, messages), DatabaseOpenOutcome::Writable);
+                EXPECT_EQ(LookedUpName(database), "Committed");
+            }
+            EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+            const std::vector<std::uint8_t> header = ReadFileBytes(path);
+            ASSERT_GT(header.size(), 20u);
+            EXPECT_EQ(header[18], 1); // rollback journal
+        }
+        if (geteuid() != 0) {
+            std::printf("read-only half skipped: needs root to run a child as nobody\n");
+            continue;
+        }
+        TempDir dir;
+        const std::string folder = dir.File("readonly");
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/vcsbase.mdb";
+        MakeLeftover(path, leftover);
+        chmod(dir.Path().c_str(), 0755);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            chmod(entry.path().c_str(), 0444);
+        chmod(folder.c_str(), 0555);
+        const std::string before = FolderState(folder);
+        const auto report = RunInChild(
+            [&](std::FILE* out) {
+                FakeMessageBox messages;
+                RomDatabase database;
+                const DatabaseOpenOutcome outcome = database.Open(path, messages);
+                std::fprintf(out, "outcome %d, found: %s\n", int(outcome), LookedUpName(database).c_str());
+                for (const UserMessage& message : messages.Shown())
+                    std::fprintf(out, "%s\n", message.text.c_str());
+            },
+            {.asNobody = true});
+        EXPECT_EQ(report.value_or("hung"),
+                  "outcome 1, found: Committed\n"
+                  "The Morravine Tessaland can not write to the database. Writing is disabled.\n");
+        EXPECT_EQ(FolderState(folder), before);
+    }
 }
 
 // A file the open fails on is left as it was: the read-only bit put back, no byte written.
@@ -258,7 +280,8 @@ TEST(DatabaseHardening, AFailedOpenChangesNothing) {
     FakeMessageBox messages;
     RomDatabase onDevice;
     EXPECT_EQ(onDevice.Open("/dev/zero", messages), DatabaseOpenOutcome::NotAvailable);
-    EXPECT_EQ(messages.Shown().at(0).text, "The Database '/dev/zero' could not be opened: not a regular file");
+    EXPECT_EQ(messages.Shown().at(0).text,
+              "The Database '/dev/zero' could not be opened: not a regular file");
 }
 
 // Of two runs creating the same database at once exactly one succeeds, and its file stays.

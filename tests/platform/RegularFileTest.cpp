@@ -1,9 +1,9 @@
 // Outside files that are not files: every reader refuses them at once instead of waiting or reading
 // without end.
+#include "platform/RegularFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
-#include "platform/RegularFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -51,7 +51,8 @@ TEST(RegularFile, OnlyRegularFilesAreReadAndNothingWaits) {
         {fifo, "refused: not a regular file | can open 0 | read 0 | size 0 | regular 0"},
         {"/dev/zero", "refused: not a regular file | can open 0 | read 0 | size 0 | regular 0"},
         {dir.Path().string(), "refused: Is a directory | can open 0 | read 0 | size 0 | regular 0"},
-        {dir.File("missing.bin"), "refused: No such file or directory | can open 0 | read 0 | size 0 | regular 0"},
+        {dir.File("missing.bin"),
+         "refused: No such file or directory | can open 0 | read 0 | size 0 | regular 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
