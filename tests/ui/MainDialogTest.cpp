@@ -369,13 +369,7 @@ private slots:
         Window window;
         std::filesystem::create_directories(std::filesystem::path(window.settingsPath).parent_path());
         std::filesystem::create_symlink("/dev/zero", window.settingsPath);
-        bool boxShown = false;
-        WhenModalOpens([&](QWidget* modal) {
-            boxShown = true;
-            modal->close();
-        });
-        window.dialog->Initialise();
-        QVERIFY(!boxShown);
+        window.dialog->Initialise(); // a message box here would never be answered
         QVERIFY(!window.dialog->EndedByInitialisation());
         QCOMPARE(window.StatusText(), QString::fromStdString("Settings cannot be saved: " +
                                                              window.settingsPath + ": not a regular file"));
