@@ -2,10 +2,10 @@
 
 #include "catalogue/DatabaseError.h"
 #include "catalogue/ReportDatabaseError.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/FileSize.h"
 

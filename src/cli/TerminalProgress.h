@@ -1,6 +1,6 @@
 #pragma once
-#include "cart/ConnectionDisplay.h"
-#include "platform/ProgressSink.h"
+#include "cart/ConnectionPort.h"
+#include "ports/ProgressPort.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 /// The status strip on a terminal: a bar with bytes and rate when the stream is one, otherwise one
 /// line per change of the status text.
-class TerminalProgress : public ProgressSink, public ConnectionDisplay {
+class TerminalProgress : public ProgressPort, public ConnectionPort {
 public:
     TerminalProgress(std::ostream& stream, bool interactive);
 
