@@ -1,18 +1,17 @@
 #include "catalogue/RomDatabase.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/PrivateDatabaseCopy.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomColumnSql.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/SqliteStatement.h"
 #include "catalogue/SqliteTransaction.h"
+#include "platform/CreatedFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileError.h"
-#include "ports/MessageBoxPort.h"
-
-#include "catalogue/PrivateDatabaseCopy.h"
-#include "platform/CreatedFile.h"
 #include "platform/RegularFile.h"
+#include "ports/MessageBoxPort.h"
 
 #include <filesystem>
 
