@@ -1,7 +1,7 @@
 // A settings file the user wrote by hand: a save keeps every byte it does not own, writes through a
 // link with the file's own rights, and a file that cannot be written or is no file is not fatal.
-#include "shell/SettingsStore.h"
 #include "platform/IniSettingsStorage.h"
+#include "shell/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -56,6 +56,7 @@ const std::string kHandWritten = "; my settings, by hand\r\n"
                                  "AutoVerify=True\r\n"
                                  "AutoDownload=False\r\n"
                                  "IncrementalDownload=False\r\n"
+                                 "DetectScheme=True\r\n"
                                  "[Later]\r\n"
                                  "Kept=yes";
 
@@ -80,7 +81,8 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "[Zoroduruz]\nLastBS=-1\nQuickPick1=\nQuickPick2=\nQuickPick3=\nQuickPick4=\nQuickPick5="
          "\nQuickPick6=\n"
          "QuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\nQuickPick12=\nLastBin=\n"
-         "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload=False\n\n; "
+         "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload="
+         "False\nDetectScheme=True\n\n; "
          "next\n"
          "[Later]\nKept=yes"},
         {"no section of ours: added after the last line", "[Later]\nKept=yes",
@@ -91,7 +93,7 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "[Later]\nKept=yes\n[Zoroduruz]\nQuickPick1=/a b/c%d.bin\nQuickPick2=\nQuickPick3=\nQuickPick4=\n"
          "QuickPick5=\nQuickPick6=\nQuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\n"
          "QuickPick12=\nLastBin=\nLastBS=-1\nLastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\n"
-         "IncrementalDownload=False\n"},
+         "IncrementalDownload=False\nDetectScheme=True\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
