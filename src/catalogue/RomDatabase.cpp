@@ -99,7 +99,9 @@ void ShowOk(MessageBoxPort& messages, const char* caption, const std::string& te
 } // namespace
 
 RomDatabase::RomDatabase() = default;
-RomDatabase::~RomDatabase() = default;
+RomDatabase::~RomDatabase() {
+    m_batch.reset(); // an uncommitted batch is rolled back
+}
 
 std::string RomDatabase::PathIn(const std::string& programDirectory) {
     if (programDirectory.empty())
@@ -283,6 +285,18 @@ EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint, MessageBox
         ReportDatabaseError(messages, error);
         return EnsureRowOutcome::Failed;
     }
+}
+
+void RomDatabase::BeginBatch() {
+    if (!m_batch)
+        m_batch = std::make_unique<SqliteTransaction>(Connection());
+}
+
+void RomDatabase::CommitBatch() {
+    if (!m_batch)
+        return;
+    const std::unique_ptr<SqliteTransaction> batch = std::move(m_batch);
+    batch->Commit();
 }
 
 RowSet RomDatabase::OpenRowsOf(std::string_view fingerprint) {

@@ -16,6 +16,9 @@ inline constexpr int kExitNoCartridge = 3;
 /// The work was done, but without the ROM database (missing, locked, damaged): the ROM was identified
 /// by its size alone.
 inline constexpr int kExitNoDatabase = 4;
+/// What a subcommand returns for an input file it cannot read: the program exits with kExitUsage,
+/// without printing the usage.
+inline constexpr int kExitUnreadableInput = 0x102;
 
 /// Where a subcommand writes: results to out, messages to err.
 struct CliStreams {
