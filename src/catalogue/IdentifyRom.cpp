@@ -3,11 +3,10 @@
 #include "catalogue/DatabaseError.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoView.h"
 #include "catalogue/RomPageView.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "platform/FileSize.h"
+#include "catalogue/ShowRomFile.h"
 
 namespace {
 
@@ -37,12 +36,8 @@ void IdentifyRom(const std::string& path, IdentificationContext& context) {
     }
 
     // Path and size go to the page first; a file that cannot be read ends here, before any refresh.
-    const std::uint64_t size = FileSizeOf(path);
-    context.romPage.SetRomPath(path);
-    context.romPage.SetRomSizeText(std::to_string(size) + " Bytes.");
-
+    const std::uint64_t size = ShowRomFile(path, context.romPage, context.infoPage);
     RomRecord& record = context.infoPage.CurrentRecord();
-    record[RomColumn::MD5] = FingerprintFile(path);
 
     bool schemeKnown = true;
     if (context.database.DatabaseAvailable()) {

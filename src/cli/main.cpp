@@ -2,9 +2,9 @@
 #include "cli/CartCommands.h"
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
+#include "cli/TransferCommands.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
-#include "cli/TransferCommands.h"
 #endif
 
 #include <iostream>
@@ -17,8 +17,8 @@ std::vector<CliCommand> AllCommands() {
     std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
-    groups.push_back(TransferCommands());
 #endif
+    groups.push_back(TransferCommands());
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
