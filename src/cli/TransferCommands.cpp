@@ -12,6 +12,7 @@
 #include "cli/TerminalRomPage.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
+#include "platform/TerminalEscapes.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,8 @@ int ExitStatusFor(const std::string& finalText) {
 class TerminalSession {
 public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptions& options)
-        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
+        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
+                                                                     IsTerminal(streams.out) && EnableTerminalEscapes()),
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
                                      : PortTable::FromEnvironment(),
