@@ -1,8 +1,11 @@
 // The Windows tessaland-cli.exe under Wine against the native simulated cartridge: Wine maps COM1 to
 // the simulator's pseudo-terminal, and the frames, the flash and the outputs must be those the
-// native tool gives. Needs TESSALAND_WINDOWS_BUILD (the cross build folder, whose wine-prefix is
+// native tool gives, and a database the Windows build writes must open natively. Needs TESSALAND_WINDOWS_BUILD (the cross build folder, whose wine-prefix is
 // used); scripts/test sets it when Wine can start.
+#include "catalogue/RomDatabase.h"
+#include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +36,12 @@ struct WineSerial : testing::Test {
     ProgramResult Cli(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {Prefix(), windowsBuild + "/src/cli/tessaland-cli.exe"});
         return RunProgram(TESSALAND_WINE_RUN, arguments, dir.Path().string());
+    }
+
+    /// Whether the Windows build has the ROM database (its commands then include identify).
+    bool WindowsBuildHasDatabase() {
+        const ProgramResult help = Cli({"--help"});
+        return help.out.find("\n  identify") != std::string::npos;
     }
 
     std::vector<std::uint8_t> Rom(std::size_t size) {
@@ -64,13 +74,30 @@ TEST_F(WineSerial, ProbeDownloadAndVerifyOnCom1) {
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(SplitLines(result.out), std::vector<std::string>{"Morravine Cartridge (@COM1)"});
 
+    // With the database, the download writes the file's record back into a database made here
+    // natively: the Windows build's SQLite file must be the native one's. Without it, nothing is
+    // written back and the size chooses the scheme.
+    const bool database = WindowsBuildHasDatabase();
+    const std::vector<std::string> databaseOption{"--database", "vcsbase.mdb"};
+    if (database)
+        RomDatabase::Create(dir.File("vcsbase.mdb"));
     const auto image = Rom(8192);
-    result = Cli({"download", "game.bin", "--verify"});
+    std::vector<std::string> download{"download", "game.bin", "--verify"};
+    if (database)
+        download.insert(download.end(), databaseOption.begin(), databaseOption.end());
+    result = Cli(download);
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     std::vector<std::string> lines = SplitLines(result.out);
     EXPECT_TRUE(Contains(lines, "Download complete. 8192 Bytes sent.")) << result.out;
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
-    EXPECT_FALSE(Contains(lines, "Data stored.")) << "a build without the database writes nothing back";
+    EXPECT_EQ(Contains(lines, "Data stored."), database) << result.out;
+    if (database) {
+        RomDatabase opened;
+        FakeMessageBox messages;
+        ASSERT_EQ(opened.Open(dir.File("vcsbase.mdb"), messages), DatabaseOpenOutcome::Writable);
+        const std::array columns{RomColumn::Name};
+        EXPECT_TRUE(opened.Lookup(FingerprintFile(dir.File("game.bin")), columns).has_value());
+    }
 
     // 32 sectors in order, each with the device code of the size's scheme, taken at once.
     const auto writes = FramesOf("write");
