@@ -1,8 +1,10 @@
-// tessaland-cli download and verify, run as a user would, against a simulated cartridge and a real
-// database file, in a working directory of their own.
+// tessaland-cli download and verify, run as a user would, against a simulated cartridge and (in a
+// build with the database) a real database file, in a working directory of their own.
+#include "catalogue/SchemeCatalogue.h"
+#ifdef TESSALAND_WITH_DATABASE
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
+#endif
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
@@ -17,7 +19,10 @@ namespace {
 
 struct TransferCli : testing::Test {
     ProgramResult Cli(std::vector<std::string> arguments) {
-        arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", database});
+        arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
+#ifdef TESSALAND_WITH_DATABASE
+        arguments.insert(arguments.end(), {"--database", database});
+#endif
         return RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
     }
     std::vector<std::uint8_t> Rom(std::size_t size) {
@@ -41,6 +46,7 @@ struct TransferCli : testing::Test {
     std::string rom = dir.File("game.bin");
 };
 
+#ifdef TESSALAND_WITH_DATABASE
 TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     RomDatabase::Create(database);
     const auto image = Rom(8192);
@@ -68,6 +74,26 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     const std::array columns{RomColumn::Name};
     EXPECT_TRUE(opened.Lookup(FingerprintFile(rom), columns).has_value());
 }
+#else
+TEST_F(TransferCli, WithoutTheDatabaseTheSizeChoosesNothingIsWrittenBackAndDatabaseIsRefused) {
+    Rom(8192);
+    const ProgramResult result = Cli({"download", rom, "--verify"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<std::string> lines = SplitLines(result.out);
+    EXPECT_EQ(std::ranges::find(lines, "Data stored."), lines.end());
+    EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
+    EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
+    const auto codes = WrittenDeviceCodes();
+    ASSERT_EQ(codes.size(), 32u);
+    EXPECT_TRUE(
+        std::ranges::all_of(codes, [](int code) { return code == SchemeCatalogue::DeviceCodeFor(2); }));
+    EXPECT_FALSE(std::filesystem::exists(database));
+
+    const ProgramResult refused = Cli({"verify", rom, "--database", database});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_NE(refused.err.find("unknown option --database"), std::string::npos) << refused.err;
+}
+#endif
 
 TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFromTheCommandLine) {
     Rom(16384);
