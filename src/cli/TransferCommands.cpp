@@ -82,11 +82,14 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the command-line download: the type string when given, else by the file's size;
-// the database's choice is replaced.
-int CommandLineScheme(const std::optional<std::string>& scheme, const std::string& path) {
+// The scheme of the download: the type string when given; else identification's choice (the
+// database's Type, else the size), so that a registered multicart image goes with its multicart
+// scheme; the size when identification could not choose.
+int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
     if (scheme)
         return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
+    if (identified != SchemeCatalogue::kNoSelection)
+        return identified;
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
@@ -193,7 +196,8 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
     if (!session->Identify(path))
         return kExitFailure;
-    session->Page().SelectScheme(CommandLineScheme(parsed->Value("--scheme"), path));
+    session->Page().SelectScheme(
+        DownloadScheme(parsed->Value("--scheme"), session->Page().SelectedScheme(), path));
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
@@ -226,7 +230,8 @@ constexpr std::string_view kVerifyUsage =
 constexpr std::array kCommands{
     CliCommand{
         "download", kDownloadUsage,
-        "send FILE to the cartridge (scheme by TYPE, else by size); --incremental sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
+        "sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

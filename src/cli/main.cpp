@@ -5,6 +5,7 @@
 #include "cli/TransferCommands.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
+#include "cli/MulticartCommands.h"
 #endif
 
 #include <iostream>
@@ -17,6 +18,7 @@ std::vector<CliCommand> AllCommands() {
     std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
+    groups.push_back(MulticartCommands());
 #endif
     groups.push_back(TransferCommands());
     for (auto group : groups)

@@ -1,5 +1,7 @@
 #include "platform/BinaryFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -22,14 +24,23 @@ std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer
 }
 
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string ignored;
+    return ReplaceFileContents(path, bytes, ignored);
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, std::string& cause) {
     const std::string newPath = path + ".new";
     {
+        errno = 0;
         std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
-        if (!file)
+        if (!file) {
+            cause = std::strerror(errno ? errno : EIO);
             return false;
+        }
         file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         file.close();
         if (!file) {
+            cause = std::strerror(errno ? errno : EIO);
             std::error_code ignored;
             std::filesystem::remove(newPath, ignored);
             return false;
@@ -38,6 +49,7 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
     std::error_code failure;
     std::filesystem::rename(newPath, path, failure);
     if (failure) {
+        cause = failure.message();
         std::error_code ignored;
         std::filesystem::remove(newPath, ignored);
         return false;

@@ -1,5 +1,7 @@
 #include "platform/IniSettingsStorage.h"
 
+#include "platform/IniText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -63,13 +65,6 @@ std::optional<std::string> UnescapeValue(std::string_view text) {
     return value;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 } // namespace
 
 IniSettingsStorage::IniSettingsStorage(std::string filePath, std::string section)
@@ -116,16 +111,14 @@ void IniSettingsStorage::Parse(const std::string& content) {
 
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || line.front() == '[' || line.front() == ';' || line.front() == '#')
-            continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals == 0)
+        const auto entry = IniText::SplitEntry(line);
+        if (!entry)
             continue;
 
-        const std::string name(line.substr(0, equals));
+        const std::string name(entry->first);
         std::optional<std::string> text;
         if (complete)
-            text = UnescapeValue(line.substr(equals + 1));
+            text = UnescapeValue(entry->second);
         if (Entry* existing = Find(name))
             existing->text = std::move(text);
         else
@@ -200,14 +193,14 @@ std::string IniSettingsStorage::Compose() const {
 
 IniSettingsStorage::Entry* IniSettingsStorage::Find(std::string_view name) {
     for (Entry& entry : m_entries)
-        if (SameName(entry.name, name))
+        if (IniText::SameName(entry.name, name))
             return &entry;
     return nullptr;
 }
 
 const IniSettingsStorage::Entry* IniSettingsStorage::Find(std::string_view name) const {
     for (const Entry& entry : m_entries)
-        if (SameName(entry.name, name))
+        if (IniText::SameName(entry.name, name))
             return &entry;
     return nullptr;
 }

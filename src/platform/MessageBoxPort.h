@@ -2,7 +2,7 @@
 #include <string>
 
 /// The icon a message box shows.
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 /// The buttons a message box offers.
 enum class MessageButtons { Ok, YesNo };
 /// The button the user pressed.

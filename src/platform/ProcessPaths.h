@@ -20,4 +20,7 @@ std::string CurrentDirectory();
 /// The separator this platform joins paths with.
 char PathSeparator();
 
+/// Whether file names that differ only in letter case name different files on this platform.
+bool LetterCaseCounts();
+
 } // namespace ProcessPaths

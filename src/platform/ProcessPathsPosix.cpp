@@ -38,4 +38,9 @@ char PathSeparator() {
     return '/';
 }
 
+bool LetterCaseCounts() {
+    // Names that differ only in letter case are different files here.
+    return true;
+}
+
 } // namespace ProcessPaths

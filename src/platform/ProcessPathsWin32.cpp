@@ -31,4 +31,9 @@ char PathSeparator() {
     return '\\';
 }
 
+bool LetterCaseCounts() {
+    // The file system matches names ignoring letter case.
+    return false;
+}
+
 } // namespace ProcessPaths

@@ -58,7 +58,7 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
-    // Without --scheme the size decides: 8192 bytes give position 2.
+    // Without --scheme and without a database type the size decides: 8192 bytes give position 2.
     const auto codes = WrittenDeviceCodes();
     ASSERT_EQ(codes.size(), 32u);
     EXPECT_TRUE(

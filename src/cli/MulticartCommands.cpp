@@ -1,0 +1,189 @@
+#include "cli/MulticartCommands.h"
+
+#include "catalogue/IdentifyRom.h"
+#include "catalogue/RomDatabase.h"
+#include "catalogue/RomInfoView.h"
+#include "catalogue/RomPageView.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "cli/TerminalMessageBox.h"
+#include "multicart/AddRomFiles.h"
+#include "multicart/BuildMulticartImage.h"
+#include "multicart/MulticartInfoFile.h"
+#include "multicart/MulticartSelection.h"
+#include "multicart/NormaliseFilePath.h"
+#include "platform/ProcessPaths.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCreateValues{"--type", "--image", "--tv", "--database"};
+constexpr std::array<std::string_view, 1> kCreateFlags{"--force"};
+constexpr std::array<std::string_view, 1> kBuildValues{"--database"};
+
+std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
+                                     std::span<const std::string_view> values,
+                                     std::span<const std::string_view> flags, CliStreams& streams) {
+    std::string error;
+    std::optional<ParsedArguments> parsed = ParseArguments(arguments, values, flags, error);
+    if (!parsed)
+        streams.err << kCliName << ": " << error << '\n';
+    return parsed;
+}
+
+std::string DatabasePath(const ParsedArguments& parsed) {
+    return parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
+}
+
+/// The ROM page and the information page that the image's identification fills; not shown.
+class UnseenPages : public RomPageView, public RomInfoView {
+public:
+    void SetRomPath(const std::string&) override {}
+    void SetRomSizeText(const std::string&) override {}
+    void SelectScheme(int) override {}
+    void Refresh() override {}
+    RomRecord& CurrentRecord() override { return m_record; }
+
+private:
+    RomRecord m_record;
+};
+
+std::optional<TvStandard> TvNamed(const std::optional<std::string>& text) {
+    if (!text || *text == "PAL" || *text == "pal")
+        return TvStandard::Pal;
+    if (*text == "NTSC" || *text == "ntsc")
+        return TvStandard::Ntsc;
+    return std::nullopt;
+}
+
+int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kCreateValues, kCreateFlags, streams);
+    if (!parsed || parsed->positional.empty())
+        return kExitUsage;
+    const std::optional<int> type = MulticartTypeNamed(parsed->Value("--type").value_or(""));
+    const std::optional<TvStandard> tv = TvNamed(parsed->Value("--tv"));
+    const std::optional<std::string> image = parsed->Value("--image");
+    if (!type || !tv || !image) {
+        streams.err << kCliName
+                    << ": multicart create needs --type 4K|F8|F6|F4 and --image IMAGE; --tv is PAL or NTSC\n";
+        return kExitUsage;
+    }
+
+    MulticartSelection selection;
+    selection.SelectType(*type);
+    selection.RebuildEntryTable();
+    selection.SetImagePath(*image);
+    selection.SetTv(*tv);
+    selection.SetInfoFilePath(NormaliseFilePath(parsed->positional.front(), ".MUL"));
+    std::error_code ignored;
+    if (std::filesystem::exists(selection.InfoFilePath(), ignored) && !parsed->Flag("--force")) {
+        streams.err << kCliName << ": will not overwrite " << selection.InfoFilePath() << " (use --force)\n";
+        return kExitFailure;
+    }
+
+    TerminalMessageBox messages(streams.err);
+    RomDatabase database;
+    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+        return kExitFailure;
+    const std::span<const std::string> roms = std::span(parsed->positional).subspan(1);
+    if (!roms.empty())
+        streams.err << AddDroppedFiles(selection, roms, 1, database, messages) << '\n';
+
+    const InfoFileSave saved = SaveInfoFile(selection, messages);
+    if (saved.outcome != InfoFileSaveOutcome::Saved) {
+        streams.err << kCliName << ": cannot write " << selection.InfoFilePath() << ": " << saved.cause
+                    << '\n';
+        return kExitFailure;
+    }
+    streams.out << selection.InfoFilePath() << '\n';
+    return kExitSuccess;
+}
+
+bool LoadExisting(MulticartSelection& selection, const std::string& path, CliStreams& streams) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        streams.err << kCliName << ": no info file " << path << '\n';
+        return false;
+    }
+    selection.SetInfoFilePath(path);
+    LoadInfoFile(selection);
+    return true;
+}
+
+int RunShow(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.size() != 1)
+        return kExitUsage;
+    MulticartSelection selection;
+    if (!LoadExisting(selection, arguments.front(), streams))
+        return kExitFailure;
+    const MulticartType* type = selection.Type();
+    streams.out << "Type: " << (type ? type->listText : "") << '\n'
+                << "Image: " << selection.ImagePath() << '\n'
+                << "TV: " << (selection.Tv() == TvStandard::Ntsc ? "NTSC" : "PAL") << '\n';
+    for (int row = 1; row <= selection.LastEntryRow(); ++row) {
+        const MulticartEntry& entry = selection.Entry(row);
+        if (!entry.filePath.empty())
+            streams.out << row << '\t' << entry.menuName << '\t' << entry.filePath << '\n';
+    }
+    return kExitSuccess;
+}
+
+int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kBuildValues, {}, streams);
+    if (!parsed || parsed->positional.size() != 1)
+        return kExitUsage;
+    MulticartSelection selection;
+    if (!LoadExisting(selection, parsed->positional.front(), streams))
+        return kExitFailure;
+
+    TerminalMessageBox messages(streams.err);
+    RomDatabase database;
+    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+        return kExitFailure;
+    if (selection.ImagePath().empty()) {
+        streams.err << kCliName << ": the info file names no image path\n";
+        return kExitFailure;
+    }
+    UnseenPages pages;
+    const std::string lastDownloadedPath;
+    int scheme = SchemeCatalogue::kNoSelection;
+    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme};
+    const MulticartBuildResult result =
+        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification);
+    if (!result.written)
+        return kExitFailure;
+    streams.out << "MD5: " << result.fingerprint << '\n' << "Size: " << result.size << " Bytes.\n";
+    return kExitSuccess;
+}
+
+int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
+    if (arguments.empty())
+        return kExitUsage;
+    const std::string& sub = arguments.front();
+    if (sub == "create")
+        return RunCreate(arguments.subspan(1), streams);
+    if (sub == "show")
+        return RunShow(arguments.subspan(1), streams);
+    if (sub == "build")
+        return RunBuild(arguments.subspan(1), streams);
+    streams.err << kCliName << ": unknown multicart command '" << sub << "'\n";
+    return kExitUsage;
+}
+
+constexpr std::array kCommands{
+    CliCommand{
+        "multicart",
+        "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
+        "| show INFO.mul | build INFO.mul [--database PATH]",
+        "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
+        "image, TV standard and used rows; build: write, register and identify its image (menu templates "
+        "from the working directory)",
+        RunMulticart},
+};
+
+} // namespace
+
+std::span<const CliCommand> MulticartCommands() {
+    return kCommands;
+}

@@ -1,0 +1,99 @@
+#include "multicart/MulticartInfoFile.h"
+
+#include "multicart/MenuName.h"
+#include "multicart/MulticartSelection.h"
+#include "multicart/NormaliseFilePath.h"
+#include "platform/MessageBoxPort.h"
+#include "platform/PathParts.h"
+#include "platform/ProfileFile.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr std::string_view kSection = "IMAGES";
+constexpr std::size_t kShortValueBuffer = 20;
+constexpr std::size_t kImagePathBuffer = 1000;
+constexpr std::size_t kRowValueBuffer = 500;
+
+std::string RowKey(const char* prefix, int row) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%s%03d", prefix, row);
+    return key;
+}
+
+void EmptySelection(MulticartSelection& selection) {
+    selection.ClearAllEntries();
+    selection.SetInfoFilePath(FolderOfPath(selection.InfoFilePath()));
+    selection.SetImagePath(FolderOfPath(selection.ImagePath()));
+}
+
+} // namespace
+
+InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+    if (!selection.Type()) {
+        messages.Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
+                       MessageButtons::Ok});
+        return {InfoFileSaveOutcome::NoType, {}};
+    }
+    selection.SetInfoFilePath(NormaliseFilePath(selection.InfoFilePath(), ".MUL"));
+    const std::string& path = selection.InfoFilePath();
+
+    ProfileFile file = ProfileFile::Load(path);
+    file.SetString(kSection, "TYPE", std::to_string(selection.TypeIndex()));
+    file.SetString(kSection, "BINPATH", selection.ImagePath());
+    file.SetString(kSection, "TVTYPE", selection.Tv() == TvStandard::Ntsc ? "NTSC" : "PAL");
+    for (int row = 1; row <= selection.LastEntryRow(); ++row) {
+        file.SetString(kSection, RowKey("Menu", row), selection.Entry(row).menuName);
+        file.SetString(kSection, RowKey("File", row), selection.Entry(row).filePath);
+    }
+    std::string cause;
+    if (!file.Save(path, cause))
+        return {InfoFileSaveOutcome::WriteFailed, cause};
+    return {InfoFileSaveOutcome::Saved, {}};
+}
+
+void LoadInfoFile(MulticartSelection& selection) {
+    const ProfileFile file = ProfileFile::Load(selection.InfoFilePath());
+    const std::string type = file.GetString(kSection, "TYPE", "0", kShortValueBuffer);
+    if (type.size() == 1 && type[0] >= '0' && type[0] <= '3')
+        selection.SelectType(type[0] - '0');
+    selection.SetImagePath(file.GetString(kSection, "BINPATH", "", kImagePathBuffer));
+    selection.SetTv(file.GetString(kSection, "TVTYPE", "PAL", kShortValueBuffer) == "NTSC" ? TvStandard::Ntsc
+                                                                                           : TvStandard::Pal);
+    selection.RebuildEntryTable();
+    for (int row = 1; row <= selection.LastEntryRow(); ++row) {
+        const std::string name = file.GetString(kSection, RowKey("Menu", row), "", kRowValueBuffer);
+        selection.SetEntry(row, name.substr(0, kMenuNameLength),
+                           file.GetString(kSection, RowKey("File", row), "", kRowValueBuffer));
+    }
+}
+
+bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+    if (selection.HasContent()) {
+        const MessageAnswer answer = messages.Show(
+            {kInfoFileQuestionCaption,
+             "Do you really want to create a new Multicart Info File ? All current selections will "
+             "be lost !",
+             MessageIcon::Question, MessageButtons::YesNo});
+        if (answer != MessageAnswer::Yes)
+            return false;
+    }
+    EmptySelection(selection);
+    return true;
+}
+
+void DeleteInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+    const std::string& path = selection.InfoFilePath();
+    const MessageAnswer answer =
+        messages.Show({kInfoFileQuestionCaption,
+                       "Do you really want to delete Multicart Info File " + BaseNameOfPath(path) + " ?",
+                       MessageIcon::Question, MessageButtons::YesNo});
+    if (answer == MessageAnswer::Yes && !path.empty()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(path, ignored))
+            std::filesystem::remove(path, ignored);
+    }
+    EmptySelection(selection);
+}

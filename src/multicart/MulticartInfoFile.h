@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+class MessageBoxPort;
+class MulticartSelection;
+
+/// How Save ended.
+enum class InfoFileSaveOutcome { Saved, NoType, WriteFailed };
+
+struct InfoFileSave {
+    InfoFileSaveOutcome outcome;
+    std::string cause; ///< the system's cause when the file could not be written
+};
+
+/// The caption of the questions of New and Delete: the application's title.
+inline constexpr const char* kInfoFileQuestionCaption = "Morravine Tessaland";
+
+/// The .mul info file of a multicart selection: section IMAGES with TYPE, BINPATH, TVTYPE and one
+/// Menu%03d and File%03d pair per entry row. Keys of other sections, unknown keys and rows of a larger
+/// type saved before stay in the file.
+
+/// Save: makes the info-file path a full path with ".MUL" and writes every row of the current type
+/// into it. Without a type it shows the message and writes nothing.
+InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxPort& messages);
+
+/// Load: reads the file at the info-file path into the selection (type, image path, TV standard,
+/// then the rows of the type after the table is rebuilt). A missing file gives the defaults.
+void LoadInfoFile(MulticartSelection& selection);
+
+/// New: after a Yes (asked only when the selection has content) empties every row and cuts both paths
+/// back to their folders. Nothing is written. False when the user said No.
+bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages);
+
+/// Delete: asks, deletes the file on Yes (a failure is not reported), and in any case empties the
+/// selection as New does.
+void DeleteInfoFile(MulticartSelection& selection, MessageBoxPort& messages);

@@ -1,0 +1,105 @@
+// tessaland-cli multicart, run as a user would: create an info file, show it, build the image and
+// download it to a simulated cartridge with its multicart scheme, all against a real database.
+#include "catalogue/RomDatabase.h"
+#include "catalogue/RomFingerprint.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "support/RunProgram.h"
+#include "support/SimulatedCartridge.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+struct MulticartCli : testing::Test {
+    void SetUp() override { RomDatabase::Create(database); }
+
+    ProgramResult Cli(const std::vector<std::string>& arguments) {
+        return RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
+    }
+    std::string Rom(const std::string& name, std::size_t size, std::uint8_t seed) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = std::uint8_t(seed + i * 13);
+        const std::string path = dir.File(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    TempDir dir;
+    std::string database = dir.File("vcsbase.mdb");
+};
+
+TEST_F(MulticartCli, CreateShowBuildAndDownload) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string big = Rom("big.bin", 16384, 2);
+    const std::string sky = Rom("Sky-Hop.bin", 2048, 3);
+    const std::string image = dir.File("out/Multi.bin");
+    std::filesystem::create_directory(dir.File("out"));
+
+    ProgramResult create = Cli({"multicart", "create", "Games", "--type", "f8", "--image", image, "--tv",
+                                "NTSC", "--database", database, duel, big, sky});
+    ASSERT_EQ(create.exitStatus, 0) << create.err;
+    const std::string info = dir.File("Games.MUL");
+    EXPECT_EQ(create.out, info + "\n");
+    EXPECT_EQ(create.err, "Could not add 1 File(s) with a wrong file size.\n");
+
+    create = Cli({"multicart", "create", info, "--type", "4K", "--image", image, "--database", database});
+    EXPECT_EQ(create.exitStatus, 1);
+    EXPECT_EQ(create.err, "tessaland-cli: will not overwrite " + info + " (use --force)\n");
+
+    // No name at all: ".MUL" in the working directory, as Save names it.
+    const ProgramResult unnamed =
+        Cli({"multicart", "create", "", "--type", "4K", "--image", image, "--database", database});
+    EXPECT_EQ(unnamed.out, dir.File(".MUL") + "\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".MUL")));
+
+    const ProgramResult show = Cli({"multicart", "show", info});
+    ASSERT_EQ(show.exitStatus, 0) << show.err;
+    EXPECT_EQ(SplitLines(show.out), (std::vector<std::string>{"Type: F8", "Image: " + image, "TV: NTSC",
+                                                              "1\tDUEL\t" + duel, "2\tSKY-HOP\t" + sky}));
+
+    const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
+    ASSERT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(build.err,
+              "tessaland-cli: :-): The multicart image was created and registered in database !\n");
+    const std::string fingerprint = FingerprintFile(image);
+    EXPECT_EQ(SplitLines(build.out), (std::vector<std::string>{"MD5: " + fingerprint, "Size: 24576 Bytes."}));
+    EXPECT_EQ(std::filesystem::file_size(image), 24576u);
+    EXPECT_EQ(ReadFileBytes(image).at(0x1000 + 0x7FE), 0x80);
+
+    SimulatedCartridge cart;
+    const ProgramResult download =
+        Cli({"download", image, "--database", database, "--port", cart.DevicePath(), "--verify"});
+    ASSERT_EQ(download.exitStatus, 0) << download.err << download.out;
+    EXPECT_EQ(SplitLines(download.out).back(), "24576 Bytes read. Verify OK.");
+    const int scheme = SchemeCatalogue::PositionForType("MCF8").value();
+    for (const LoggedFrame& frame : cart.Frames())
+        if (frame.operation == "write") {
+            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(scheme));
+        }
+}
+
+TEST_F(MulticartCli, BuildRefusalsAndUsage) {
+    const std::string info = dir.File("bad.mul");
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +
+                        "\r\nFile001=" + dir.File("gone.bin") + "\r\nMenu001=GONE\r\n");
+    const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
+    EXPECT_EQ(build.exitStatus, 1);
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(build.err, "tessaland-cli: File not found.: Could not find Image " + dir.File("gone.bin") +
+                             "\ntessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
+                             "Binary could not be "
+                             "written.\n");
+
+    EXPECT_EQ(Cli({"multicart", "show", dir.File("none.mul")}).exitStatus, 1);
+    EXPECT_EQ(Cli({"multicart", "create", "x.mul", "--type", "F5", "--image", "x.bin"}).exitStatus, 2);
+    EXPECT_EQ(Cli({"multicart", "create", "x.mul", "--type", "F8"}).exitStatus, 2);
+    EXPECT_EQ(Cli({"multicart", "frobnicate"}).exitStatus, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.mul")));
+}
+
+} // namespace
