@@ -46,15 +46,21 @@ struct TransferCli : testing::Test {
     std::string rom = dir.File("game.bin");
 };
 
+// A build without the database identifies by the file alone: nothing is written back, and it
+// knows no --database.
+TEST_F(TransferCli, DownloadVerifiesAndWritesBackWhereTheBuildHasTheDatabase) {
 #ifdef TESSALAND_WITH_DATABASE
-TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
+    constexpr bool withDatabase = true;
     RomDatabase::Create(database);
+#else
+    constexpr bool withDatabase = false;
+#endif
     const auto image = Rom(8192);
     const ProgramResult result = Cli({"download", rom, "--verify"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
 
     const std::vector<std::string> lines = SplitLines(result.out);
-    EXPECT_EQ(lines.front(), "Data stored.");
+    EXPECT_EQ(lines.front() == "Data stored.", withDatabase) << result.out;
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
@@ -67,33 +73,20 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
 
+#ifdef TESSALAND_WITH_DATABASE
     // The write-back added the file's row.
     RomDatabase opened;
     FakeMessageBox messages;
     ASSERT_EQ(opened.Open(database, messages), DatabaseOpenOutcome::Writable);
     const std::array columns{RomColumn::Name};
     EXPECT_TRUE(opened.Lookup(FingerprintFile(rom), columns).has_value());
-}
 #else
-TEST_F(TransferCli, WithoutTheDatabaseTheSizeChoosesNothingIsWrittenBackAndDatabaseIsRefused) {
-    Rom(8192);
-    const ProgramResult result = Cli({"download", rom, "--verify"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    const std::vector<std::string> lines = SplitLines(result.out);
-    EXPECT_EQ(std::ranges::find(lines, "Data stored."), lines.end());
-    EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
-    EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
-    const auto codes = WrittenDeviceCodes();
-    ASSERT_EQ(codes.size(), 32u);
-    EXPECT_TRUE(
-        std::ranges::all_of(codes, [](int code) { return code == SchemeCatalogue::DeviceCodeFor(2); }));
     EXPECT_FALSE(std::filesystem::exists(database));
-
     const ProgramResult refused = Cli({"verify", rom, "--database", database});
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_NE(refused.err.find("unknown option --database"), std::string::npos) << refused.err;
-}
 #endif
+}
 
 TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFromTheCommandLine) {
     Rom(16384);
