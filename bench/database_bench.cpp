@@ -5,7 +5,7 @@
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/SqliteStatement.h"
 #include "catalogue/SqliteTransaction.h"
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,13 +4,13 @@
 // process's peak memory.
 // usage: multicart_bench [RUNS]
 #include "catalogue/IdentifyRom.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartSelection.h"
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class Quiet : public MessageBoxPort, public RomPageView, public RomInfoView {
+class Quiet : public MessageBoxPort, public RomChoicePort, public RomInfoPort {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         if (message.caption != ":-)")
@@ -32,10 +32,12 @@ public:
     }
     void SetRomPath(const std::string&) override {}
     void SetRomSizeText(const std::string&) override {}
-    void SelectScheme(int) override {}
+    void SelectScheme(int position) override { scheme = position; }
+    int SelectedScheme() const override { return scheme; }
     void Refresh() override {}
     RomRecord& CurrentRecord() override { return record; }
     RomRecord record;
+    int scheme = -1;
 };
 
 } // namespace

@@ -4,12 +4,12 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/InfoWriteBack.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "cart/WriteBackPort.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +26,10 @@ constexpr double kVerifyLineBytes = kSectors * 264.0; // request, 0xFE, data, ch
 
 class Page : public RomPagePort {
 public:
+    void SetRomPath(const std::string&) override {}
+    void SetRomSizeText(const std::string&) override {}
+    void SelectScheme(int) override {}
+    void Refresh() override {}
     std::string DownloadButtonText() const override { return m_download; }
     void SetDownloadButtonText(const std::string& text) override { m_download = text; }
     std::string VerifyButtonText() const override { return m_verify; }
@@ -42,7 +46,7 @@ private:
     std::string m_download = "Download", m_verify = "Verify";
 };
 
-class Progress : public ProgressSink {
+class Progress : public ProgressPort {
 public:
     void SetRange(std::int32_t, std::int32_t) override {}
     void SetPosition(std::int32_t) override {}
@@ -52,7 +56,7 @@ public:
     std::string text;
 };
 
-class Options : public JobOptions {
+class Options : public JobOptionsPort {
 public:
     bool IncrementalDownload() const override { return incremental; }
     bool AutoVerify() const override { return false; }
@@ -61,13 +65,13 @@ public:
     bool incremental = false;
 };
 
-class NoWriteBack : public InfoWriteBack {
+class NoWriteBack : public WriteBackPort {
 public:
     bool DatabaseWritable() const override { return false; }
     void WriteInfoToDatabase() override {}
 };
 
-class Silent : public MessageBoxPort, public ConnectionDisplay {
+class Silent : public MessageBoxPort, public ConnectionPort {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         std::fprintf(stderr, "transfer_bench: %s\n", message.text.c_str());

@@ -1,11 +1,8 @@
 #include "app/MainApp.h"
 
-#include "app/CartridgeJobLinks.h"
-#include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
-#include "app/MainWindowConnectionDisplay.h"
-#include "app/ProgramLocation.h"
 #include "platform/PathParts.h"
+#include "shell/ProgramLocation.h"
 
 MainApp::MainApp(std::string executablePath, std::string configFolder)
     : m_executablePath(std::move(executablePath)),
@@ -26,48 +23,22 @@ int MainApp::Run(const std::string& commandLineText) {
     m_recentFiles.Load();
     m_state.commandLineText = commandLineText;
 
-    m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles);
+    m_services = std::make_unique<MainWindowServices>(
+        m_state, m_database, m_messages, [this] { return m_pump.Pump(); }, PortTable::FromEnvironment());
+    m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
-    LinkCartridge();
-    LinkCatalogue();
-    LinkJobs();
-    m_mainDialog->SetOpenDocumentHook([this](const std::string& path) { OpenDocumentFile(path); });
+    m_services->Attach(*m_mainDialog);
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
-    m_jobLinks.reset();
-    m_link.reset();
-    m_connectionDisplay.reset();
     m_mainDialog.reset();
-    m_catalogueLinks.reset();
+    m_services.reset();
     return 0;
 }
 
 bool MainApp::OpenDatabase() {
     return m_database.Open(m_state.databasePath, m_messages) != DatabaseOpenOutcome::Quit;
-}
-
-void MainApp::LinkCartridge() {
-    m_connectionDisplay = std::make_unique<MainWindowConnectionDisplay>(*m_mainDialog);
-    m_link = std::make_unique<CartridgeLink>(
-        PortTable::FromEnvironment(), *m_connectionDisplay, [this] { return m_pump.Pump(); }, m_stopwatch);
-    MainDialog::Links links;
-    links.probe = [this] { return m_link->Probe(); };
-    links.connectionMessage = [this] { return m_link->ConnectionMessage(); };
-    m_mainDialog->SetLinks(std::move(links));
-}
-
-void MainApp::LinkJobs() {
-    m_jobLinks = std::make_unique<CartridgeJobLinks>(*m_mainDialog, *m_link, m_database, *m_catalogueLinks,
-                                                     m_state, m_messages, [this] { return m_pump.Pump(); });
-    m_jobLinks->Attach();
-}
-
-void MainApp::LinkCatalogue() {
-    m_catalogueLinks = std::make_unique<CatalogueLinks>(*m_mainDialog, m_database, m_state, m_messages,
-                                                        [this] { return m_pump.Pump(); });
-    m_catalogueLinks->Attach();
 }
 
 bool MainApp::OpenDocumentFile(const std::string& path) {

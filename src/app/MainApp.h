@@ -1,20 +1,16 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/RecentFileList.h"
-#include "cart/CartridgeLink.h"
+#include "app/MainWindowServices.h"
 #include "catalogue/RomDatabase.h"
 #include "platform/IniSettingsStorage.h"
-#include "platform/Stopwatch.h"
+#include "shell/AppState.h"
+#include "shell/RecentFileList.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtMessagePump.h"
 
 #include <memory>
 #include <string>
 
-class CartridgeJobLinks;
-class CatalogueLinks;
 class MainDialog;
-class MainWindowConnectionDisplay;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
 /// the main window modally. One per process.
@@ -37,17 +33,11 @@ public:
     MainDialog* Window() const { return m_mainDialog.get(); }
     RomDatabase& Database() { return m_database; }
     /// The cartridge link; exists while the main window does.
-    CartridgeLink* Link() const { return m_link.get(); }
+    CartridgeLink* Link() const { return m_services ? m_services->Link() : nullptr; }
 
 private:
     /// The ROM database's open policy; false when the user chose not to go on without it.
     bool OpenDatabase();
-    /// Gives the main window the cartridge link: discovery, Device > Connect, the connection status.
-    void LinkCartridge();
-    /// Gives the main window identification and the write-back against the ROM database.
-    void LinkCatalogue();
-    /// Gives the window the download and verify jobs.
-    void LinkJobs();
 
     std::string m_executablePath;
     AppState m_state;
@@ -57,10 +47,6 @@ private:
     RecentFileList m_recentFiles;
     QtMessageBoxes m_messages;
     QtMessagePump m_pump;
-    Stopwatch m_stopwatch;
+    std::unique_ptr<MainWindowServices> m_services;
     std::unique_ptr<MainDialog> m_mainDialog;
-    std::unique_ptr<MainWindowConnectionDisplay> m_connectionDisplay;
-    std::unique_ptr<CartridgeLink> m_link;
-    std::unique_ptr<CatalogueLinks> m_catalogueLinks;
-    std::unique_ptr<CartridgeJobLinks> m_jobLinks;
 };

@@ -1,9 +1,6 @@
 #include "app/MainDialog.h"
 
 #include "app/AboutDialog.h"
-#include "app/CommandLine.h"
-#include "app/QuickPicks.h"
-#include "app/SettingsStore.h"
 #include "app/SystemMenu.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/CPP_Database.h"
@@ -17,6 +14,9 @@
 #include "resources/DialogTables.h"
 #include "resources/MenuTable.h"
 #include "resources/ResourceIds.h"
+#include "shell/CommandLine.h"
+#include "shell/QuickPicks.h"
+#include "shell/SettingsStore.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogBuilder.h"
 #include "ui/FileChooser.h"
@@ -84,9 +84,9 @@ int RetryCountOf(MainCommand command) {
 } // namespace
 
 MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
-                       QWidget* parent)
+                       WindowServicesPort& services, QWidget* parent)
     : QDialog(parent), m_state(state), m_settingsStorage(settingsStorage), m_recentFiles(recentFiles),
-      m_messages(this), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this)),
+      m_messages(this), m_services(services), m_menuBar(new QMenuBar(this)), m_client(new QWidget(this)),
       m_romCommands(state.settings, *this, m_messages) {
     const DialogTemplate& dialog = DialogTables::MainDialog();
     setObjectName(DialogBuilder::ControlName(dialog.id));
@@ -121,26 +121,11 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
     connect(m_romPage, &CPP_Rom::IncrementalClicked, this, &MainDialog::SetIncrementalDownload);
     connect(m_romPage, &CPP_Rom::SelectRomRequested, this,
             [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
-    connect(m_romPage, &CPP_Rom::DownloadRequested, this, &MainDialog::RunDownloadCommand);
-    connect(m_romPage, &CPP_Rom::VerifyRequested, this, &MainDialog::RunVerifyCommand);
     connect(m_romPage, &CPP_Rom::QuickPickClicked, this,
             [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
     connect(m_romPage, &CPP_Rom::RightClicked, this,
             [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
     connect(m_infoPage, &CPP_Database::SaveClicked, this, &MainDialog::WriteInfoToDatabaseRequested);
-
-    m_links.probe = [this] {
-        ShowConnectionIndicator(false);
-        return false;
-    };
-    m_links.connectionMessage = [] { return std::string(); };
-    m_links.identifyRom = [this](const std::string& path) {
-        if (path.empty())
-            return;
-        m_state.settings.romFileText = path;
-        m_romPage->ValuesToControls();
-    };
-    m_openDocument = [this](const std::string& path) { OpenFileAndDownload(path); };
 }
 
 MainDialog::~MainDialog() {
@@ -149,23 +134,6 @@ MainDialog::~MainDialog() {
     delete m_romPage;
     delete m_infoPage;
     delete m_multicartPage;
-}
-
-void MainDialog::SetLinks(Links links) {
-    if (links.probe)
-        m_links.probe = std::move(links.probe);
-    if (links.connectionMessage)
-        m_links.connectionMessage = std::move(links.connectionMessage);
-    if (links.identifyRom)
-        m_links.identifyRom = std::move(links.identifyRom);
-    if (links.download)
-        m_links.download = std::move(links.download);
-    if (links.verify)
-        m_links.verify = std::move(links.verify);
-}
-
-void MainDialog::SetOpenDocumentHook(std::function<void(const std::string&)> hook) {
-    m_openDocument = std::move(hook);
 }
 
 void MainDialog::BuildMenu() {
@@ -224,7 +192,7 @@ void MainDialog::RebuildRecentFileEntries() {
         auto* action = new QAction(TextCodec::ToQt(m_recentFiles.MenuText(i)), m_fileMenu);
         action->setObjectName(QString::number(static_cast<int>(MainCommand::RecentFile) + int(i)));
         const std::string path = entries[i];
-        connect(action, &QAction::triggered, this, [this, path] { m_openDocument(path); });
+        connect(action, &QAction::triggered, this, [this, path] { OpenFileAndDownload(path); });
         m_fileMenu->insertAction(before, action);
         m_recentActions.push_back(action);
     }
@@ -243,7 +211,7 @@ void MainDialog::Initialise() {
     if (!aboutItem.empty())
         SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
 
-    m_cartridgeFoundAtStart = m_links.probe();
+    m_cartridgeFoundAtStart = m_services.ProbeCartridge();
 
     setWindowIcon(Bitmaps::ApplicationIcon());
     m_connected->SetImage(Bitmaps::Load(ResourceIds::kBitmapConnected), kIndicatorFrameWidth);
@@ -299,7 +267,7 @@ void MainDialog::TransferValuesToControls() {
 }
 
 void MainDialog::IdentifyRomFile(const std::string& path) {
-    m_links.identifyRom(path);
+    m_services.IdentifyRom(path);
 }
 
 void MainDialog::RunCommandLineDownload(bool romReadable) {
@@ -334,7 +302,7 @@ void MainDialog::done(int result) {
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
-    if (m_runningJobs > 0) {
+    if (m_services.JobRunning()) {
         m_closeRequestedDuringJob = true;
         event->ignore();
         return;
@@ -364,7 +332,7 @@ void MainDialog::RunCommand(MainCommand command) {
         break;
     case MainCommand::Exit:
         // During a job, Exit ends it as the close box does, and the window closes after it.
-        if (m_runningJobs > 0) {
+        if (m_services.JobRunning()) {
             m_closeRequestedDuringJob = true;
             break;
         }
@@ -372,7 +340,7 @@ void MainDialog::RunCommand(MainCommand command) {
         accept();
         break;
     case MainCommand::Connect:
-        m_links.probe();
+        m_services.ProbeCartridge();
         ShowConnectionStatus(ConnectionMessage());
         break;
     case MainCommand::ImportPro:
@@ -428,15 +396,11 @@ void MainDialog::ShowAbout() {
 }
 
 std::string MainDialog::ConnectionMessage() const {
-    return m_links.connectionMessage();
-}
-
-void MainDialog::SetProgressRange(std::int32_t low, std::int32_t high) {
-    m_statusBar->SetRange32(low, high);
+    return m_services.ConnectionMessage();
 }
 
 void MainDialog::SetProgressPosition(std::int32_t position, bool repaintNow) {
-    m_statusBar->SetPosition(position);
+    m_statusBar->SetPos(position);
     if (repaintNow)
         m_statusBar->repaint();
 }
@@ -445,12 +409,8 @@ void MainDialog::SetProgressText(const std::string& text) {
     m_statusBar->SetStatusText(TextCodec::ToQt(text));
 }
 
-void MainDialog::RepaintStatusBar() {
-    m_statusBar->repaint();
-}
-
 void MainDialog::ShowConnectionStatus(const std::string& message) {
-    m_statusBar->SetPosition(0);
+    m_statusBar->SetPos(0);
     m_statusBar->repaint();
     m_statusBar->SetGradient(kConnectionGradient);
     m_statusBar->SetTextColours(Qt::white, Qt::black);
@@ -472,26 +432,42 @@ int MainDialog::OpenFileAndDownload(const std::string& path) {
     return 0;
 }
 
-void MainDialog::RunDownloadCommand() {
-    RunJob(m_links.download);
+void MainDialog::CloseAfterJob() {
+    m_closeRequestedDuringJob = false;
+    close();
 }
 
-void MainDialog::RunVerifyCommand() {
-    RunJob(m_links.verify);
+void MainDialog::ShowIndicator(ConnectionIndicator indicator) {
+    ShowConnectionIndicator(indicator == ConnectionIndicator::Connected);
 }
 
-void MainDialog::RunJob(const std::function<void()>& job) {
-    if (!job)
-        return;
-    ++m_runningJobs;
-    job();
-    --m_runningJobs;
-    // A close asked for meanwhile waits for the outermost job, which has written LastImage.bin and
-    // closed the port by now.
-    if (m_runningJobs == 0 && m_closeRequestedDuringJob) {
-        m_closeRequestedDuringJob = false;
-        close();
-    }
+bool MainDialog::IncrementalDownload() const {
+    return m_state.settings.incrementalDownload != 0;
+}
+
+bool MainDialog::AutoVerify() const {
+    return m_state.settings.autoVerify != 0;
+}
+
+int MainDialog::RetryCount() const {
+    return m_state.settings.retryCount;
+}
+
+void MainDialog::ReadPages() {
+    // The main window keeps no fields of its own besides the ROM page's.
+    m_romPage->ControlsToValues();
+    m_infoPage->ControlsToValues();
+}
+
+const RomRecord& MainDialog::CurrentRecord() {
+    return m_infoPage->CurrentRecord();
+}
+
+void MainDialog::ShowStored(const std::string& text) {
+    SetProgressText(text);
+    m_romPage->ValuesToControls();
+    update();
+    m_services.PumpMessages();
 }
 
 bool MainDialog::RunGuarded(const std::function<void()>& command) {

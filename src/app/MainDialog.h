@@ -1,10 +1,14 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/RecentFileList.h"
-#include "app/RomPageCommands.h"
-#include "app/RomPageHost.h"
+#include "app/WindowServicesPort.h"
+#include "cart/ConnectionPort.h"
+#include "cart/JobOptionsPort.h"
+#include "catalogue/WriteBackPagesPort.h"
 #include "platform/SettingsStorage.h"
 #include "resources/MenuCommands.h"
+#include "shell/AppState.h"
+#include "shell/RecentFileList.h"
+#include "shell/RomPageCommands.h"
+#include "shell/RomPageCommandsPort.h"
 #include "ui/QtMessageBoxes.h"
 
 #include <QDialog>
@@ -28,9 +32,14 @@ class StatusProgressBar;
 class TabPageHost;
 
 /// The application's one top-level window (dialog 102): the menu, the three pages in the tab host, the
-/// status strip and the connection indicators. It routes the menu's commands and drops, reports the
-/// long operations' progress, runs the ROM page's commands and saves the settings when the user closes it.
-class MainDialog : public QDialog, private RomPageHost {
+/// status strip and the connection indicators. It routes the menu's commands and drops, shows the
+/// connection, keeps the job options, runs the ROM page's commands and saves the settings when the user
+/// closes it.
+class MainDialog : public QDialog,
+                   public ConnectionPort,
+                   public JobOptionsPort,
+                   public WriteBackPagesPort,
+                   private RomPageCommandsPort {
     Q_OBJECT
 
 public:
@@ -39,28 +48,11 @@ public:
     /// The longest dropped path the ROM page takes, its terminating NUL included.
     static constexpr std::size_t kDropPathBuffer = 1000;
 
-    /// What the main window uses of the cartridge link and the ROM identification.
-    struct Links {
-        /// Looks for the cartridge on the ports; shows the outcome through ShowConnectionIndicator.
-        std::function<bool()> probe;
-        /// The text that describes the connection.
-        std::function<std::string()> connectionMessage;
-        /// Identifies a ROM file and shows it on the pages; does nothing for an empty path. Throws
-        /// FileError for a file that cannot be read, which ends the command that chose it.
-        std::function<void(const std::string&)> identifyRom;
-        /// The Download button handler: the record's write-back, then the download job and its retries.
-        std::function<void()> download;
-        /// The Verify button handler: the verify job.
-        std::function<void()> verify;
-    };
-
+    /// services: the cartridge, identification and the pump; they are joined to the window afterwards
+    /// (MainWindowServices::Attach).
     MainDialog(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
-               QWidget* parent = nullptr);
+               WindowServicesPort& services, QWidget* parent = nullptr);
     ~MainDialog() override;
-
-    void SetLinks(Links links);
-    /// Called for a chosen recent-file entry; the application's open-document hook.
-    void SetOpenDocumentHook(std::function<void(const std::string&)> hook);
 
     /// Everything the window does before the user sees it, ending with the command-line download.
     void Initialise();
@@ -68,13 +60,11 @@ public:
     bool EndedByInitialisation() const { return m_endedByInitialisation; }
     bool CartridgeFoundAtStart() const { return m_cartridgeFoundAtStart; }
 
-    // The status strip, for every long operation.
-    void SetProgressRange(std::int32_t low, std::int32_t high);
+    // The status strip; the jobs drive it as their progress port (StatusBar()).
     void SetProgressPosition(std::int32_t position, bool repaintNow);
     void SetProgressText(const std::string& text);
-    void RepaintStatusBar();
     /// Position 0, the blue gradient, white over black text, and the connection message.
-    void ShowConnectionStatus(const std::string& message);
+    void ShowConnectionStatus(const std::string& message) override;
 
     /// Makes exactly one indicator visible: 1057 when found, 1058 when not.
     void ShowConnectionIndicator(bool found);
@@ -88,12 +78,25 @@ public:
     /// Sets the incremental-download option, its check mark and the ROM page's check box together.
     void SetIncrementalDownload(bool on);
 
-    /// The Download button handler (button 1003, menu 139, quick picks, Auto download, message 0x590).
-    void RunDownloadCommand();
-    /// The Verify button handler: Verify button 1005 and menu command 140.
-    void RunVerifyCommand();
     /// The window was asked to close while a job ran: the job ends as by Abort, then the window closes.
     bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
+    /// The close that waited for the outermost job.
+    void CloseAfterJob();
+
+    // ConnectionPort: the indicators 1057 and 1058 and the window's repaint.
+    void ShowIndicator(ConnectionIndicator indicator) override;
+    void RepaintWindow() override { update(); }
+
+    // JobOptionsPort: the options as the settings, the menu's check marks and check box 1060 keep them.
+    bool IncrementalDownload() const override;
+    bool AutoVerify() const override;
+    int RetryCount() const override;
+    void SwitchIncrementalDownloadOff() override { SetIncrementalDownload(false); }
+
+    // WriteBackPagesPort: the ROM page and the ROM information page, and the status strip.
+    void ReadPages() override;
+    const RomRecord& CurrentRecord() override;
+    void ShowStored(const std::string& text) override;
 
     StatusProgressBar& StatusBar() const { return *m_statusBar; }
     TabPageHost& Tabs() const { return *m_tabs; }
@@ -136,11 +139,9 @@ private:
     /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
     /// ROM page keeps showing what it showed. False when it ended so.
     bool RunGuarded(const std::function<void()>& command);
-    /// Runs a download or verify handler, counting it as running while it is on the call stack.
-    void RunJob(const std::function<void()>& job);
     void ReportFileError(const FileError& error);
 
-    // RomPageHost: what the ROM page's commands use of the window.
+    // RomPageCommandsPort: what the ROM page's commands use of the window.
     void ReadRomPage() override;
     void ShowRomPage() override;
     void ResetProgress() override;
@@ -156,8 +157,7 @@ private:
     SettingsStorage& m_settingsStorage;
     RecentFileList& m_recentFiles;
     QtMessageBoxes m_messages;
-    Links m_links;
-    std::function<void(const std::string&)> m_openDocument;
+    WindowServicesPort& m_services;
 
     QMenuBar* m_menuBar;
     QWidget* m_client;
@@ -177,7 +177,6 @@ private:
     bool m_endedByInitialisation = false;
     bool m_cartridgeFoundAtStart = false;
     bool m_insideDone = false;
-    int m_runningJobs = 0; ///< download and verify jobs on the call stack, nested ones included
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
 };

@@ -1,13 +1,14 @@
 #pragma once
 #include "cart/CartridgeJobState.h"
-#include "platform/PumpMessages.h"
+#include "ports/MessagePumpPort.h"
 
 #include <string>
 
+struct RomPageValues;
 class CartridgeLink;
-class JobOptions;
+class JobOptionsPort;
 class MessageBoxPort;
-class ProgressSink;
+class ProgressPort;
 class RomPagePort;
 
 /// Everything the download and verify jobs work on; the application owns all of it.
@@ -15,10 +16,10 @@ struct CartridgeJobContext {
     CartridgeJobState& state;
     CartridgeLink& link;
     RomPagePort& page;
-    ProgressSink& progress;
+    ProgressPort& progress;
     MessageBoxPort& messages;
-    JobOptions& options;
-    PumpMessages pumpMessages;
+    JobOptionsPort& options;
+    MessagePumpPort pumpMessages;
     /// The working directory captured when the main window initialised; LastImage.bin lives there.
     std::string startDirectory;
 
@@ -28,4 +29,13 @@ struct CartridgeJobContext {
         if (!pumpMessages())
             state.AbortRequested = true;
     }
+
+    // The opening steps both jobs share.
+    /// Connects to the cartridge; false when no port has one.
+    bool ConnectCartridge();
+    /// Without a ROM path, runs the page's file chooser and takes the page's values again; false when
+    /// there is still no path.
+    bool ChooseFileIfNone(RomPageValues& values);
+    /// False, after "File Not Found." on the status strip at position 0, when the ROM file cannot be opened.
+    bool RomFileOpens(const std::string& path);
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-CartridgeLink::CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages,
+CartridgeLink::CartridgeLink(PortTable ports, ConnectionPort& display, MessagePumpPort pumpMessages,
                              Stopwatch& stopwatch, std::string rememberedPort)
     : m_ports(std::move(ports)), m_display(display), m_pumpMessages(std::move(pumpMessages)),
       m_stopwatch(stopwatch), m_cartridgePortName(std::move(rememberedPort)) {}

@@ -1,10 +1,10 @@
 #pragma once
 #include "cart/CartridgeProtocol.h"
-#include "cart/ConnectionDisplay.h"
+#include "cart/ConnectionPort.h"
 #include "cart/PortTable.h"
-#include "platform/PumpMessages.h"
 #include "platform/SerialPort.h"
 #include "platform/Stopwatch.h"
+#include "ports/MessagePumpPort.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view kNotFoundMessage = "Morravine Cartridge Not Found.";
 
     /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
-    CartridgeLink(PortTable ports, ConnectionDisplay& display, PumpMessages pumpMessages,
+    CartridgeLink(PortTable ports, ConnectionPort& display, MessagePumpPort pumpMessages,
                   Stopwatch& stopwatch, std::string rememberedPort = {});
 
     /// Looks for the cartridge: the remembered port first, then every port of the table in order.
@@ -40,8 +40,8 @@ private:
     void ShowConnected(const IdentifyReply& reply, const PortEntry& port);
 
     PortTable m_ports;
-    ConnectionDisplay& m_display;
-    PumpMessages m_pumpMessages;
+    ConnectionPort& m_display;
+    MessagePumpPort m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::string m_cartridgePortName;
     std::string m_connectionMessage;

@@ -2,16 +2,16 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/InfoWriteBack.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPagePort.h"
 #include "cart/VerifyJob.h"
+#include "cart/WriteBackPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <algorithm>
 #include <array>
@@ -32,27 +32,30 @@ std::string Downloading(long bytes) {
 
 } // namespace
 
-DownloadJob::DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify)
+DownloadJob::DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify)
     : m_context(std::move(context)), m_writeBack(writeBack), m_verify(verify),
       m_lastImage(m_context.startDirectory) {}
 
-void DownloadJob::DownloadButtonClicked() {
+JobOutcome DownloadJob::DownloadButtonClicked() {
     CartridgeJobState& state = m_context.state;
     if (state.JobFileChooserOpen)
-        return;
+        return JobOutcome::Ignored;
     if (m_writeBack.DatabaseWritable())
         m_writeBack.WriteInfoToDatabase();
+    JobOutcome outcome;
     int runs = 0;
     do {
         state.RetryRequested = false;
-        RunDownload();
+        outcome = RunDownload();
         ++runs;
     } while (state.RetryRequested && runs < m_context.options.RetryCount() + 1);
+    return outcome;
 }
 
-void DownloadJob::ResetButtons() {
+JobOutcome DownloadJob::ResetButtons(JobOutcome outcome) {
     m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
     m_context.page.EnableVerifyButton(true);
+    return outcome;
 }
 
 void DownloadJob::ShowText(const std::string& text) {
@@ -60,26 +63,7 @@ void DownloadJob::ShowText(const std::string& text) {
     m_context.progress.Repaint();
 }
 
-bool DownloadJob::TakeRomPath(RomPageValues& values) {
-    values = m_context.page.TakeValues();
-    if (!values.romPath.empty())
-        return true;
-    // The job downloads what the chooser picks; a download started from inside the chooser
-    // (Auto download) would otherwise abort this one.
-    m_context.state.JobFileChooserOpen = true;
-    m_context.page.RunFileChooser();
-    m_context.state.JobFileChooserOpen = false;
-    values = m_context.page.TakeValues();
-    return !values.romPath.empty();
-}
-
-bool DownloadJob::CheckImage(const RomPageValues& values, std::uint8_t deviceCode) {
-    if (!CanOpenForReading(values.romPath)) {
-        m_context.progress.SetPosition(0);
-        m_context.progress.Repaint();
-        ShowText(std::string(kFileNotFound));
-        return false;
-    }
+bool DownloadJob::ImageFits(const RomPageValues& values, std::uint8_t deviceCode) {
     const std::int64_t size = LeadingNumber(values.sizeText);
     if (size > std::int64_t(kMaxImageSize)) {
         m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
@@ -103,7 +87,7 @@ std::size_t DownloadJob::ReadImage(const std::string& path) {
 
 DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port) {
     CartridgeJobState& state = m_context.state;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     bool transmissionError = false;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
     for (std::size_t s = 0; s < sectors; ++s) {
@@ -168,7 +152,7 @@ void DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
     }
 }
 
-void DownloadJob::AbortEnding(SerialPort& port) {
+JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
     m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
     m_context.progress.SetText("Download Aborted.");
     m_context.progress.SetPosition(0);
@@ -176,14 +160,15 @@ void DownloadJob::AbortEnding(SerialPort& port) {
     m_context.page.EnableVerifyButton(true);
     m_lastImage.WriteFrom(m_context.state.LastImageBuffer);
     port.Close();
+    return JobOutcome::Aborted;
 }
 
-void DownloadJob::RunDownload() {
+JobOutcome DownloadJob::RunDownload() {
     CartridgeJobState& state = m_context.state;
     RomPagePort& page = m_context.page;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     if (state.JobFileChooserOpen)
-        return;
+        return JobOutcome::Ignored;
 
     page.EnableVerifyButton(false);
     if (page.DownloadButtonText() == kAbortButton) {
@@ -191,25 +176,28 @@ void DownloadJob::RunDownload() {
         page.EnableVerifyButton(true);
         page.SetDownloadButtonText(std::string(kDownloadButton));
         state.AbortRequested = true;
-        return;
+        return JobOutcome::AbortRequested;
     }
     page.SetDownloadButtonText(std::string(kAbortButton));
     state.AbortRequested = false;
     m_protocol.SetDeviceCode(SchemeCatalogue::DeviceCodeFor(page.SelectedScheme()));
 
-    m_context.link.Connect();
-    if (m_context.link.CartridgePortName().empty())
-        return ResetButtons();
-    RomPageValues values;
-    if (!TakeRomPath(values) || !CheckImage(values, m_protocol.DeviceCode()))
-        return ResetButtons();
+    if (!m_context.ConnectCartridge())
+        return ResetButtons(JobOutcome::NoCartridge);
+    RomPageValues values = page.TakeValues();
+    if (!m_context.ChooseFileIfNone(values))
+        return ResetButtons(JobOutcome::NoFileChosen);
+    if (!m_context.RomFileOpens(values.romPath))
+        return ResetButtons(JobOutcome::FileNotFound);
+    if (!ImageFits(values, m_protocol.DeviceCode()))
+        return ResetButtons(JobOutcome::Refused);
     state.LastDownloadedPath = values.romPath;
 
     const std::size_t size = ReadImage(values.romPath);
     if (size > kMaxImageSize) {
         // The file grew since it was identified: the cartridge has no room for the rest.
         m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
-        return ResetButtons();
+        return ResetButtons(JobOutcome::Refused);
     }
     progress.SetRange(0, std::int32_t(size == 0 ? 1 : size));
     const bool lastImageKnown = m_lastImage.ReadInto(state.LastImageBuffer);
@@ -218,20 +206,23 @@ void DownloadJob::RunDownload() {
     progress.SetText(Downloading(0));
     SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
 
-    const SendOutcome outcome = SendSectors(size, lastImageKnown, port);
-    if (outcome == SendOutcome::Aborted || !SendMirror(size, port))
+    const SendOutcome sent = SendSectors(size, lastImageKnown, port);
+    if (sent == SendOutcome::Aborted || !SendMirror(size, port))
         return AbortEnding(port);
     SendTopBank(size, port);
     port.Close();
     m_lastImage.WriteFrom(state.LastImageBuffer);
-    ShowText(outcome == SendOutcome::TransmissionError
+    JobOutcome outcome =
+        sent == SendOutcome::TransmissionError ? JobOutcome::TransmissionError : JobOutcome::Completed;
+    ShowText(outcome == JobOutcome::TransmissionError
                  ? "Download aborted. Transmission Error."
                  : WithNumber("Download complete. %ld Bytes sent.", long(size)));
 
+    // The verify's finding is the last word: it compares what the cartridge holds now.
     if (m_context.options.AutoVerify()) {
         page.EnableVerifyButton(true);
         page.SetDownloadButtonText(std::string(kDownloadButton));
-        m_verify.RunVerify();
+        outcome = m_verify.RunVerify();
     }
-    ResetButtons();
+    return ResetButtons(outcome);
 }

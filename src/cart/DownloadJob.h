@@ -1,13 +1,14 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/JobOutcome.h"
 #include "cart/LastImageFile.h"
 #include "cart/RomPagePort.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class InfoWriteBack;
+class WriteBackPort;
 class VerifyJob;
 
 /// Sends the ROM chosen on the ROM page to the cartridge, sector by sector; the Download button drives it.
@@ -21,30 +22,31 @@ public:
     static constexpr int kMirrorFirstSector = 8;
     static constexpr int kTopBankFirstSector = 2040;
 
-    DownloadJob(CartridgeJobContext context, InfoWriteBack& writeBack, VerifyJob& verify);
+    DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify);
 
     /// The Download button (and menu 139, the quick picks, Auto download, the open-file message):
     /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
-    /// more times.
-    void DownloadButtonClicked();
-    /// One download; while the Download button reads "Abort." it asks the running one to end.
-    void RunDownload();
+    /// more times. Returns the last run's outcome.
+    JobOutcome DownloadButtonClicked();
+    /// One download (and the verify after it when Auto verify is on: its outcome is then the result);
+    /// while the Download button reads "Abort." it asks the running one to end.
+    JobOutcome RunDownload();
 
 private:
     enum class SendOutcome { Sent, TransmissionError, Aborted };
 
-    void ResetButtons();
-    bool TakeRomPath(RomPageValues& values);
-    bool CheckImage(const RomPageValues& values, std::uint8_t deviceCode);
+    /// The buttons back to Download and Verify; passes the outcome on.
+    JobOutcome ResetButtons(JobOutcome outcome);
+    bool ImageFits(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);
     SendOutcome SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port);
     bool SendMirror(std::size_t size, SerialPort& port);
     void SendTopBank(std::size_t size, SerialPort& port);
-    void AbortEnding(SerialPort& port);
+    JobOutcome AbortEnding(SerialPort& port);
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;
-    InfoWriteBack& m_writeBack;
+    WriteBackPort& m_writeBack;
     VerifyJob& m_verify;
     LastImageFile m_lastImage;
     CartridgeProtocol m_protocol;

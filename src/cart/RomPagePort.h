@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/RomChoicePort.h"
+
 #include <string>
 
 /// The ROM page's values as a job takes them from its controls.
@@ -7,11 +9,10 @@ struct RomPageValues {
     std::string sizeText; ///< control 1002, "%ld Bytes." as identification wrote it
 };
 
-/// The ROM page as the download and verify jobs use it; the Qt page, the CLI and the tests implement it.
-class RomPagePort {
+/// The ROM page as the download and verify jobs use it, beside what identification uses of it; the Qt
+/// page, the CLI and the tests implement it.
+class RomPagePort : public RomChoicePort {
 public:
-    virtual ~RomPagePort() = default;
-
     virtual std::string DownloadButtonText() const = 0; ///< control 1003
     virtual void SetDownloadButtonText(const std::string& text) = 0;
     virtual std::string VerifyButtonText() const = 0; ///< control 1005
@@ -21,8 +22,6 @@ public:
 
     /// Takes the values of the main window and of the ROM page from their controls.
     virtual RomPageValues TakeValues() = 0;
-    /// The position selected in the scheme list (control 1055), or SchemeCatalogue::kNoSelection.
-    virtual int SelectedScheme() const = 0;
     /// The page's file chooser (open-file dialog, identification, bad-dump warning). A start of a
     /// download from inside it (Auto download) is ignored by the jobs while they wait for it.
     virtual void RunFileChooser() = 0;

@@ -2,13 +2,13 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPagePort.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "platform/MessageBoxPort.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <algorithm>
 #include <array>
@@ -38,9 +38,10 @@ std::string TransmissionFailure(int result, int sector) {
 
 VerifyJob::VerifyJob(CartridgeJobContext context) : m_context(std::move(context)) {}
 
-void VerifyJob::ResetButtons() {
+JobOutcome VerifyJob::ResetButtons(JobOutcome outcome) {
     m_context.page.SetVerifyButtonText(std::string(kVerifyButton));
     m_context.page.EnableDownloadButton(true);
+    return outcome;
 }
 
 int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> block,
@@ -51,58 +52,46 @@ int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSe
     return result;
 }
 
-void VerifyJob::EndWith(const std::string& text, SerialPort& port) {
+JobOutcome VerifyJob::EndWith(JobOutcome outcome, const std::string& text, SerialPort& port) {
     m_context.progress.SetPosition(0);
     m_context.progress.Repaint();
     m_context.progress.SetText(text);
     m_context.progress.Repaint();
-    ResetButtons();
+    ResetButtons(outcome);
     port.Close();
+    return outcome;
 }
 
-void VerifyJob::RunVerify() {
+JobOutcome VerifyJob::RunVerify() {
     CartridgeJobState& state = m_context.state;
     RomPagePort& page = m_context.page;
-    ProgressSink& progress = m_context.progress;
+    ProgressPort& progress = m_context.progress;
     if (state.JobFileChooserOpen)
-        return;
+        return JobOutcome::Ignored;
 
     RomPageValues values = page.TakeValues();
     if (page.VerifyButtonText() == kAbortButton) {
         // An abort request for the verify running further down the call stack.
-        ResetButtons();
+        ResetButtons(JobOutcome::AbortRequested);
         state.AbortRequested = true;
-        return;
+        return JobOutcome::AbortRequested;
     }
     page.SetVerifyButtonText(std::string(kAbortButton));
     page.EnableDownloadButton(false);
     state.AbortRequested = false;
 
-    m_context.link.Connect();
-    if (m_context.link.CartridgePortName().empty())
-        return ResetButtons();
-
-    if (values.romPath.empty()) {
-        state.JobFileChooserOpen = true;
-        page.RunFileChooser();
-        state.JobFileChooserOpen = false;
-        values = page.TakeValues();
-        if (values.romPath.empty())
-            return ResetButtons();
-    }
-    if (!CanOpenForReading(values.romPath)) {
-        progress.SetPosition(0);
-        progress.Repaint();
-        progress.SetText(std::string(kFileNotFound));
-        progress.Repaint();
-        return ResetButtons();
-    }
+    if (!m_context.ConnectCartridge())
+        return ResetButtons(JobOutcome::NoCartridge);
+    if (!m_context.ChooseFileIfNone(values))
+        return ResetButtons(JobOutcome::NoFileChosen);
+    if (!m_context.RomFileOpens(values.romPath))
+        return ResetButtons(JobOutcome::FileNotFound);
 
     SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
     if (LeadingNumber(values.sizeText) > std::int64_t(kMaxImageSize)) {
         m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
         port.Close();
-        return ResetButtons();
+        return ResetButtons(JobOutcome::Refused);
     }
 
     // Zeros beyond the image: a last sector that the image fills only in part is compared with the
@@ -126,19 +115,19 @@ void VerifyJob::RunVerify() {
         for (int pass = 0; pass < kPasses && !equal; ++pass) {
             const int result = ReadUntilIntact(sector, block, port);
             if (result != CartridgeProtocol::kSectorIntact)
-                return EndWith(TransmissionFailure(result, int(s)), port);
+                return EndWith(JobOutcome::TransmissionError, TransmissionFailure(result, int(s)), port);
             bytesReceived += long(kSectorSize);
             equal = std::ranges::equal(block, expected);
         }
         if (!equal) {
-            EndWith(WithNumber("Verify Error at sector %ld.", long(s)), port);
+            EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(s)), port);
             state.RetryRequested = true;
             m_context.options.SwitchIncrementalDownloadOff();
             page.SetIncrementalCheck(false);
-            return;
+            return JobOutcome::VerifyMismatch;
         }
         if (state.AbortRequested)
-            return EndWith("Verify Aborted.", port);
+            return EndWith(JobOutcome::Aborted, "Verify Aborted.", port);
         progress.SetPosition(std::int32_t(bytesReceived));
         progress.Repaint();
         progress.SetText(WithNumber("Reading: %ld Bytes.", bytesReceived));
@@ -148,5 +137,5 @@ void VerifyJob::RunVerify() {
     progress.SetText(WithNumber("%ld Bytes read. Verify OK.", bytesReceived));
     progress.Repaint();
     port.Close();
-    ResetButtons();
+    return ResetButtons(JobOutcome::Completed);
 }

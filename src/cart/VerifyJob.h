@@ -1,6 +1,7 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/JobOutcome.h"
 
 #include <cstddef>
 #include <string>
@@ -17,13 +18,14 @@ public:
     explicit VerifyJob(CartridgeJobContext context);
 
     /// Starts a verify, or, while the Verify button reads "Abort.", asks the running one to end.
-    void RunVerify();
+    JobOutcome RunVerify();
 
 private:
-    void ResetButtons();
+    /// The buttons back to Verify and Download; passes the outcome on.
+    JobOutcome ResetButtons(JobOutcome outcome);
     int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
                         SerialPort& port);
-    void EndWith(const std::string& text, SerialPort& port);
+    JobOutcome EndWith(JobOutcome outcome, const std::string& text, SerialPort& port);
 
     CartridgeJobContext m_context;
     CartridgeProtocol m_protocol;

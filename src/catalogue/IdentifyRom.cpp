@@ -2,9 +2,9 @@
 
 #include "catalogue/DatabaseError.h"
 #include "catalogue/ReportDatabaseError.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/ShowRomFile.h"
 

@@ -3,14 +3,14 @@
 
 class MessageBoxPort;
 class RomDatabase;
-class RomInfoView;
-class RomPageView;
+class RomInfoPort;
+class RomChoicePort;
 
 /// What identification works on; the caller owns all of it.
 struct IdentificationContext {
     RomDatabase& database;
-    RomPageView& romPage;
-    RomInfoView& infoPage;
+    RomChoicePort& romPage;
+    RomInfoPort& infoPage;
     MessageBoxPort& messages;
     /// The image last downloaded; its remembered scheme is offered again for the same path.
     const std::string& lastDownloadedPath;

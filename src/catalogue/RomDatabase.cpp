@@ -8,7 +8,7 @@
 #include "catalogue/SqliteTransaction.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileError.h"
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "catalogue/StoreChosenScheme.h"
 
+#include "catalogue/RomChoicePort.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "catalogue/SchemeChoiceView.h"
-#include "catalogue/WriteBackView.h"
+#include "catalogue/WriteBackPagesPort.h"
 #include "catalogue/WriteInfoToDatabase.h"
 
 #include <string>
@@ -10,11 +11,13 @@
 void StoreChosenScheme(SchemeChoiceContext& context) {
     // Both pages are read, not the ROM page alone: the refresh below would otherwise put back the
     // record over what the user has typed on the information page and not saved yet.
-    context.writeBack.ReadPages();
-    const int position = context.page.SelectedScheme();
+    context.pages.ReadPages();
+    const int position = context.romPage.SelectedScheme();
     context.currentSchemePosition = position;
     if (SchemeCatalogue::StoredOnChange(position))
-        context.page.CurrentRecord()[RomColumn::Type] = std::string(SchemeCatalogue::TypeStringFor(position));
-    context.page.RefreshPages();
-    WriteInfoWhenWritable(context.database, context.writeBack, context.messages);
+        context.infoPage.CurrentRecord()[RomColumn::Type] =
+            std::string(SchemeCatalogue::TypeStringFor(position));
+    context.romPage.Refresh();
+    context.infoPage.Refresh();
+    WriteInfoWhenWritable(context.database, context.pages, context.messages);
 }

@@ -2,14 +2,16 @@
 
 class MessageBoxPort;
 class RomDatabase;
-class SchemeChoiceView;
-class WriteBackView;
+class RomChoicePort;
+class RomInfoPort;
+class WriteBackPagesPort;
 
 /// What a scheme change of the user works on; the caller owns all of it.
 struct SchemeChoiceContext {
     RomDatabase& database;
-    SchemeChoiceView& page;
-    WriteBackView& writeBack;
+    RomChoicePort& romPage;
+    RomInfoPort& infoPage;
+    WriteBackPagesPort& pages;
     MessageBoxPort& messages;
     /// The current scheme position (saved as LastBS); takes the chosen position.
     int& currentSchemePosition;

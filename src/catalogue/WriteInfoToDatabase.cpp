@@ -3,8 +3,8 @@
 #include "catalogue/DatabaseError.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/WriteBackView.h"
-#include "platform/MessageBoxPort.h"
+#include "catalogue/WriteBackPagesPort.h"
+#include "ports/MessageBoxPort.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ void StoreRomRecord(RomDatabase& database, const RomRecord& record) {
     database.Store(record[RomColumn::MD5], columns);
 }
 
-bool WriteInfoToDatabase(RomDatabase& database, WriteBackView& view, MessageBoxPort& messages) {
+bool WriteInfoToDatabase(RomDatabase& database, WriteBackPagesPort& view, MessageBoxPort& messages) {
     if (database.DatabaseReadOnly()) {
         messages.Show({"", std::string(kReadOnlyWriteText), MessageIcon::Information, MessageButtons::Ok});
         return false;
@@ -33,6 +33,6 @@ bool WriteInfoToDatabase(RomDatabase& database, WriteBackView& view, MessageBoxP
     return true;
 }
 
-bool WriteInfoWhenWritable(RomDatabase& database, WriteBackView& view, MessageBoxPort& messages) {
+bool WriteInfoWhenWritable(RomDatabase& database, WriteBackPagesPort& view, MessageBoxPort& messages) {
     return !database.DatabaseReadOnly() && WriteInfoToDatabase(database, view, messages);
 }

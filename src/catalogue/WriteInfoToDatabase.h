@@ -5,7 +5,7 @@
 
 class MessageBoxPort;
 class RomDatabase;
-class WriteBackView;
+class WriteBackPagesPort;
 
 /// The read-only refusal of an explicit write-back.
 inline constexpr std::string_view kReadOnlyWriteText =
@@ -22,8 +22,8 @@ void StoreRomRecord(RomDatabase& database, const RomRecord& record);
 /// otherwise reads the pages, stores the current record and shows "Data stored.". A database error is
 /// reported through messages and leaves the record and the status strip as they were.
 /// True when the record was stored.
-bool WriteInfoToDatabase(RomDatabase& database, WriteBackView& view, MessageBoxPort& messages);
+bool WriteInfoToDatabase(RomDatabase& database, WriteBackPagesPort& view, MessageBoxPort& messages);
 
 /// The first step of a download and of a scheme change: the write-back when the database is writable;
 /// nothing at all, and no message, when it is not. True when the record was stored.
-bool WriteInfoWhenWritable(RomDatabase& database, WriteBackView& view, MessageBoxPort& messages);
+bool WriteInfoWhenWritable(RomDatabase& database, WriteBackPagesPort& view, MessageBoxPort& messages);

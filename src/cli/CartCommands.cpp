@@ -7,7 +7,7 @@
 namespace {
 
 // The terminal has no indicators; the message is printed once the probe is done.
-class SilentConnectionDisplay : public ConnectionDisplay {
+class SilentConnection : public ConnectionPort {
 public:
     void ShowIndicator(ConnectionIndicator) override {}
     void RepaintWindow() override {}
@@ -23,7 +23,7 @@ int RunProbe(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitUsage;
     }
     const auto device = parsed->Value("--port");
-    SilentConnectionDisplay display;
+    SilentConnection display;
     Stopwatch stopwatch;
     CartridgeLink link(
         device ? PortTable::SingleDevice(*device) : PortTable::FromEnvironment(), display,

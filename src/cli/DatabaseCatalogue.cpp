@@ -13,7 +13,7 @@ namespace {
 class DatabaseCatalogue : public TerminalCatalogue {
 public:
     DatabaseCatalogue(const std::optional<std::string>& databasePath, TerminalRomPage& page,
-                      ProgressSink& progress, MessageBoxPort& messages)
+                      ProgressPort& progress, MessageBoxPort& messages)
         : m_page(page), m_messages(messages), m_writeBack(m_database, page, progress, messages),
           m_databasePath(databasePath.value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()))) {}
 
@@ -46,7 +46,7 @@ private:
 } // namespace
 
 std::unique_ptr<TerminalCatalogue> MakeTerminalCatalogue(const std::optional<std::string>& databasePath,
-                                                         TerminalRomPage& page, ProgressSink& progress,
+                                                         TerminalRomPage& page, ProgressPort& progress,
                                                          MessageBoxPort& messages) {
     return std::make_unique<DatabaseCatalogue>(databasePath, page, progress, messages);
 }

@@ -3,10 +3,10 @@
 #include "catalogue/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/ReportDatabaseError.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/WriteInfoToDatabase.h"
 #include "cli/TerminalMessageBox.h"
@@ -34,15 +34,14 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
 }
 
 /// The ROM page and the information page of the application, kept in memory for printing.
-class PrintedPages : public RomPageView, public RomInfoView {
+class PrintedPages : public RomChoicePort, public RomInfoPort {
 public:
     void SetRomPath(const std::string&) override {}
     void SetRomSizeText(const std::string&) override {}
     void SelectScheme(int position) override { m_scheme = position; }
+    int SelectedScheme() const override { return m_scheme; }
     void Refresh() override {}
     RomRecord& CurrentRecord() override { return m_record; }
-
-    int Scheme() const { return m_scheme; }
 
 private:
     RomRecord m_record;
@@ -76,10 +75,10 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     for (RomColumn column : AllRomColumns())
         streams.out << ColumnName(column) << ": " << record[column] << '\n';
     // A database error leaves the scheme unchosen; it has been reported above.
-    if (pages.Scheme() == SchemeCatalogue::kNoSelection)
+    if (pages.SelectedScheme() == SchemeCatalogue::kNoSelection)
         return kExitFailure;
-    streams.out << "Scheme: " << pages.Scheme() << ' ' << SchemeCatalogue::Schemes()[pages.Scheme()].label
-                << '\n';
+    streams.out << "Scheme: " << pages.SelectedScheme() << ' '
+                << SchemeCatalogue::Schemes()[pages.SelectedScheme()].label << '\n';
     return kExitSuccess;
 }
 

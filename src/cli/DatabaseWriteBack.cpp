@@ -1,11 +1,11 @@
 #include "cli/DatabaseWriteBack.h"
 
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/WriteInfoToDatabase.h"
-#include "platform/ProgressSink.h"
+#include "ports/ProgressPort.h"
 
-DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPage, ProgressSink& progress,
+DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoPort& infoPage, ProgressPort& progress,
                                      MessageBoxPort& messages)
     : m_database(database), m_infoPage(infoPage), m_progress(progress), m_messages(messages) {}
 

@@ -1,16 +1,16 @@
 #pragma once
-#include "cart/InfoWriteBack.h"
-#include "catalogue/WriteBackView.h"
+#include "cart/WriteBackPort.h"
+#include "catalogue/WriteBackPagesPort.h"
 
 class MessageBoxPort;
-class ProgressSink;
+class ProgressPort;
 class RomDatabase;
-class RomInfoView;
+class RomInfoPort;
 
 /// The Download command's write-back on the command line: the identified record into the database.
-class DatabaseWriteBack : public InfoWriteBack, private WriteBackView {
+class DatabaseWriteBack : public WriteBackPort, private WriteBackPagesPort {
 public:
-    DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPage, ProgressSink& progress,
+    DatabaseWriteBack(RomDatabase& database, RomInfoPort& infoPage, ProgressPort& progress,
                       MessageBoxPort& messages);
 
     bool DatabaseWritable() const override;
@@ -23,7 +23,7 @@ private:
     void ShowStored(const std::string& text) override;
 
     RomDatabase& m_database;
-    RomInfoView& m_infoPage;
-    ProgressSink& m_progress;
+    RomInfoPort& m_infoPage;
+    ProgressPort& m_progress;
     MessageBoxPort& m_messages;
 };

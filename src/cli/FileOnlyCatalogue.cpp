@@ -30,6 +30,6 @@ private:
 } // namespace
 
 std::unique_ptr<TerminalCatalogue> MakeTerminalCatalogue(const std::optional<std::string>&,
-                                                         TerminalRomPage& page, ProgressSink&, MessageBoxPort&) {
+                                                         TerminalRomPage& page, ProgressPort&, MessageBoxPort&) {
     return std::make_unique<FileOnlyCatalogue>(page);
 }

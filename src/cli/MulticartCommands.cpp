@@ -1,9 +1,9 @@
 #include "cli/MulticartCommands.h"
 
 #include "catalogue/IdentifyRom.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalMessageBox.h"
 #include "multicart/AddRomFiles.h"
@@ -37,16 +37,18 @@ std::string DatabasePath(const ParsedArguments& parsed) {
 }
 
 /// The ROM page and the information page that the image's identification fills; not shown.
-class UnseenPages : public RomPageView, public RomInfoView {
+class UnseenPages : public RomChoicePort, public RomInfoPort {
 public:
     void SetRomPath(const std::string&) override {}
     void SetRomSizeText(const std::string&) override {}
-    void SelectScheme(int) override {}
+    void SelectScheme(int position) override { m_scheme = position; }
+    int SelectedScheme() const override { return m_scheme; }
     void Refresh() override {}
     RomRecord& CurrentRecord() override { return m_record; }
 
 private:
     RomRecord m_record;
+    int m_scheme = -1;
 };
 
 std::optional<TvStandard> TvNamed(const std::optional<std::string>& text) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "cart/ConnectionDisplay.h"
-#include "platform/ProgressSink.h"
+#include "cart/ConnectionPort.h"
+#include "ports/ProgressPort.h"
 
 #include <chrono>
 #include <cstdint>
@@ -11,7 +11,7 @@
 /// line per change of the status text. The bar is redrawn in place: after a carriage return, the
 /// rest of the old line is cleared with ESC [ K, or overwritten with blanks where the terminal
 /// does not take that sequence (an older Windows console).
-class TerminalProgress : public ProgressSink, public ConnectionDisplay {
+class TerminalProgress : public ProgressPort, public ConnectionPort {
 public:
     TerminalProgress(std::ostream& stream, bool interactive, bool lineClearEscape = true);
 

@@ -1,21 +1,20 @@
 #pragma once
 #include "cart/RomPagePort.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 
 /// The ROM page and the ROM information page of the command-line download, held in memory: what
 /// identification fills in and what the jobs read and set. There is no file chooser on the terminal.
-class TerminalRomPage : public RomPagePort, public RomPageView, public RomInfoView {
+class TerminalRomPage : public RomPagePort, public RomInfoPort {
 public:
-    // RomPageView and RomInfoView: identification.
+    // What identification sets.
     void SetRomPath(const std::string& path) override { m_values.romPath = path; }
     void SetRomSizeText(const std::string& text) override { m_values.sizeText = text; }
     void SelectScheme(int position) override { m_scheme = position; }
     void Refresh() override {}
     RomRecord& CurrentRecord() override { return m_record; }
 
-    // RomPagePort: the jobs.
+    // What the jobs use.
     std::string DownloadButtonText() const override { return m_downloadText; }
     void SetDownloadButtonText(const std::string& text) override { m_downloadText = text; }
     std::string VerifyButtonText() const override { return m_verifyText; }

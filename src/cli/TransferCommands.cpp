@@ -3,7 +3,7 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalCatalogue.h"
@@ -54,7 +54,7 @@ private:
 };
 
 /// The command line's options in place of the settings.
-class CommandLineOptions : public JobOptions {
+class CommandLineOptions : public JobOptionsPort {
 public:
     CommandLineOptions(bool incremental, bool autoVerify, int retryCount)
         : m_incremental(incremental), m_autoVerify(autoVerify), m_retryCount(retryCount) {}
@@ -93,17 +93,21 @@ int DownloadScheme(const std::optional<std::string>& scheme, int identified, con
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(const std::string& finalText) {
-    if (finalText == CartridgeLink::kNotFoundMessage)
+int ExitStatusFor(JobOutcome outcome) {
+    switch (outcome) {
+    case JobOutcome::Completed:
+        return kExitSuccess;
+    case JobOutcome::NoCartridge:
         return kExitNoCartridge;
-    const bool success = finalText.starts_with("Download complete.") || finalText.ends_with("Verify OK.");
-    return success ? kExitSuccess : kExitFailure;
+    default:
+        return kExitFailure;
+    }
 }
 
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:
-    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptions& options)
+    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
                                                                      IsTerminal(streams.out) && EnableTerminalEscapes()),
           m_link(
@@ -128,15 +132,15 @@ public:
         return false;
     }
 
-    int Finish() {
+    int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(m_progress.Text());
+        return ExitStatusFor(outcome);
     }
 
 private:
     static bool IsTerminal(std::ostream& stream) { return &stream == &std::cout && isatty(STDOUT_FILENO); }
 
-    CartridgeJobContext Context(JobOptions& options) {
+    CartridgeJobContext Context(JobOptionsPort& options) {
         return {m_state,
                 m_link,
                 m_page,
@@ -201,8 +205,7 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Download().DownloadButtonClicked();
-    return session->Finish();
+    return session->Finish(session->Download().DownloadButtonClicked());
 }
 
 int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams) {
@@ -216,8 +219,7 @@ int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
-    session->Verify().RunVerify();
-    return session->Finish();
+    return session->Finish(session->Verify().RunVerify());
 }
 
 constexpr std::string_view kDownloadUsage =

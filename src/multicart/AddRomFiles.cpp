@@ -3,9 +3,9 @@
 #include "multicart/AdmitRom.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/FileSize.h"
-#include "platform/MessageBoxPort.h"
 #include "platform/ProcessPaths.h"
-#include "platform/ProgressSink.h"
+#include "ports/MessageBoxPort.h"
+#include "ports/ProgressPort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -99,7 +99,7 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
 }
 
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxPort& messages, ProgressSink& progress) {
+                           MessageBoxPort& messages, ProgressPort& progress) {
     if (ShowNoTypeMessage(selection, messages))
         return {};
     std::vector<std::string> names;

@@ -4,7 +4,7 @@
 
 class MessageBoxPort;
 class MulticartSelection;
-class ProgressSink;
+class ProgressPort;
 class RomDatabase;
 
 /// What the multicart page does with ROM files once the user has named them: one file chosen for a
@@ -28,4 +28,4 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
 /// "Adding Rom: PATH" on progress after each; gives the result text as AddDroppedFiles does (empty
 /// when no type is selected).
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxPort& messages, ProgressSink& progress);
+                           MessageBoxPort& messages, ProgressPort& progress);

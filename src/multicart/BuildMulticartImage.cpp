@@ -9,8 +9,8 @@
 #include "multicart/MulticartSelection.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
-#include "platform/MessageBoxPort.h"
 #include "platform/PathParts.h"
+#include "ports/MessageBoxPort.h"
 
 #include <array>
 #include <filesystem>

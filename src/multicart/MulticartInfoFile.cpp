@@ -3,9 +3,9 @@
 #include "multicart/MenuName.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
-#include "platform/MessageBoxPort.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileFile.h"
+#include "ports/MessageBoxPort.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "multicart/MulticartSelection.h"
 
 #include "multicart/MenuName.h"
-#include "multicart/MulticartSelectionListener.h"
-#include "platform/MessageBoxPort.h"
+#include "multicart/MulticartSelectionPort.h"
 #include "platform/Stopwatch.h"
+#include "ports/MessageBoxPort.h"
 
 #include <algorithm>
 #include <array>

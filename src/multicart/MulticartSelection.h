@@ -9,7 +9,7 @@
 #include <vector>
 
 class MessageBoxPort;
-class MulticartSelectionListener;
+class MulticartSelectionPort;
 class Stopwatch;
 
 /// The TV standard the menu program starts in.
@@ -83,7 +83,7 @@ public:
     MulticartSelection();
 
     /// The listener told about changes; nullptr for none. Not owned.
-    void SetListener(MulticartSelectionListener* listener) { m_listener = listener; }
+    void SetListener(MulticartSelectionPort* listener) { m_listener = listener; }
     /// The stopwatch that the page's click guard reads; a rebuild of the table restarts it. Not owned.
     void SetClickStopwatch(Stopwatch* stopwatch) { m_clickStopwatch = stopwatch; }
 
@@ -169,6 +169,6 @@ private:
     std::string m_infoFilePath;
     std::optional<int> m_lastSortedColumn;
     bool m_lastSortAscending = false;
-    MulticartSelectionListener* m_listener = nullptr;
+    MulticartSelectionPort* m_listener = nullptr;
     Stopwatch* m_clickStopwatch = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/RomInfoView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/RomRecord.h"
 #include "ui/PageDialog.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 
 /// The ROM information page (dialog 156): the current ROM's database entry, one control per field.
-class CPP_Database : public PageDialog, public RomInfoView {
+class CPP_Database : public PageDialog, public RomInfoPort {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #include "pages/CPP_Rom.h"
 
-#include "app/QuickPicks.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
+#include "shell/QuickPicks.h"
 #include "ui/TextCodec.h"
 
 #include <QCheckBox>
@@ -89,6 +89,39 @@ void CPP_Rom::SelectScheme(int position) {
 
 int CPP_Rom::SelectedScheme() const {
     return m_schemeList->currentIndex();
+}
+
+QPushButton& CPP_Rom::Button(RomPageControl control) const {
+    return *Control<QPushButton>(Id(control));
+}
+
+std::string CPP_Rom::DownloadButtonText() const {
+    return TextCodec::FromQt(Button(RomPageControl::Download).text());
+}
+
+void CPP_Rom::SetDownloadButtonText(const std::string& text) {
+    Button(RomPageControl::Download).setText(TextCodec::ToQt(text));
+}
+
+std::string CPP_Rom::VerifyButtonText() const {
+    return TextCodec::FromQt(Button(RomPageControl::Verify).text());
+}
+
+void CPP_Rom::SetVerifyButtonText(const std::string& text) {
+    Button(RomPageControl::Verify).setText(TextCodec::ToQt(text));
+}
+
+void CPP_Rom::EnableDownloadButton(bool enabled) {
+    Button(RomPageControl::Download).setEnabled(enabled);
+}
+
+void CPP_Rom::EnableVerifyButton(bool enabled) {
+    Button(RomPageControl::Verify).setEnabled(enabled);
+}
+
+RomPageValues CPP_Rom::TakeValues() {
+    ControlsToValues();
+    return {m_state.settings.romFileText, m_sizeText};
 }
 
 void CPP_Rom::SetIncrementalCheck(bool checked) {

@@ -1,6 +1,7 @@
 #pragma once
-#include "app/AppState.h"
-#include "catalogue/RomPageView.h"
+#include "cart/RomPagePort.h"
+#include "resources/ControlIds.h"
+#include "shell/AppState.h"
 #include "ui/PageDialog.h"
 
 #include <QObject>
@@ -11,11 +12,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QContextMenuEvent;
 
 /// The ROM page (dialog 157): the ROM file, its scheme, Download, Verify and the quick picks. Its
-/// commands are the main window's; the page shows the data and announces what the user did.
-class CPP_Rom : public PageDialog, public RomPageView {
+/// commands are the main window's; the page shows the data, announces what the user did and is the
+/// ROM page the jobs and identification work on.
+class CPP_Rom : public PageDialog, public RomPagePort {
     Q_OBJECT
 
 public:
@@ -34,12 +37,21 @@ public:
     void SelectScheme(int position) override;
     void Refresh() override { ValuesToControls(); }
 
+    int SelectedScheme() const override;
+
+    // What the jobs use: buttons 1003 and 1005, the values, the file chooser, check box 1060.
+    std::string DownloadButtonText() const override;
+    void SetDownloadButtonText(const std::string& text) override;
+    std::string VerifyButtonText() const override;
+    void SetVerifyButtonText(const std::string& text) override;
+    void EnableDownloadButton(bool enabled) override;
+    void EnableVerifyButton(bool enabled) override;
+    RomPageValues TakeValues() override;
+    void RunFileChooser() override { OnSelectRom(); }
+    void SetIncrementalCheck(bool checked) override;
+
     void FillSchemeList(const std::vector<std::string>& labels);
-    int SelectedScheme() const;
-    void SetIncrementalCheck(bool checked);
     void SetQuickPickCaption(int number, const std::string& caption);
-    void SetSizeText(const std::string& text) { m_sizeText = text; }
-    const std::string& SizeText() const { return m_sizeText; }
 
     /// The commands the main window's menu shares with the page's buttons "...", Download and Verify.
     void OnSelectRom();
@@ -65,6 +77,7 @@ protected:
 
 private:
     void AddToolTips();
+    QPushButton& Button(RomPageControl control) const;
 
     AppState& m_state;
     std::string m_sizeText;

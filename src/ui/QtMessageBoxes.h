@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/MessageBoxPort.h"
+#include "ports/MessageBoxPort.h"
 
 class QWidget;
 

@@ -1,5 +1,7 @@
 #include "ui/StatusProgressBar.h"
 
+#include "ui/TextCodec.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -61,16 +63,19 @@ std::int32_t StatusProgressBar::GetRange(bool wantLower, std::int32_t* lower, st
     return wantLower ? m_lower : m_upper;
 }
 
-std::int32_t StatusProgressBar::SetPosition(std::int32_t position) {
+std::int32_t StatusProgressBar::SetPos(std::int32_t position) {
     const std::int32_t old = m_position;
     m_position = std::clamp(position, m_lower, m_upper);
     update();
     return old;
 }
 
+void StatusProgressBar::SetText(const std::string& text) {
+    SetStatusText(TextCodec::ToQt(text));
+}
+
 std::int32_t StatusProgressBar::DeltaPosition(std::int32_t delta) {
-    return SetPosition(
-        std::int32_t(std::clamp<std::int64_t>(std::int64_t(m_position) + delta, m_lower, m_upper)));
+    return SetPos(std::int32_t(std::clamp<std::int64_t>(std::int64_t(m_position) + delta, m_lower, m_upper)));
 }
 
 std::int32_t StatusProgressBar::SetStep(std::int32_t step) {

@@ -1,5 +1,6 @@
 #pragma once
-#include "ui/GradientBands.h"
+#include "ports/ProgressPort.h"
+#include "shell/GradientBands.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,8 +12,9 @@
 #include <vector>
 
 /// The main window's status strip: a progress bar that paints its bar as a colour gradient and a line
-/// of status text over it, in one colour over the bar and another over the background.
-class StatusProgressBar : public QWidget {
+/// of status text over it, in one colour over the bar and another over the background. The long
+/// operations drive it as their progress port.
+class StatusProgressBar : public QWidget, public ProgressPort {
 public:
     /// What the bar-colour request answers: the colours are never the system's defaults after it.
     static constexpr std::uint32_t kDefaultColourMarker = 0xFF000000;
@@ -26,7 +28,7 @@ public:
     /// The lower bound when wantLower, else the upper; fills lower/upper when given.
     std::int32_t GetRange(bool wantLower, std::int32_t* lower = nullptr, std::int32_t* upper = nullptr) const;
     /// Each answers the old value; positions are clamped into the range.
-    std::int32_t SetPosition(std::int32_t position);
+    std::int32_t SetPos(std::int32_t position);
     std::int32_t DeltaPosition(std::int32_t delta);
     std::int32_t SetStep(std::int32_t step);
     std::int32_t StepIt();
@@ -55,6 +57,14 @@ public:
     const std::vector<Rgb>& Gradient() const { return m_gradient; }
     QColor TextColourOverBar() const { return m_textOverBar; }
     QColor TextColourOverBackground() const { return m_textOverBackground; }
+
+    // The progress port: the range, the position and the text as above; Repaint invalidates with erasing,
+    // RepaintNow paints at once.
+    void SetRange(std::int32_t low, std::int32_t high) override { SetRange32(low, high); }
+    void SetPosition(std::int32_t position) override { SetPos(position); }
+    void SetText(const std::string& text) override;
+    void Repaint() override { update(); }
+    void RepaintNow() override { repaint(); }
 
     /// The picture of the control as it paints itself.
     QImage Render() const;

@@ -1,6 +1,6 @@
 // Finding the cartridge on Com1 to Com5, with simulated cartridges on real pseudo-terminals.
 #include "cart/CartridgeLink.h"
-#include "support/FakeConnectionDisplay.h"
+#include "support/FakeConnectionPort.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
 
@@ -35,7 +35,7 @@ struct Discovery : testing::Test {
             Ports(devices), display, [this] { return ++pumps, true; }, stopwatch, std::move(remembered));
     }
     TempDir dir;
-    FakeConnectionDisplay display;
+    FakeConnectionPort display;
     Stopwatch stopwatch;
     int pumps = 0;
 };

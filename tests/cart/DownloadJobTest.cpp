@@ -43,7 +43,7 @@ TEST(DownloadJob, SendsEverySectorWithTheSchemesDeviceCodeAndRecordsWhatWasSent)
     const std::string path = rig.ChooseRom("game.bin", image);
     rig.page.scheme = 2;
 
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
 
     EXPECT_EQ(rig.writeBack.writes, 1);
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 31));
@@ -148,7 +148,7 @@ TEST(DownloadJob, APartialLastSectorIsSentPaddedWithZerosAndVerifiesAgainstThem)
     const auto image = PatternImage(2100, 77);
     rig.ChooseRom("odd.bin", image);
     rig.options.autoVerify = true;
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), Range(0, 8)));
     EXPECT_EQ(FlashSector(rig, 8), SectorOf(image, 8)); // 52 bytes, then zeros
@@ -180,7 +180,7 @@ TEST(DownloadJob, ACartridgeThatNeverAnswersGetsSectorZeroFiveTimesAndNothingMor
     WriteFile(rig.LastImagePath(), std::vector<std::uint8_t>(kLastImageSize, 0x55));
     rig.ChooseRom("game.bin", PatternImage(4096));
     rig.page.scheme = 2;
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
 
     EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(rig.progress.position, 4095);
@@ -198,7 +198,7 @@ TEST(DownloadJob, ARejectedSectorStopsTheSendingButIsRecorded) {
     WriteFile(rig.LastImagePath(), std::vector<std::uint8_t>(kLastImageSize, 0x55));
     const auto image = PatternImage(4096);
     rig.ChooseRom("game.bin", image);
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
     const auto lastImage = rig.LastImage();
@@ -244,11 +244,11 @@ TEST(DownloadJob, AClickOnAbortEndsTheJobAfterItsSector) {
         EXPECT_EQ(rig.page.downloadText, "Abort.");
         EXPECT_FALSE(rig.page.verifyEnabled);
         rig.page.calls.clear();
-        rig.download.DownloadButtonClicked();
+        EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::AbortRequested);
         EXPECT_EQ(rig.page.calls,
                   (std::vector<std::string>{"disable verify", "enable verify", "download text Download."}));
     });
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Aborted);
 
     EXPECT_EQ(rig.writeBack.writes, 2); // the click goes through the whole handler
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
@@ -266,7 +266,7 @@ TEST(DownloadJob, ClosingTheWindowEndsTheJobAsAnAbort) {
     JobRig rig;
     rig.ChooseRom("game.bin", PatternImage(4096));
     rig.AtPump(rig.WhenShown("Downloading: 512 Bytes Sent."), [&] { rig.quitRequested = true; });
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Aborted);
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 1));
     EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
@@ -282,13 +282,14 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
         bool removeFile;
         std::string statusText; ///< empty: a message box instead
         std::string message;
+        JobOutcome outcome;
     };
     const Case cases[] = {
-        {"a folder", 0, 2, false, "File Not Found.", ""},
-        {"a vanished file", 4096, 2, true, "File Not Found.", ""},
-        {"too large", 524289, 2, false, "", "ROM Image too large."},
+        {"a folder", 0, 2, false, "File Not Found.", "", JobOutcome::FileNotFound},
+        {"a vanished file", 4096, 2, true, "File Not Found.", "", JobOutcome::FileNotFound},
+        {"too large", 524289, 2, false, "", "ROM Image too large.", JobOutcome::Refused},
         {"no scheme for 4097 bytes", 4097, 0, false, "",
-         "Please choose a valid bankswitching scheme before downloading."},
+         "Please choose a valid bankswitching scheme before downloading.", JobOutcome::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +302,7 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
                 std::filesystem::remove(path);
         }
         rig.page.scheme = c.position;
-        rig.download.DownloadButtonClicked();
+        EXPECT_EQ(rig.download.DownloadButtonClicked(), c.outcome);
 
         EXPECT_TRUE(rig.cart.WrittenSectors().empty());
         EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath()));
@@ -332,7 +333,7 @@ TEST(DownloadJob, AnImageOfUpToFourKilobytesGoesWithDeviceCodeZero) {
 TEST(DownloadJob, WithoutACartridgeNothingIsOpenedOrWritten) {
     JobRig rig({"--silent"});
     rig.ChooseRom("game.bin", PatternImage(4096));
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::NoCartridge);
 
     EXPECT_EQ(rig.display.statusText, "Morravine Cartridge Not Found.");
     EXPECT_TRUE(rig.cart.WrittenSectors().empty());
@@ -345,10 +346,11 @@ TEST(DownloadJob, TheChooserOfAJobDownloadsItsChoiceEvenWithAutoDownload) {
     const auto image = PatternImage(4096);
     rig.page.fileChooser = [&] {
         rig.ChooseRom("chosen.bin", image);
-        rig.download.DownloadButtonClicked(); // Auto download after file select
-        rig.verify.RunVerify();
+        EXPECT_EQ(rig.download.DownloadButtonClicked(),
+                  JobOutcome::Ignored); // Auto download after file select
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Ignored);
     };
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
 
     EXPECT_EQ(rig.page.chooserRuns, 1);
     EXPECT_EQ(rig.writeBack.writes, 1);
@@ -359,7 +361,7 @@ TEST(DownloadJob, TheChooserOfAJobDownloadsItsChoiceEvenWithAutoDownload) {
     // Cancelled: nothing more happens.
     rig.page.values = {};
     rig.page.fileChooser = nullptr;
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::NoFileChosen);
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
     ExpectButtonsReset(rig);
 }
@@ -376,7 +378,7 @@ TEST(DownloadJob, AVerifyErrorRunsTheDownloadAgainUpToTheRetryCount) {
     rig.options.incremental = true;
     rig.options.autoVerify = true;
     rig.options.retryCount = 2;
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::VerifyMismatch);
 
     // The first verify fails at sector 1, switches incremental off; then every sector goes out.
     EXPECT_EQ(rig.cart.WrittenSectors(), Join({0}, Join(Range(0, 15), Range(0, 15))));
@@ -399,7 +401,7 @@ TEST(DownloadJob, RetriesStopOnceTheVerifyMatches) {
     rig.options.incremental = true;
     rig.options.autoVerify = true;
     rig.options.retryCount = 3;
-    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Join({0}, Range(0, 15)));
     EXPECT_EQ(rig.progress.Text(), "4096 Bytes read. Verify OK.");

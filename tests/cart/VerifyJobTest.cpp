@@ -33,7 +33,7 @@ TEST(VerifyJob, AMatchingImageIsReadOnceSectorBySector) {
     const auto image = PatternImage(4096);
     JobRig rig({}, Flash(image));
     rig.ChooseRom("game.bin", image);
-    rig.verify.RunVerify();
+    EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Completed);
 
     const auto reads = ReadsPerSector(rig.cart);
     EXPECT_EQ(reads.size(), 16u);
@@ -70,7 +70,7 @@ TEST(VerifyJob, ASectorThatDiffersInTenPassesIsAVerifyError) {
     JobRig rig({}, flash);
     rig.ChooseRom("game.bin", image);
     rig.options.incremental = true;
-    rig.verify.RunVerify();
+    EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::VerifyMismatch);
 
     const auto reads = ReadsPerSector(rig.cart);
     EXPECT_EQ(reads.at(5), 10);
@@ -102,7 +102,7 @@ TEST(VerifyJob, EachTransmissionFailureHasItsText) {
         JobRig rig(c.fault, Flash(image));
         rig.ChooseRom("game.bin", image);
         rig.options.incremental = true;
-        rig.verify.RunVerify();
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::TransmissionError);
 
         const auto reads = ReadsPerSector(rig.cart);
         EXPECT_EQ(reads.at(3), 4);
@@ -132,10 +132,10 @@ TEST(VerifyJob, AnAbortWaitsForAMatchingSector) {
     JobRig rig({}, Flash(image));
     rig.ChooseRom("game.bin", image);
     rig.AtPump(rig.WhenShown("Reading: 768 Bytes."), [&] {
-        rig.verify.RunVerify(); // the Verify button, reading "Abort."
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::AbortRequested); // the Verify button, reading "Abort."
         ExpectButtonsReset(rig);
     });
-    rig.verify.RunVerify();
+    EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Aborted);
 
     EXPECT_EQ(ReadsPerSector(rig.cart).size(), 4u);
     EXPECT_EQ(rig.progress.Text(), "Verify Aborted.");
@@ -149,7 +149,7 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         JobRig rig;
         rig.ChooseRom("big.bin", std::vector<std::uint8_t>(16));
         rig.page.values.sizeText = "530001 Bytes.";
-        rig.verify.RunVerify();
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Refused);
         ASSERT_EQ(rig.messages.Shown().size(), 1u);
         EXPECT_EQ(rig.messages.Shown()[0].text, "ROM Image too large.");
         EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
@@ -161,7 +161,7 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         SCOPED_TRACE("missing");
         JobRig rig;
         rig.page.values = {rig.startDirectory.File("gone.bin"), "4096 Bytes."};
-        rig.verify.RunVerify();
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::FileNotFound);
         EXPECT_EQ(rig.progress.Text(), "File Not Found.");
         ExpectButtonsReset(rig);
     }

@@ -1,9 +1,9 @@
 // Identification of ROM files against a real database file: record, scheme choice and order of steps.
 #include "catalogue/IdentifyRom.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "platform/FileError.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -15,18 +15,21 @@
 namespace {
 
 /// Both pages in one fake that logs every call, in order.
-class FakePages : public RomPageView, public RomInfoView {
+class FakePages : public RomChoicePort, public RomInfoPort {
 public:
     void SetRomPath(const std::string& path) override { log.push_back("path " + path); }
     void SetRomSizeText(const std::string& text) override { log.push_back("size " + text); }
     void SelectScheme(int position) override {
         log.push_back("scheme " + std::to_string(position) + " type " + record[RomColumn::Type]);
+        selected = position;
     }
+    int SelectedScheme() const override { return selected; }
     void Refresh() override { log.push_back("refresh"); }
     RomRecord& CurrentRecord() override { return record; }
 
     std::vector<std::string> log;
     RomRecord record;
+    int selected = -1;
 };
 
 /// A database, the two pages, and the state identification keeps between files.

@@ -1,10 +1,11 @@
 // Writing the current record back to a real database file: the Save button, the download's first step
 // and the user's scheme change.
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/SchemeChoiceView.h"
+#include "catalogue/RomInfoPort.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/StoreChosenScheme.h"
-#include "catalogue/WriteBackView.h"
+#include "catalogue/WriteBackPagesPort.h"
 #include "catalogue/WriteInfoToDatabase.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -18,7 +19,19 @@ namespace {
 const std::string kFingerprint = "0123456789ABCDEF0123456789ABCDEF";
 
 /// The pages: what the controls show is copied into the record when the pages are read.
-class FakePages : public WriteBackView, public SchemeChoiceView {
+/// The ROM page's scheme list; the ROM page shows no field of the record.
+class FakeSchemeList : public RomChoicePort {
+public:
+    void SetRomPath(const std::string&) override {}
+    void SetRomSizeText(const std::string&) override {}
+    void SelectScheme(int) override {}
+    int SelectedScheme() const override { return selected; }
+    void Refresh() override {}
+
+    int selected = -1;
+};
+
+class FakePages : public WriteBackPagesPort, public RomInfoPort {
 public:
     void ReadPages() override {
         log.push_back("read pages");
@@ -27,15 +40,14 @@ public:
     RomRecord& CurrentRecord() override { return record; }
     void ShowStored(const std::string& text) override { log.push_back("status " + text); }
 
-    int SelectedScheme() override { return selected; }
-    void RefreshPages() override {
+    void Refresh() override {
         log.push_back("refresh");
         controls = record;
     }
 
     RomRecord controls;
     RomRecord record;
-    int selected = -1;
+    FakeSchemeList romPage;
     std::vector<std::string> log;
 };
 
@@ -70,8 +82,8 @@ public:
         return {messages.Shown().begin() + std::ptrdiff_t(openMessages), messages.Shown().end()};
     }
     void Choose(int position) {
-        pages.selected = position;
-        SchemeChoiceContext context{database, pages, pages, messages, currentScheme};
+        pages.romPage.selected = position;
+        SchemeChoiceContext context{database, pages.romPage, pages, pages, messages, currentScheme};
         StoreChosenScheme(context);
     }
 

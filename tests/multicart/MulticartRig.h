@@ -1,8 +1,8 @@
 #pragma once
 #include "catalogue/IdentifyRom.h"
+#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoView.h"
-#include "catalogue/RomPageView.h"
+#include "catalogue/RomInfoPort.h"
 #include "multicart/MulticartSelection.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -12,11 +12,12 @@
 #include <vector>
 
 /// The pages identification fills, remembering the path and scheme it chose.
-class IdentifiedPages : public RomPageView, public RomInfoView {
+class IdentifiedPages : public RomChoicePort, public RomInfoPort {
 public:
     void SetRomPath(const std::string& path) override { romPath = path; }
     void SetRomSizeText(const std::string&) override {}
     void SelectScheme(int position) override { scheme = position; }
+    int SelectedScheme() const override { return scheme; }
     void Refresh() override {}
     RomRecord& CurrentRecord() override { return record; }
 

@@ -1,6 +1,6 @@
 // The multicart selection's own rules: table, free rows, moves, sorting, type changes, readiness.
 #include "multicart/MulticartSelection.h"
-#include "multicart/MulticartSelectionListener.h"
+#include "multicart/MulticartSelectionPort.h"
 #include "platform/Stopwatch.h"
 #include "support/FakeMessageBox.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class RecordingListener : public MulticartSelectionListener {
+class RecordingListener : public MulticartSelectionPort {
 public:
     void TableRebuilt() override { log.push_back("rebuilt"); }
     void RowsChanged(int first, int last) override {

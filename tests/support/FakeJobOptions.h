@@ -1,8 +1,8 @@
 #pragma once
-#include "cart/JobOptions.h"
+#include "cart/JobOptionsPort.h"
 
 /// The options as plain values.
-class FakeJobOptions : public JobOptions {
+class FakeJobOptions : public JobOptionsPort {
 public:
     bool IncrementalDownload() const override { return incremental; }
     bool AutoVerify() const override { return autoVerify; }

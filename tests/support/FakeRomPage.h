@@ -9,6 +9,10 @@
 /// The ROM page's controls in memory; records the job's calls and runs a scripted file chooser.
 class FakeRomPage : public RomPagePort {
 public:
+    void SetRomPath(const std::string& path) override { values.romPath = path; }
+    void SetRomSizeText(const std::string& text) override { values.sizeText = text; }
+    void SelectScheme(int position) override { scheme = position; }
+    void Refresh() override {}
     std::string DownloadButtonText() const override { return downloadText; }
     void SetDownloadButtonText(const std::string& text) override {
         downloadText = text;

@@ -1,8 +1,8 @@
 #pragma once
-#include "cart/InfoWriteBack.h"
+#include "cart/WriteBackPort.h"
 
 /// Counts the write-backs before downloads.
-class FakeWriteBack : public InfoWriteBack {
+class FakeWriteBack : public WriteBackPort {
 public:
     bool DatabaseWritable() const override { return writable; }
     void WriteInfoToDatabase() override { ++writes; }

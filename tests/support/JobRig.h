@@ -3,10 +3,10 @@
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/VerifyJob.h"
-#include "support/FakeConnectionDisplay.h"
+#include "support/FakeConnectionPort.h"
 #include "support/FakeJobOptions.h"
 #include "support/FakeMessageBox.h"
-#include "support/FakeProgressSink.h"
+#include "support/FakeProgressPort.h"
 #include "support/FakeRomPage.h"
 #include "support/FakeWriteBack.h"
 #include "support/SimulatedCartridge.h"
@@ -18,7 +18,7 @@
 #include <vector>
 
 /// A download and a verify job wired to fakes of the window and to a simulated cartridge on Com1,
-/// with a temporary start directory. PumpMessages counts its calls and can act from inside the job.
+/// with a temporary start directory. MessagePumpPort counts its calls and can act from inside the job.
 class JobRig {
 public:
     explicit JobRig(const std::vector<std::string>& cartridgeOptions = {},
@@ -26,7 +26,7 @@ public:
 
     /// Writes a ROM file into the start directory and puts it on the page as identification would.
     std::string ChooseRom(const std::string& name, const std::vector<std::uint8_t>& bytes);
-    /// Runs action once, from inside PumpMessages, at the first pump where when() holds.
+    /// Runs action once, from inside the message pump, at the first pump where when() holds.
     void AtPump(std::function<bool()> when, std::function<void()> action);
     /// The first moment the status strip shows text.
     std::function<bool()> WhenShown(const std::string& text);
@@ -38,14 +38,14 @@ public:
 
     TempDir startDirectory;
     SimulatedCartridge cart;
-    FakeConnectionDisplay display;
+    FakeConnectionPort display;
     Stopwatch stopwatch;
     int pumps = 0;
     bool quitRequested = false;
     CartridgeLink link;
     CartridgeJobState state;
     FakeRomPage page;
-    FakeProgressSink progress;
+    FakeProgressPort progress;
     FakeMessageBox messages;
     FakeJobOptions options;
     FakeWriteBack writeBack;

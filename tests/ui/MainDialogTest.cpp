@@ -2,11 +2,11 @@
 #include "GuiTestMain.h"
 
 #include "app/MainDialog.h"
-#include "app/ProgramLocation.h"
-#include "app/RecentFileList.h"
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
+#include "shell/ProgramLocation.h"
+#include "shell/RecentFileList.h"
 #include "support/TempDir.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
@@ -40,6 +40,25 @@ std::string ReadText(const std::string& path) {
     return content.str();
 }
 
+/// The application around the window: a cartridge found or not, identification that only records.
+class FakeServices : public WindowServicesPort {
+public:
+    bool ProbeCartridge() override {
+        ++probes;
+        window->ShowConnectionIndicator(cartridge);
+        return cartridge;
+    }
+    std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
+    void IdentifyRom(const std::string& path) override { identified.push_back(path); }
+    bool PumpMessages() override { return true; }
+    bool JobRunning() const override { return false; }
+
+    MainDialog* window = nullptr;
+    bool cartridge = false;
+    std::vector<std::string> identified;
+    int probes = 0;
+};
+
 /// One run of the main window against a settings file of its own.
 struct Window {
     explicit Window(const std::string& settingsContent = "", bool cartridge = false,
@@ -53,16 +72,9 @@ struct Window {
             WriteFile(settingsPath, settingsContent);
         }
         state.commandLineText = commandLine;
-        dialog = std::make_unique<MainDialog>(state, storage, recentFiles);
-        MainDialog::Links links;
-        links.probe = [this, cartridge] {
-            ++probes;
-            dialog->ShowConnectionIndicator(cartridge);
-            return cartridge;
-        };
-        links.connectionMessage = [cartridge] { return cartridge ? kReply : std::string("Not found."); };
-        links.identifyRom = [this](const std::string& path) { identified.push_back(path); };
-        dialog->SetLinks(links);
+        services.cartridge = cartridge;
+        dialog = std::make_unique<MainDialog>(state, storage, recentFiles, services);
+        services.window = dialog.get();
         downloads = std::make_unique<QSignalSpy>(&dialog->RomPage(), &CPP_Rom::DownloadRequested);
     }
 
@@ -82,10 +94,11 @@ struct Window {
     IniSettingsStorage recentStorage;
     RecentFileList recentFiles;
     AppState state;
+    FakeServices services;
     std::unique_ptr<MainDialog> dialog;
     std::unique_ptr<QSignalSpy> downloads;
-    std::vector<std::string> identified;
-    int probes = 0;
+    std::vector<std::string>& identified = services.identified;
+    int& probes = services.probes;
 };
 
 } // namespace
@@ -224,7 +237,7 @@ private slots:
         QVERIFY(window.dialog->Indicator(false).isHidden());
         QCOMPARE(window.dialog->Indicator(true).State(), 1);
 
-        window.dialog->SetProgressRange(0, 1000);
+        window.dialog->StatusBar().SetRange(0, 1000);
         window.dialog->SetProgressPosition(700, true);
         window.dialog->SetProgressText("Download complete.");
         window.Action(MainCommand::Connect)->trigger();

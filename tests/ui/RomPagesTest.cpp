@@ -2,12 +2,8 @@
 // offscreen platform; controls are found by their numbers.
 #include "GuiTestMain.h"
 
-#include "app/CartridgeJobLinks.h"
-#include "app/CatalogueLinks.h"
 #include "app/MainDialog.h"
-#include "app/MainWindowConnectionDisplay.h"
-#include "app/ProgramLocation.h"
-#include "app/RecentFileList.h"
+#include "app/MainWindowServices.h"
 #include "cart/CartridgeLink.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
@@ -15,6 +11,8 @@
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
+#include "shell/ProgramLocation.h"
+#include "shell/RecentFileList.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
 #include "ui/DialogUnits.h"
@@ -41,27 +39,53 @@ namespace {
 
 const std::string kBadDump = "00B7B4CBEC81570642283E7FC1EF17AF";
 
-/// The main window with its pages, its settings in a folder of its own and the ROM database beside it
-/// (missing, and so read-only, when asked for).
+/// The application's services, but identification gives every file a bad dump's fingerprint: no file
+/// can be made to carry one.
+class BadDumpIdentification : public WindowServicesPort {
+public:
+    BadDumpIdentification(MainWindowServices& services, AppState& state)
+        : m_services(services), m_state(state) {}
+
+    bool ProbeCartridge() override { return m_services.ProbeCartridge(); }
+    std::string ConnectionMessage() override { return m_services.ConnectionMessage(); }
+    void IdentifyRom(const std::string& path) override {
+        if (path.empty())
+            return;
+        m_state.settings.romFileText = path;
+        window->InfoPage().CurrentRecord()[RomColumn::MD5] = kBadDump;
+        window->InfoPage().Refresh();
+        window->RomPage().Refresh();
+    }
+    bool PumpMessages() override { return m_services.PumpMessages(); }
+    bool JobRunning() const override { return m_services.JobRunning(); }
+
+    MainDialog* window = nullptr;
+
+private:
+    MainWindowServices& m_services;
+    AppState& m_state;
+};
+
+/// The main window with its pages and its services, its settings in a folder of its own and the ROM
+/// database beside it (missing, and so read-only, when asked for). No ports at all: every download ends
+/// as not found.
 struct Window {
-    explicit Window(bool databaseFile = true)
+    explicit Window(bool databaseFile = true, bool badDumps = false)
         : databasePath(dir.File("vcsbase.mdb")),
           storage(ProgramLocation::SettingsFilePath(dir.Path().string()), "Zoroduruz"),
           recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
-          recentFiles(recentStorage) {
+          recentFiles(recentStorage), services(
+                                          state, database, messages, [] { return true; }, PortTable({})),
+          badDumpIdentification(services, state) {
         if (databaseFile)
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages); // a missing file: go on without it
         openMessages = messages.Shown().size();
-        dialog = std::make_unique<MainDialog>(state, storage, recentFiles);
-        links = std::make_unique<CatalogueLinks>(*dialog, database, state, messages, [] { return true; });
-        links->Attach();
-        connectionDisplay = std::make_unique<MainWindowConnectionDisplay>(*dialog);
-        cartridge = std::make_unique<CartridgeLink>(
-            PortTable({}), *connectionDisplay, [] { return true; }, stopwatch);
-        jobs = std::make_unique<CartridgeJobLinks>(*dialog, *cartridge, database, *links, state, messages,
-                                                   [] { return true; });
-        jobs->Attach();
+        dialog = std::make_unique<MainDialog>(
+            state, storage, recentFiles,
+            badDumps ? static_cast<WindowServicesPort&>(badDumpIdentification) : services);
+        badDumpIdentification.window = dialog.get();
+        services.Attach(*dialog);
         downloads = std::make_unique<QSignalSpy>(&dialog->RomPage(), &CPP_Rom::DownloadRequested);
         dialog->Initialise();
     }
@@ -100,12 +124,9 @@ struct Window {
     FakeMessageBox messages;
     std::size_t openMessages = 0;
     RomDatabase database;
+    MainWindowServices services;
+    BadDumpIdentification badDumpIdentification;
     std::unique_ptr<MainDialog> dialog;
-    std::unique_ptr<CatalogueLinks> links;
-    Stopwatch stopwatch;
-    std::unique_ptr<MainWindowConnectionDisplay> connectionDisplay;
-    std::unique_ptr<CartridgeLink> cartridge; // no ports at all: every download ends as not found
-    std::unique_ptr<CartridgeJobLinks> jobs;
     std::unique_ptr<QSignalSpy> downloads;
 };
 
@@ -258,20 +279,9 @@ private slots:
     }
 
     void badDumpWarnsOnceBeforeTheAutomaticDownloadAndAgainAfterACancel() {
-        Window window;
+        Window window(true, true);
         window.dialog->Action(MainCommand::AutoDownload)->trigger();
         QCOMPARE(window.state.settings.autoDownload, 1);
-        // No file can be made to carry a bad dump's fingerprint: identification says it has one.
-        MainDialog::Links links;
-        links.identifyRom = [&](const std::string& path) {
-            if (path.empty())
-                return;
-            window.state.settings.romFileText = path;
-            window.dialog->InfoPage().CurrentRecord()[RomColumn::MD5] = kBadDump;
-            window.dialog->InfoPage().Refresh();
-            window.dialog->RomPage().Refresh();
-        };
-        window.dialog->SetLinks(links);
         const std::string rom = window.Rom("bad.bin", 4096);
 
         std::vector<int> downloadsAtWarning;

@@ -35,7 +35,7 @@ private slots:
         StatusProgressBar bar;
         QCOMPARE(bar.GetRange(true), 0);
         QCOMPARE(bar.GetRange(false), 100);
-        QCOMPARE(bar.SetPosition(150), 0);
+        QCOMPARE(bar.SetPos(150), 0);
         QCOMPARE(bar.Position(), 100);
         QCOMPARE(bar.SetRange16(100, 0), std::uint32_t(100) << 16); // swapped; old range 0..100
         QCOMPARE(bar.GetRange(true), 0);
@@ -64,7 +64,7 @@ private slots:
         bar.SetGradient({{100, 100, 200}, {0, 0, 200}});
         bar.SetTextColours(Qt::white, Qt::black);
         bar.SetRange32(0, 1000);
-        bar.SetPosition(500);
+        bar.SetPos(500);
         bar.SetStatusText(QString(60, QChar('W')));
         const QImage image = bar.Render();
         // The gradient is laid over the whole width: at x = 0 the first colour, at x = 196 band 49.

@@ -2,9 +2,9 @@
 // (settings in a temporary folder, so the user's own are not touched) and saves its window's picture.
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
-#include "app/ProgramLocation.h"
 #include "platform/IniSettingsStorage.h"
 #include "platform/ProcessPaths.h"
+#include "shell/ProgramLocation.h"
 #include "ui/TextCodec.h"
 
 #include <QApplication>

@@ -1,0 +1,66 @@
+#pragma once
+#include "app/WindowServicesPort.h"
+#include "cart/CartridgeLink.h"
+#include "cart/DownloadJob.h"
+#include "cart/PortTable.h"
+#include "cart/VerifyJob.h"
+#include "cart/WriteBackPort.h"
+#include "platform/Stopwatch.h"
+#include "ports/MessagePumpPort.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MainDialog;
+class MessageBoxPort;
+class RomDatabase;
+struct AppState;
+
+/// The one place that wires the main window to the core: it makes the cartridge link, identification,
+/// the record's write-back and the download and verify jobs, and hands each the page or strip that owns
+/// its controls. MainApp and the window tests use it alike.
+class MainWindowServices : public WindowServicesPort, private WriteBackPort {
+public:
+    MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
+                       PortTable ports);
+    ~MainWindowServices() override;
+
+    /// Joins the window made with these services: its pages' commands to the jobs and the database.
+    /// The services must outlive the window's use of them.
+    void Attach(MainDialog& window);
+
+    /// The cartridge link; exists once a window is attached.
+    CartridgeLink* Link() const { return m_link.get(); }
+
+    // WindowServicesPort
+    bool ProbeCartridge() override;
+    std::string ConnectionMessage() override;
+    void IdentifyRom(const std::string& path) override;
+    bool PumpMessages() override { return m_pump(); }
+    bool JobRunning() const override { return m_runningJobs > 0; }
+
+private:
+    // The jobs take LastImage.bin's folder when they are made, so they are made at the first
+    // download or verify, once the main window has captured the StartDirectory.
+    void MakeJobs();
+    /// Runs a download or verify, counting it as running while it is on the call stack.
+    void RunJob(const std::function<void()>& job);
+    void StoreScheme();
+
+    // WriteBackPort: the record's write-back before a download.
+    bool DatabaseWritable() const override;
+    void WriteInfoToDatabase() override;
+
+    AppState& m_state;
+    RomDatabase& m_database;
+    MessageBoxPort& m_messages;
+    MessagePumpPort m_pump;
+    PortTable m_ports;
+    Stopwatch m_stopwatch;
+    MainDialog* m_window = nullptr;
+    std::unique_ptr<CartridgeLink> m_link;
+    std::optional<VerifyJob> m_verify;
+    std::optional<DownloadJob> m_download;
+    int m_runningJobs = 0; ///< download and verify jobs on the call stack, nested ones included
+};

@@ -1,0 +1,34 @@
+#include "cart/CartridgeJobContext.h"
+
+#include "cart/CartridgeLink.h"
+#include "cart/JobTexts.h"
+#include "cart/RomPagePort.h"
+#include "platform/BinaryFile.h"
+#include "ports/ProgressPort.h"
+
+bool CartridgeJobContext::ConnectCartridge() {
+    link.Connect();
+    return !link.CartridgePortName().empty();
+}
+
+bool CartridgeJobContext::ChooseFileIfNone(RomPageValues& values) {
+    if (!values.romPath.empty())
+        return true;
+    // The job takes what the chooser picks; a job started from inside the chooser (Auto download)
+    // would otherwise abort this one.
+    state.JobFileChooserOpen = true;
+    page.RunFileChooser();
+    state.JobFileChooserOpen = false;
+    values = page.TakeValues();
+    return !values.romPath.empty();
+}
+
+bool CartridgeJobContext::RomFileOpens(const std::string& path) {
+    if (CanOpenForReading(path))
+        return true;
+    progress.SetPosition(0);
+    progress.Repaint();
+    progress.SetText(std::string(JobTexts::kFileNotFound));
+    progress.Repaint();
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "cart/ConnectionPort.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Records what the cartridge link showed, in order.
+class FakeConnectionPort : public ConnectionPort {
+public:
+    void ShowIndicator(ConnectionIndicator indicator) override {
+        visibleIndicator = indicator;
+        calls.push_back(indicator == ConnectionIndicator::Connected ? "show 1057" : "show 1058");
+    }
+    void RepaintWindow() override { calls.push_back("repaint"); }
+    void ShowConnectionStatus(const std::string& message) override {
+        statusText = message;
+        calls.push_back("status " + message);
+    }
+
+    std::optional<ConnectionIndicator> visibleIndicator; ///< nullopt: as laid out
+    std::string statusText;
+    std::vector<std::string> calls;
+};
