@@ -11,6 +11,7 @@
 #include <string>
 
 class MainDialog;
+class TerminationSignals;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
 /// the main window modally. One per process.
@@ -49,4 +50,5 @@ private:
     QtMessagePump m_pump;
     std::unique_ptr<MainWindowServices> m_services;
     std::unique_ptr<MainDialog> m_mainDialog;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/SystemMenu.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/CPP_Database.h"
 #include "pages/CPP_MULTI.h"
@@ -259,6 +260,7 @@ void MainDialog::LoadSettings() {
     Action(MainCommand::AutoVerify)->setChecked(settings.autoVerify == 1);
     Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
     Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
+    Action(MainCommand::DetectScheme)->setChecked(settings.detectScheme == 1);
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
@@ -278,7 +280,14 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath)));
+    std::optional<int> detected;
+    try {
+        if (romReadable && m_state.settings.detectScheme == 1)
+            detected = DetectFileScheme(request.romPath).position;
+    } catch (const FileError&) {
+        // The file went away since identification; the download reports it.
+    }
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
     // A ROM file that could not be read is not sent; the window ends all the same.
     if (m_cartridgeFoundAtStart && romReadable) {
         // The download runs with the command line's options; the check marks keep the stored ones.
@@ -352,6 +361,7 @@ void MainDialog::RunCommand(MainCommand command) {
     case MainCommand::AutoDownload:
     case MainCommand::AutoVerify:
     case MainCommand::IncrementalDownload:
+    case MainCommand::DetectScheme:
         ToggleOption(command);
         break;
     case MainCommand::Retry0:
@@ -375,6 +385,8 @@ void MainDialog::ToggleOption(MainCommand command) {
         settings.autoDownload = on ? 1 : 0;
     else if (command == MainCommand::AutoVerify)
         settings.autoVerify = on ? 1 : 0;
+    else if (command == MainCommand::DetectScheme)
+        settings.detectScheme = on ? 1 : 0;
     else
         SetIncrementalDownload(on);
 }

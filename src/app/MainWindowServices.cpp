@@ -44,8 +44,10 @@ void MainWindowServices::IdentifyRom(const std::string& path) {
                                   m_window->InfoPage(),
                                   m_messages,
                                   m_state.jobs.LastDownloadedPath,
-                                  m_state.settings.currentSchemePosition};
-    ::IdentifyRom(path, context);
+                                  m_state.settings.currentSchemePosition,
+                                  m_state.settings.detectScheme == 1};
+    if (::IdentifyRom(path, context) == SchemeChoice::Detected)
+        m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
 void MainWindowServices::MakeJobs() {

@@ -22,8 +22,8 @@ public:
             return false;
         const std::string lastDownloadedPath;
         int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
-                                      lastDownloadedPath, currentScheme};
+        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
+                                      lastDownloadedPath, currentScheme, true};
         try {
             IdentifyRom(path, context);
         } catch (const FileError&) {

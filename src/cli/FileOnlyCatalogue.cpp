@@ -1,8 +1,10 @@
 // The terminal's catalogue in a build without the ROM database: as when the database is not
-// available, the file alone is known and the command line or the size chooses the scheme.
+// available, the file alone is known, and its content (else the download's size rule) chooses the
+// scheme.
+#include "catalogue/DetectFileScheme.h"
+#include "catalogue/ShowRomFile.h"
 #include "cli/TerminalCatalogue.h"
 #include "cli/TerminalRomPage.h"
-#include "catalogue/ShowRomFile.h"
 #include "platform/FileError.h"
 
 namespace {
@@ -14,6 +16,8 @@ public:
     bool Identify(const std::string& path) override {
         try {
             ShowRomFile(path, m_page, m_page);
+            if (const std::optional<int> detected = DetectFileScheme(path).position)
+                m_page.SelectScheme(*detected);
         } catch (const FileError&) {
             // Path and size are on the page; the job reports the file as not found.
         }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cctype>
 #include <csignal>
+#include <signal.h>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,32 +26,40 @@
 
 namespace {
 
-// Set by Ctrl+C or a termination request; the job then ends as if Abort were clicked, so that
-// LastImage.bin still records what was sent. The signal handler can reach nothing else.
+// Set by Ctrl+C, a termination request or the terminal closing; the job then ends as if Abort were
+// clicked, so that LastImage.bin and its record still say what was sent. The signal handler can
+// reach nothing else.
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) {
     g_interrupted = 1;
 }
 
-/// Catches Ctrl+C and SIGTERM while a job runs.
+/// While a job runs: SIGINT, SIGTERM and SIGHUP end it as an abort; SIGPIPE is ignored, since an
+/// output nobody reads any more (`| head`) is no reason to lose the record of what was sent.
 class InterruptGuard {
 public:
     InterruptGuard() {
         g_interrupted = 0;
-        m_previousInt = std::signal(SIGINT, OnInterrupt);
-        m_previousTerm = std::signal(SIGTERM, OnInterrupt);
+        struct sigaction interrupt {};
+        interrupt.sa_handler = OnInterrupt;
+        sigemptyset(&interrupt.sa_mask);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], kSignals[i] == SIGPIPE ? &ignore : &interrupt, &m_previous[i]);
     }
     ~InterruptGuard() {
-        std::signal(SIGINT, m_previousInt);
-        std::signal(SIGTERM, m_previousTerm);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
     }
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
 private:
-    void (*m_previousInt)(int);
-    void (*m_previousTerm)(int);
+    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    std::array<struct sigaction, kSignals.size()> m_previous{};
 };
 
 /// The command line's options in place of the settings.
@@ -82,10 +91,13 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the download: the type string when given; else identification's choice (the
-// database's Type, else the size), so that a registered multicart image goes with its multicart
-// scheme; the size when identification could not choose.
+// The scheme of the download: the type string when given ("size": the size rule); else
+// identification's choice (the database's Type, else the content, else the size), so that a
+// registered multicart image goes with its multicart scheme; the size when identification could
+// not choose.
 int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+    if (scheme && UpperCase(*scheme) == "SIZE")
+        return SchemeCatalogue::PositionForSize(FileSizeOf(path));
     if (scheme)
         return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
     if (identified != SchemeCatalogue::kNoSelection)
@@ -93,12 +105,13 @@ int DownloadScheme(const std::optional<std::string>& scheme, int identified, con
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(JobOutcome outcome) {
+// 3 says nothing was sent; a cartridge lost after frames went out may hold anything.
+int ExitStatusFor(JobOutcome outcome, bool frameSent) {
     switch (outcome) {
     case JobOutcome::Completed:
         return kExitSuccess;
     case JobOutcome::NoCartridge:
-        return kExitNoCartridge;
+        return frameSent ? kExitFailure : kExitNoCartridge;
     default:
         return kExitFailure;
     }
@@ -134,7 +147,7 @@ public:
 
     int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(outcome);
+        return ExitStatusFor(outcome, m_state.FrameSent);
     }
 
 private:
@@ -232,8 +245,8 @@ constexpr std::string_view kVerifyUsage =
 constexpr std::array kCommands{
     CliCommand{
         "download", kDownloadUsage,
-        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
-        "sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
+        "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

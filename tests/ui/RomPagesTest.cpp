@@ -11,6 +11,7 @@
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
+#include "resources/MenuCommands.h"
 #include "shell/ProgramLocation.h"
 #include "shell/RecentFileList.h"
 #include "support/FakeMessageBox.h"
@@ -229,6 +230,40 @@ private slots:
         // The system's own selection is not the user's choice: nothing is written.
         QVERIFY(window.Row(FingerprintFile(rom)).empty());
         QCOMPARE(window.NewMessages(), std::size_t(0));
+    }
+
+    void detectedSchemeIsSelectedNamedOnTheStatusStripAndNotStored() {
+        Window window;
+        // 8 KiB with accesses to two of Parker Brothers' slice hotspots and none to F8's.
+        std::vector<std::uint8_t> image(8192, 0xEA);
+        image[0] = image[4096] = 0x78;
+        const std::vector<std::uint8_t> accesses{0xAD, 0xE0, 0x1F, 0xEA, 0xAD, 0xF2, 0x1F};
+        std::copy(accesses.begin(), accesses.end(), image.begin() + 0x100);
+        const std::string rom = window.dir.File("e0.bin");
+        WriteFile(rom, image);
+        const std::string md5 = FingerprintFile(rom);
+
+        window.dialog->DropFiles({rom}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 18);
+        QCOMPARE(window.StatusText(), QString("Bankswitching detected: E0"));
+        QVERIFY(window.Row(md5).empty());
+
+        // The user's choice is stored and wins over the content from then on.
+        window.ChooseScheme(3);
+        QCOMPARE(window.Row(md5)[std::size_t(RomColumn::Type)], std::string("F8SC"));
+        window.dialog->SetProgressText("");
+        window.dialog->DropFiles({rom}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 3);
+        QCOMPARE(window.StatusText(), QString(""));
+
+        // Off: the size decides, and the status strip says nothing.
+        window.dialog->Action(MainCommand::DetectScheme)->trigger();
+        image[0] = 0xD8;
+        const std::string other = window.dir.File("e0-other.bin");
+        WriteFile(other, image);
+        window.dialog->DropFiles({other}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 2);
+        QCOMPARE(window.StatusText(), QString(""));
     }
 
     void unreadableFileNamesFileAndCauseAndLeavesThePageAsItWas() {
