@@ -23,12 +23,21 @@
 
 namespace {
 
+// "--database PATH" where the build has the database; a build without it knows no such option.
+std::vector<std::string> DatabaseOption(const std::string& path) {
+#ifdef TESSALAND_WITH_DATABASE
+    return {"--database", path};
+#else
+    (void)path;
+    return {};
+#endif
+}
+
 struct TransferCli : testing::Test {
     ProgramResult Cli(std::vector<std::string> arguments) {
         arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
-#ifdef TESSALAND_WITH_DATABASE
-        arguments.insert(arguments.end(), {"--database", database});
-#endif
+        const auto option = DatabaseOption(database);
+        arguments.insert(arguments.end(), option.begin(), option.end());
         return RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
     }
     std::vector<std::uint8_t> Rom(std::size_t size) {
@@ -110,7 +119,9 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
 // Without --scheme the download takes identification's choice: the database's Type, else the content,
 // else the size; --scheme size keeps the size rule and --scheme TYPE replaces both.
 TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineNamesOne) {
+#ifdef TESSALAND_WITH_DATABASE
     RomDatabase::Create(database);
+#endif
     // An 8 KiB Parker Brothers image: two slice hotspots accessed, no F8 hotspot.
     std::vector<std::uint8_t> image = Rom(8192);
     for (std::uint8_t& byte : image)
@@ -135,10 +146,12 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
     EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
     EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
 
+#ifdef TESSALAND_WITH_DATABASE
     ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
                   .exitStatus,
               0);
     EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
+#endif
 }
 
 TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
@@ -187,8 +200,11 @@ struct InterruptedTransfer : testing::Test {
     static constexpr std::size_t kSize = 32768; // 128 sectors, about 3 s at the line rate
 
     std::vector<std::string> Arguments(std::vector<std::string> arguments) const {
-        if (std::ranges::find(arguments, "--port") == arguments.end())
-            arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", dir.File("none.mdb")});
+        if (std::ranges::find(arguments, "--port") == arguments.end()) {
+            arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
+            const auto option = DatabaseOption(dir.File("none.mdb"));
+            arguments.insert(arguments.end(), option.begin(), option.end());
+        }
         return arguments;
     }
     ProgramResult Cli(const std::vector<std::string>& arguments) {
@@ -292,8 +308,10 @@ TEST_F(InterruptedTransfer, ACartridgeLostAfterFramesWereSentIsAFailureNotNoCart
     SimulatedCartridge lost({"--late-once", "15=3000"});
     const std::string rom = Rom("game.bin", 4);
     std::filesystem::resize_file(rom, 4096);
-    const pid_t download =
-        Start({"download", rom, "--verify", "--port", lost.DevicePath(), "--database", dir.File("none.mdb")});
+    std::vector<std::string> arguments{"download", rom, "--verify", "--port", lost.DevicePath()};
+    const auto option = DatabaseOption(dir.File("none.mdb"));
+    arguments.insert(arguments.end(), option.begin(), option.end());
+    const pid_t download = Start(arguments);
     ASSERT_GT(download, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (lost.WrittenSectors().size() < 16 && std::chrono::steady_clock::now() < deadline)
