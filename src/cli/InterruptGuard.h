@@ -1,8 +1,9 @@
 #pragma once
 
-/// While a download or verify runs from the terminal: Ctrl+C, a termination request or the terminal
-/// closing end the job as if Abort were clicked, so that LastImage.bin and its record still say what
-/// was sent. One guard at a time; the previous handling comes back when it ends.
+/// While a long command runs from the terminal (a download, a verify, an import): Ctrl+C, a
+/// termination request or the terminal closing end it as if stopped by the user, so that it keeps
+/// what it must (LastImage.bin and its record, the entries imported so far). One guard at a time;
+/// the previous handling comes back when it ends.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -10,6 +11,6 @@ public:
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
-    /// Whether an interruption came since the last guard began.
+    /// True once an interrupt arrived while a guard was in place.
     static bool Interrupted();
 };

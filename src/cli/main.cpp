@@ -6,6 +6,7 @@
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
 #include "cli/MulticartCommands.h"
+#include "cli/ImportCommands.h"
 #endif
 
 #include <iostream>
@@ -19,6 +20,7 @@ std::vector<CliCommand> AllCommands() {
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
     groups.push_back(MulticartCommands());
+    groups.push_back(ImportCommands());
 #endif
     groups.push_back(TransferCommands());
     for (auto group : groups)
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         const int status = command.run(std::span(arguments).subspan(1), streams);
         if (status == kExitUsage)
             PrintUsage(std::cerr, commands);
-        return status;
+        return status == kExitUnreadableInput ? kExitUsage : status;
     }
     std::cerr << kCliName << ": unknown command '" << name << "'\n";
     PrintUsage(std::cerr, commands);
