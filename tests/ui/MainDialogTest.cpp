@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
         window.ClickTab(2);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
-        QVERIFY(!window.dialog->StatusBar().TextShown()); // the multicart page has no hint yet
+        QCOMPARE(window.StatusText(),
+                 QString("Before you can create a multicart image, you have to select at least one ROM !"));
 
         window.ClickTab(1);
         window.RomControl<QLineEdit>(RomPageControl::RomPath); // keep the ROM page alive in the chain
