@@ -2,11 +2,11 @@
 #include "cli/CartCommands.h"
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
+#include "cli/TransferCommands.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
 #include "cli/MulticartCommands.h"
 #include "cli/ImportCommands.h"
-#include "cli/TransferCommands.h"
 #endif
 
 #include <iostream>
@@ -19,10 +19,10 @@ std::vector<CliCommand> AllCommands() {
     std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
-    groups.push_back(TransferCommands());
     groups.push_back(MulticartCommands());
     groups.push_back(ImportCommands());
 #endif
+    groups.push_back(TransferCommands());
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
