@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include <array>
 
@@ -249,6 +250,12 @@ void MainDialog::LoadSettings() {
         m_messages.Show(
             {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
+    } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
+        // The run goes on with what could be read; the user learns once that changes will not last.
+        const std::string text = "Settings cannot be saved: " + problem;
+        std::cerr << "tessaland: " << text << '\n';
+        SetProgressText(text);
+        m_statusBar->repaint();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
