@@ -106,6 +106,22 @@ TEST_F(MulticartCli, CreateNamesRomsThatCannotBeRead) {
                                                               "TV: PAL", "1\tDUEL\t" + duel}));
 }
 
+// More ROMs than the type has rows: the ones left over are named, not summed up as all added.
+TEST_F(MulticartCli, CreateNamesRomsLeftOverWhenTheRowsRunOut) {
+    std::vector<std::string> arguments{"multicart", "create", "Big", "--type", "F4", "--image",
+                                       dir.File("Big.bin"), "--database", database};
+    for (int i = 1; i <= 17; ++i)
+        arguments.push_back(Rom("game" + std::to_string(i) + ".bin", 4096, std::uint8_t(i)));
+    const ProgramResult create = Cli(arguments);
+    EXPECT_EQ(create.exitStatus, 1);
+    EXPECT_EQ(SplitLines(create.err),
+              (std::vector<std::string>{"tessaland-cli: no free row for " + arguments[arguments.size() - 2],
+                                        "tessaland-cli: no free row for " + arguments.back(),
+                                        "Could not add 2 File(s): every row is taken."}));
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Big.MUL")});
+    EXPECT_EQ(SplitLines(show.out).size(), 3u + 15u);
+}
+
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +
