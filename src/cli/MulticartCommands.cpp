@@ -137,7 +137,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     MulticartSelection selection;
     selection.SelectType(*type);
     selection.RebuildEntryTable();
-    selection.SetImagePath(*image);
+    selection.SetImagePath(NormaliseFilePath(*image, ".BIN")); // as the page's image box takes it
     selection.SetTv(*tv);
     selection.SetInfoFilePath(NormaliseFilePath(parsed->positional.front(), ".MUL"));
     std::error_code ignored;

@@ -122,6 +122,21 @@ TEST_F(MulticartCli, CreateNamesRomsLeftOverWhenTheRowsRunOut) {
     EXPECT_EQ(SplitLines(show.out).size(), 3u + 15u);
 }
 
+// An image named without a folder is taken in the working directory, as the page's image box takes
+// it, so that build can write it.
+TEST_F(MulticartCli, AnImageNamedWithoutAFolderIsBuiltInTheWorkingDirectory) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", "Multi", "--database",
+                   database, duel})
+                  .exitStatus,
+              0);
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
+    EXPECT_EQ(SplitLines(show.out).at(1), "Image: " + dir.File("Multi.BIN"));
+    const ProgramResult build = Cli({"multicart", "build", dir.File("Games.MUL"), "--database", database});
+    EXPECT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("Multi.BIN")), 8192u);
+}
+
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +
