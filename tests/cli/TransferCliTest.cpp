@@ -201,8 +201,8 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
 }
 
 #ifdef TESSALAND_WITH_DATABASE
-// The job is done without the database, but a script can tell: exit status 4, not 0. (A build
-// without the database has none to miss.)
+// The job is done without the database, but a script can tell: exit status 4, not 0. A build
+// without the database has none to miss and ends such a job with 0 (tested above).
 TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
     Rom(4096);
     std::filesystem::remove(database);
