@@ -39,6 +39,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -123,6 +125,8 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
             [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
     connect(m_romPage, &CPP_Rom::QuickPickClicked, this,
             [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
+    connect(m_romPage, &CPP_Rom::RomPathEdited, this,
+            [this] { RunGuarded([this] { m_romCommands.IdentifyTypedPath(); }); });
     connect(m_romPage, &CPP_Rom::RightClicked, this,
             [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
     connect(m_infoPage, &CPP_Database::SaveClicked, this, &MainDialog::WriteInfoToDatabaseRequested);
@@ -224,11 +228,12 @@ void MainDialog::Initialise() {
     m_state.commandLine = ParseCommandLine(m_state.commandLineText);
     LoadSettings();
     TransferValuesToControls();
-    const std::string& romPath =
-        m_state.commandLine.commandLineMode ? m_state.commandLine.romPath : m_state.settings.romFileText;
-    const bool identified = RunGuarded([this, romPath] { IdentifyRomFile(romPath); });
-    if (m_state.commandLine.commandLineMode)
-        RunCommandLineDownload(identified);
+    if (m_state.commandLine.commandLineMode) {
+        const std::string romPath = m_state.commandLine.romPath;
+        RunCommandLineDownload(RunGuarded([this, romPath] { IdentifyRomFile(romPath); }));
+    } else {
+        IdentifyLastRom();
+    }
     m_settingsStorage.Close();
 }
 
@@ -268,6 +273,24 @@ void MainDialog::TransferValuesToControls() {
 
 void MainDialog::IdentifyRomFile(const std::string& path) {
     m_services.IdentifyRom(path);
+}
+
+void MainDialog::IdentifyLastRom() {
+    const std::string path = m_state.settings.romFileText;
+    try {
+        IdentifyRomFile(path);
+    } catch (const FileError& error) {
+        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
+        // box here would come before the window, at every start, since the path would be saved again.
+        std::error_code ignored;
+        const bool missing = !std::filesystem::exists(path, ignored);
+        m_state.settings.romFileText.clear();
+        m_romPage->SetRomSizeText("");
+        TransferValuesToControls();
+        SetProgressText(missing ? "Last ROM not found: " + path
+                                : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_statusBar->repaint();
+    }
 }
 
 void MainDialog::RunCommandLineDownload(bool romReadable) {

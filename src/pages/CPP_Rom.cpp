@@ -27,6 +27,11 @@ CPP_Rom::CPP_Rom(AppState& state, QWidget* parent)
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         connect(Control<QPushButton>(QuickPicks::ButtonFor(number)), &QPushButton::clicked, this,
                 [this, number] { emit QuickPickClicked(number); });
+    // A typed or pasted path is identified when the edit ends (Enter, or the focus leaving the field).
+    connect(Control<QLineEdit>(Id(RomPageControl::RomPath)), &QLineEdit::editingFinished, this, [this] {
+        if (PathNamesAnotherFile())
+            emit RomPathEdited();
+    });
     // Only the user's choice is announced: the system's selections go through setCurrentIndex.
     connect(m_schemeList, &QComboBox::activated, this, [this] { emit SchemeChosen(); });
 }
@@ -74,6 +79,13 @@ void CPP_Rom::ControlsToValues() {
 
 void CPP_Rom::SetRomPath(const std::string& path) {
     m_state.settings.romFileText = path;
+    m_identifiedPath = path;
+}
+
+bool CPP_Rom::PathNamesAnotherFile() const {
+    const std::string shown = TextCodec::FromQtUnlessUnchanged(
+        Control<QLineEdit>(Id(RomPageControl::RomPath))->text(), m_shownPath, m_shownPathFrom);
+    return !shown.empty() && shown != m_identifiedPath;
 }
 
 void CPP_Rom::FillSchemeList(const std::vector<std::string>& labels) {
@@ -138,6 +150,9 @@ void CPP_Rom::OnSelectRom() {
 }
 
 void CPP_Rom::OnDownload() {
+    // The size and scheme that go out must be those of the file the field names now.
+    if (PathNamesAnotherFile())
+        emit RomPathEdited();
     emit DownloadRequested();
 }
 

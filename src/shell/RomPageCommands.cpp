@@ -55,3 +55,9 @@ void RomPageCommands::AssignQuickPick(int controlId) {
     m_host.SetQuickPickCaption(number, QuickPicks::Caption(chosen));
     m_settings.quickPicks[std::size_t(number - 1)] = chosen;
 }
+
+void RomPageCommands::IdentifyTypedPath() {
+    m_host.ReadRomPage();
+    const std::string typed = m_settings.romFileText;
+    m_host.IdentifyRom(typed);
+}

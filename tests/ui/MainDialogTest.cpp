@@ -49,7 +49,14 @@ public:
         return cartridge;
     }
     std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
-    void IdentifyRom(const std::string& path) override { identified.push_back(path); }
+    void IdentifyRom(const std::string& path) override {
+        identified.push_back(path);
+        // As identification does: the page then shows the path it took.
+        if (!path.empty()) {
+            window->RomPage().SetRomPath(path);
+            window->RomPage().Refresh();
+        }
+    }
     bool PumpMessages() override { return true; }
     bool JobRunning() const override { return false; }
 
