@@ -3,11 +3,13 @@
 #include "resources/Bitmaps.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
+#include "ui/FitToFont.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,7 +36,7 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
     }
     case ControlKind::CentredLabel: {
         auto* label = new QLabel(text, &parent);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAlignment(Qt::AlignCenter);
         label->setTextFormat(Qt::PlainText);
         return label;
     }
@@ -108,7 +110,8 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     QFont font(TextCodec::ToQt(dialog.fontFamily));
-    font.setPointSize(dialog.pointSize);
+    // A user who chose a larger system font gets it here too; the dialog units grow with it.
+    font.setPointSizeF(std::max<qreal>(dialog.pointSize, QApplication::font().pointSizeF()));
     return font;
 }
 
@@ -135,6 +138,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
         if (control.hidden)
             widget->setVisible(false);
     }
+    FitToFont::Apply(parent);
 }
 
 void FillList(QComboBox& list, const std::vector<std::string>& items) {
