@@ -109,6 +109,9 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
     m_connected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::ConnectedIndicator));
     m_notConnected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator));
     m_statusBar->SetControlFont(font(), false);
+    // Only one indicator shows at a time; a screen reader reads its state.
+    m_connected->setAccessibleName(QStringLiteral("Cartridge found"));
+    m_notConnected->setAccessibleName(QStringLiteral("Cartridge not found"));
 
     m_romPage = new CPP_Rom(m_state, this);
     m_infoPage = new CPP_Database(this);

@@ -51,6 +51,8 @@ public:
     void SetIncrementalCheck(bool checked) override;
 
     void FillSchemeList(const std::vector<std::string>& labels);
+    /// The caption of quick pick number 1 to 12, elided in the middle when wider than its button; the
+    /// tip names the quick pick's path (set before the caption).
     void SetQuickPickCaption(int number, const std::string& caption);
 
     /// Whether the ROM File field names another file than the one identification last took; an empty

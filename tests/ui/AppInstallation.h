@@ -44,8 +44,8 @@ struct Installation {
         std::filesystem::current_path(previousDirectory);
         unsetenv("TESSALAND_COM1");
     }
-    std::string Rom(const std::vector<std::uint8_t>& bytes) const {
-        const std::string path = dir.File("game.bin");
+    std::string Rom(const std::vector<std::uint8_t>& bytes, const std::string& name = "game.bin") const {
+        const std::string path = dir.File(name);
         WriteFile(path, bytes);
         return path;
     }
