@@ -41,9 +41,12 @@ struct Run {
                 boxes.push_back(box->text().toStdString());
                 box->accept();
             } else if (!used && modal && modal == app.Window()) {
+                // Run from a timer of its own, so this one goes on closing boxes meanwhile.
                 used = true;
-                use(*app.Window());
-                app.Window()->close();
+                QTimer::singleShot(0, [&] {
+                    use(*app.Window());
+                    app.Window()->close();
+                });
             }
         });
         watch.start();
@@ -131,12 +134,16 @@ private slots:
 
         QString status;
         Run run(installation, [&](MainDialog& window) {
-            WhenModalOpens([&](QWidget* modal) {
-                auto* chooser = qobject_cast<QFileDialog*>(modal);
-                QVERIFY(chooser);
-                chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(rom));
-                static_cast<QDialog*>(chooser)->accept();
+            QTimer chooserWatch;
+            chooserWatch.setInterval(10);
+            QObject::connect(&chooserWatch, &QTimer::timeout, [&] {
+                if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    chooserWatch.stop();
+                    chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(rom));
+                    static_cast<QDialog*>(chooser)->accept();
+                }
             });
+            chooserWatch.start();
             QTest::mouseClick(window.RomPage().Control(Id(RomPageControl::Download)), Qt::LeftButton);
             status = window.StatusBar().WindowText();
         });
