@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         const std::string result = AddDroppedFiles(selection, roms, 1, database, quiet);
         const std::string lastDownloadedPath;
         int scheme = -1;
-        IdentificationContext identification{database, quiet, quiet, quiet, lastDownloadedPath, scheme};
+        IdentificationContext identification{database, quiet, quiet, quiet, lastDownloadedPath, scheme, true};
         const MulticartBuildResult built = BuildMulticartImage(selection, work.string(), identification);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!built.written || selection.UsedRowCount() != 127) {

@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include "app/MainDialog.h"
+#include "app/TerminationSignals.h"
 #include "platform/PathParts.h"
 #include "shell/ProgramLocation.h"
 
@@ -28,10 +29,12 @@ int MainApp::Run(const std::string& commandLineText) {
     m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
     m_services->Attach(*m_mainDialog);
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->close(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
     m_messages.SetOwner(nullptr);
+    m_terminationSignals.reset();
     m_mainDialog.reset();
     m_services.reset();
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 class MainDialog;
+class TerminationSignals;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
 /// the main window modally. One per process.
@@ -34,6 +35,8 @@ public:
     RomDatabase& Database() { return m_database; }
     /// The cartridge link; exists while the main window does.
     CartridgeLink* Link() const { return m_services ? m_services->Link() : nullptr; }
+    /// What wires the window to the core; exists while the main window does.
+    MainWindowServices* Services() const { return m_services.get(); }
 
 private:
     /// The ROM database's open policy; false when the user chose not to go on without it.
@@ -49,4 +52,5 @@ private:
     QtMessagePump m_pump;
     std::unique_ptr<MainWindowServices> m_services;
     std::unique_ptr<MainDialog> m_mainDialog;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };

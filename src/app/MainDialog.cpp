@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/SystemMenu.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/CPP_Database.h"
 #include "pages/CPP_MULTI.h"
@@ -115,7 +116,7 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
 
     m_romPage = new CPP_Rom(m_state, this);
     m_infoPage = new CPP_Database(this);
-    m_multicartPage = new CPP_MULTI(this);
+    m_multicartPage = new CPP_MULTI(m_state.settings, m_settingsStorage, this);
     for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
         page->hide();
 
@@ -261,12 +262,14 @@ void MainDialog::LoadSettings() {
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         m_romPage->SetQuickPickCaption(number,
                                        QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
+    m_multicartPage->LoadLastInfoFile(settings.infoFilePath);
 
     Action(static_cast<MainCommand>(static_cast<int>(MainCommand::Retry0) + settings.retryCount))
         ->setChecked(true);
     Action(MainCommand::AutoVerify)->setChecked(settings.autoVerify == 1);
     Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
     Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
+    Action(MainCommand::DetectScheme)->setChecked(settings.detectScheme == 1);
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
@@ -304,7 +307,14 @@ void MainDialog::RunCommandLineDownload(bool romReadable) {
     m_commandLineMode = true;
     const CommandLineRequest& request = m_state.commandLine;
     m_romPage->SelectScheme(0);
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath)));
+    std::optional<int> detected;
+    try {
+        if (romReadable && m_state.settings.detectScheme == 1)
+            detected = DetectFileScheme(request.romPath).position;
+    } catch (const FileError&) {
+        // The file went away since identification; the download reports it.
+    }
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
     // A ROM file that could not be read is not sent; the window ends all the same.
     if (m_cartridgeFoundAtStart && romReadable) {
         // The download runs with the command line's options; the check marks keep the stored ones.
@@ -330,6 +340,7 @@ void MainDialog::done(int result) {
 void MainDialog::closeEvent(QCloseEvent* event) {
     if (m_services.JobRunning()) {
         m_closeRequestedDuringJob = true;
+        emit StopJobRequested();
         event->ignore();
         return;
     }
@@ -340,6 +351,7 @@ void MainDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MainDialog::SaveSettings() {
+    m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
     SettingsStore::Save(m_settingsStorage, m_state.settings);
 }
 
@@ -360,6 +372,7 @@ void MainDialog::RunCommand(MainCommand command) {
         // During a job, Exit ends it as the close box does, and the window closes after it.
         if (m_services.JobRunning()) {
             m_closeRequestedDuringJob = true;
+            emit StopJobRequested();
             break;
         }
         SaveSettings();
@@ -378,6 +391,7 @@ void MainDialog::RunCommand(MainCommand command) {
     case MainCommand::AutoDownload:
     case MainCommand::AutoVerify:
     case MainCommand::IncrementalDownload:
+    case MainCommand::DetectScheme:
         ToggleOption(command);
         break;
     case MainCommand::Retry0:
@@ -401,6 +415,8 @@ void MainDialog::ToggleOption(MainCommand command) {
         settings.autoDownload = on ? 1 : 0;
     else if (command == MainCommand::AutoVerify)
         settings.autoVerify = on ? 1 : 0;
+    else if (command == MainCommand::DetectScheme)
+        settings.detectScheme = on ? 1 : 0;
     else
         SetIncrementalDownload(on);
 }

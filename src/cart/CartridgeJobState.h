@@ -21,6 +21,8 @@ struct CartridgeJobState {
     bool RetryRequested = false;
     /// The ROM path of the latest download that got past its checks (seeded from LastBin).
     std::string LastDownloadedPath;
+    /// Set when a download sends its first frame: from then on the cartridge may differ from before.
+    bool FrameSent = false;
     /// True while a job's own file chooser is open: starts from inside it (Auto download) are
     /// ignored, as the job downloads the chosen file itself.
     bool JobFileChooserOpen = false;

@@ -14,13 +14,18 @@ AnswerByte CartridgeProtocol::ReadAnswerByte(SerialPort& port) {
 
 void CartridgeProtocol::WriteSector(std::uint16_t sector, Sector data, SerialPort& port) {
     const WriteFrame frame = BuildWriteFrame(sector, m_deviceCode, data);
+    // An answer that came too late for an earlier frame must not pass for this frame's answer.
+    port.DiscardInput();
     // A failed write shows up as a missing answer; the caller reads that.
     port.Write(frame.data(), frame.size());
 }
 
-AnswerByte CartridgeProtocol::SendSector(std::uint16_t sector, Sector data, SerialPort& port) {
+AnswerByte CartridgeProtocol::SendSector(std::uint16_t sector, Sector data, SerialPort& port,
+                                         const std::function<bool()>& goOn) {
     AnswerByte answer;
     for (int sending = 0; sending < kSendings; ++sending) {
+        if (sending > 0 && goOn && !goOn())
+            break;
         WriteSector(sector, data, port);
         answer = ReadAnswerByte(port);
         if (!answer.received)
@@ -34,6 +39,7 @@ AnswerByte CartridgeProtocol::SendSector(std::uint16_t sector, Sector data, Seri
 int CartridgeProtocol::ReadSector(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> destination,
                                   SerialPort& port) {
     const ReadRequest request = BuildReadRequest(sector);
+    port.DiscardInput(); // a late block of an earlier request is not this sector's
     port.Write(request.data(), request.size());
 
     const AnswerByte answer = ReadAnswerByte(port);

@@ -3,6 +3,7 @@
 #include "platform/SerialPort.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -44,8 +45,10 @@ public:
     AnswerByte ReadAnswerByte(SerialPort& port);
     /// Sends one write-sector frame and reads nothing; the caller reads the answer.
     void WriteSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
-    /// Sends one sector and waits for the cartridge's answer byte; resends a silent frame up to five times.
-    AnswerByte SendSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
+    /// Sends one sector and waits for the cartridge's answer byte; resends a silent frame up to five
+    /// times, each resend only while goOn (when given) says so.
+    AnswerByte SendSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port,
+                          const std::function<bool()>& goOn = {});
     /// Reads one sector back: kSectorIntact with destination filled, or a negative code and destination
     /// untouched.
     int ReadSector(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,

@@ -26,6 +26,10 @@ namespace {
 // The schemes whose top 2 KiB bank must also hold the end of the image.
 constexpr std::uint8_t kTopBankDeviceCodes[] = {6, 15};
 
+bool TopBankScheme(std::uint8_t deviceCode) {
+    return std::ranges::find(kTopBankDeviceCodes, deviceCode) != std::end(kTopBankDeviceCodes);
+}
+
 std::string Downloading(long bytes) {
     return WithNumber("Downloading: %ld Bytes Sent.", bytes);
 }
@@ -34,7 +38,7 @@ std::string Downloading(long bytes) {
 
 DownloadJob::DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify)
     : m_context(std::move(context)), m_writeBack(writeBack), m_verify(verify),
-      m_lastImage(m_context.startDirectory) {}
+      m_record(m_context.startDirectory, m_context.messages) {}
 
 JobOutcome DownloadJob::DownloadButtonClicked() {
     CartridgeJobState& state = m_context.state;
@@ -85,9 +89,30 @@ std::size_t DownloadJob::ReadImage(const std::string& path) {
     return ReadFileInto(path, std::span(image).first(CartridgeJobState::kImageBufferSize));
 }
 
-DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port) {
+bool DownloadJob::AbortBeforeFrame() {
+    // An abort asked for while the last frame was under way (the button, the window closing, a
+    // signal) stops the job before the next frame leaves.
+    m_context.PumpBetweenSectors();
+    return m_context.state.AbortRequested;
+}
+
+std::vector<std::size_t> DownloadJob::SectorsToSend(std::size_t size) const {
+    std::vector<std::size_t> sectors;
+    for (std::size_t s = 0; s < (size + kSectorSize - 1) / kSectorSize; ++s)
+        sectors.push_back(s);
+    if (size == kMirroredImageSize)
+        for (std::size_t i = 0; i < kMirroredImageSize / kSectorSize; ++i)
+            sectors.push_back(kMirrorFirstSector + i);
+    if (size != 0 && TopBankScheme(m_protocol.DeviceCode()))
+        for (std::size_t i = 0; i < kMirroredImageSize / kSectorSize; ++i)
+            sectors.push_back(kTopBankFirstSector + i);
+    return sectors;
+}
+
+DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool skipKnown, SerialPort& port) {
     CartridgeJobState& state = m_context.state;
     ProgressPort& progress = m_context.progress;
+    KnownSectors& known = m_record.Known();
     bool transmissionError = false;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
     for (std::size_t s = 0; s < sectors; ++s) {
@@ -95,25 +120,26 @@ DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastIma
         progress.SetPosition(std::int32_t(offset + kSectorSize - 1));
         progress.SetText(Downloading(long(std::min(offset + kSectorSize, size))));
         progress.RepaintNow();
-        m_context.PumpBetweenSectors();
+        if (AbortBeforeFrame())
+            return SendOutcome::Aborted;
 
         const Sector data(state.ImageBuffer.data() + offset, kSectorSize);
         const auto last = state.LastImageBuffer.begin() + std::ptrdiff_t(offset);
         // Sector 0 is always sent: the cartridge takes the device code from the first frame of a job.
-        // Without the whole of LastImage.bin nobody knows what the cartridge holds, so nothing is skipped.
-        const bool skip = m_context.options.IncrementalDownload() && lastImageKnown && s != 0 &&
+        // Only a sector the cartridge is known to hold may be skipped.
+        const bool skip = m_context.options.IncrementalDownload() && skipKnown && s != 0 && known.IsKnown(s) &&
                           std::ranges::equal(data, std::span(last, kSectorSize));
         if (!transmissionError && !skip) {
-            const AnswerByte answer = m_protocol.SendSector(std::uint16_t(s), data, port);
-            if (answer.received) {
+            state.FrameSent = true;
+            const AnswerByte answer = m_protocol.SendSector(std::uint16_t(s), data, port,
+                                                            [this] { return !AbortBeforeFrame(); });
+            if (answer.received)
                 std::ranges::copy(data, last);
-            } else {
-                // Zeros, so that the next incremental download sends the sector again.
+            else
                 std::fill_n(last, kSectorSize, std::uint8_t(0));
-                transmissionError = true;
-            }
-            if (answer.received && answer.byte == kWriteRejected)
-                transmissionError = true;
+            const bool taken = answer.received && answer.byte != kWriteRejected;
+            known.Mark(s, taken);
+            transmissionError = !taken;
         }
         if (state.AbortRequested)
             return SendOutcome::Aborted;
@@ -121,24 +147,36 @@ DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool lastIma
     return transmissionError ? SendOutcome::TransmissionError : SendOutcome::Sent;
 }
 
+// A copy goes once, unchecked by retries; the cartridge's answer still says whether it holds it.
+bool DownloadJob::SendCopy(std::uint16_t sector, Sector data, SerialPort& port) {
+    if (AbortBeforeFrame())
+        return false;
+    m_context.state.FrameSent = true;
+    m_protocol.WriteSector(sector, data, port);
+    const AnswerByte answer = m_protocol.ReadAnswerByte(port);
+    const bool taken = answer.received && answer.byte != kWriteRejected;
+    if (taken)
+        std::ranges::copy(data, m_context.state.LastImageBuffer.begin() + std::ptrdiff_t(sector) * kSectorSize);
+    m_record.Known().Mark(sector, taken);
+    m_copyMissed = m_copyMissed || !taken;
+    return true;
+}
+
 bool DownloadJob::SendMirror(std::size_t size, SerialPort& port) {
     if (size != kMirroredImageSize)
         return true;
     const std::size_t sectors = kMirroredImageSize / kSectorSize;
     for (std::size_t i = 0; i < sectors; ++i) {
-        if (m_context.state.AbortRequested)
-            return false;
         const Sector data(m_context.state.ImageBuffer.data() + i * kSectorSize, kSectorSize);
-        m_protocol.WriteSector(std::uint16_t(kMirrorFirstSector + i), data, port);
-        m_protocol.ReadAnswerByte(port);
+        if (!SendCopy(std::uint16_t(kMirrorFirstSector + i), data, port))
+            return false;
     }
     return true;
 }
 
-void DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
-    if (size == 0 ||
-        std::ranges::find(kTopBankDeviceCodes, m_protocol.DeviceCode()) == std::end(kTopBankDeviceCodes))
-        return;
+bool DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
+    if (size == 0 || !TopBankScheme(m_protocol.DeviceCode()))
+        return true;
     // The last 2048 bytes of the image end where the top bank ends. An image shorter than that
     // keeps its end there too; the bytes that would come before the image are zeros.
     std::array<std::uint8_t, kMirroredImageSize> bank{};
@@ -147,9 +185,10 @@ void DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
                 bank.end() - std::ptrdiff_t(taken));
     for (std::size_t i = 0; i < bank.size() / kSectorSize; ++i) {
         const Sector data(bank.data() + i * kSectorSize, kSectorSize);
-        m_protocol.WriteSector(std::uint16_t(kTopBankFirstSector + i), data, port);
-        m_protocol.ReadAnswerByte(port);
+        if (!SendCopy(std::uint16_t(kTopBankFirstSector + i), data, port))
+            return false;
     }
+    return true;
 }
 
 JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
@@ -158,8 +197,8 @@ JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
     m_context.progress.SetPosition(0);
     m_context.progress.Repaint();
     m_context.page.EnableVerifyButton(true);
-    m_lastImage.WriteFrom(m_context.state.LastImageBuffer);
     port.Close();
+    m_record.Save(m_context.state.LastImageBuffer);
     return JobOutcome::Aborted;
 }
 
@@ -201,18 +240,23 @@ JobOutcome DownloadJob::RunDownload() {
         return ResetButtons(JobOutcome::Refused);
     }
     progress.SetRange(0, std::int32_t(size == 0 ? 1 : size));
-    const bool lastImageKnown = m_lastImage.ReadInto(state.LastImageBuffer);
+    m_record.Load(state.LastImageBuffer);
+    // Before the first frame: a death from here on must leave no sector this job may touch known.
+    const bool skipKnown = m_record.ForgetBeforeSending(SectorsToSend(size), state.LastImageBuffer);
     progress.SetPosition(0);
     progress.Repaint();
     progress.SetText(Downloading(0));
     SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
 
-    const SendOutcome sent = SendSectors(size, lastImageKnown, port);
-    if (sent == SendOutcome::Aborted || !SendMirror(size, port))
+    m_copyMissed = false;
+    SendOutcome sent = SendSectors(size, skipKnown, port);
+    if (sent == SendOutcome::Aborted || !SendMirror(size, port) || !SendTopBank(size, port))
         return AbortEnding(port);
-    SendTopBank(size, port);
+    // "Download complete." promises the copies too.
+    if (m_copyMissed)
+        sent = SendOutcome::TransmissionError;
     port.Close();
-    m_lastImage.WriteFrom(state.LastImageBuffer);
+    m_record.Save(state.LastImageBuffer);
     JobOutcome outcome =
         sent == SendOutcome::TransmissionError ? JobOutcome::TransmissionError : JobOutcome::Completed;
     ShowText(outcome == JobOutcome::TransmissionError

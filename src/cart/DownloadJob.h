@@ -1,12 +1,13 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/CartridgeRecord.h"
 #include "cart/JobOutcome.h"
-#include "cart/LastImageFile.h"
 #include "cart/RomPagePort.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class WriteBackPort;
 class VerifyJob;
@@ -39,15 +40,19 @@ private:
     JobOutcome ResetButtons(JobOutcome outcome);
     bool ImageFits(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);
-    SendOutcome SendSectors(std::size_t size, bool lastImageKnown, SerialPort& port);
+    std::vector<std::size_t> SectorsToSend(std::size_t size) const;
+    bool AbortBeforeFrame();
+    SendOutcome SendSectors(std::size_t size, bool skipKnown, SerialPort& port);
+    bool SendCopy(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
     bool SendMirror(std::size_t size, SerialPort& port);
-    void SendTopBank(std::size_t size, SerialPort& port);
+    bool SendTopBank(std::size_t size, SerialPort& port);
     JobOutcome AbortEnding(SerialPort& port);
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;
     WriteBackPort& m_writeBack;
     VerifyJob& m_verify;
-    LastImageFile m_lastImage;
+    CartridgeRecord m_record;
+    bool m_copyMissed = false; ///< a copy (8-15, 2040-2047) the cartridge refused or did not answer
     CartridgeProtocol m_protocol;
 };

@@ -11,6 +11,8 @@ bool LastImageFile::ReadInto(std::span<std::uint8_t> buffer) const {
     return ReadFileInto(m_path, buffer) >= kSize;
 }
 
-bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer) const {
-    return ReplaceFileContents(m_path, buffer.first(kSize));
+bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause) const {
+    if (!cause)
+        return ReplaceFileContents(m_path, buffer.first(kSize));
+    return ReplaceFileContents(m_path, buffer.first(kSize), *cause);
 }

@@ -15,8 +15,9 @@ public:
     /// Reads the file into buffer (at most its size); true only when all 524288 bytes came. A missing
     /// file leaves buffer unchanged.
     bool ReadInto(std::span<std::uint8_t> buffer) const;
-    /// Replaces the file with the first 524288 bytes of buffer; the old file stays when that fails.
-    bool WriteFrom(std::span<const std::uint8_t> buffer) const;
+    /// Replaces the file with the first 524288 bytes of buffer; the old file stays when that fails,
+    /// and cause (when given) says why.
+    bool WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause = nullptr) const;
 
 private:
     std::string m_path;

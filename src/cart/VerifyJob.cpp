@@ -36,7 +36,25 @@ std::string TransmissionFailure(int result, int sector) {
 
 } // namespace
 
-VerifyJob::VerifyJob(CartridgeJobContext context) : m_context(std::move(context)) {}
+VerifyJob::VerifyJob(CartridgeJobContext context)
+    : m_context(std::move(context)), m_record(m_context.startDirectory, m_context.messages) {}
+
+// What was read back is what the cartridge holds: an equal sector becomes known with it, a differing
+// one unknown.
+void VerifyJob::Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal) {
+    if (sector >= KnownSectors::kSectors)
+        return;
+    KnownSectors& known = m_record.Known();
+    const auto last = std::span(m_context.state.LastImageBuffer).subspan(sector * kSectorSize, kSectorSize);
+    if (equal && !(known.IsKnown(sector) && std::ranges::equal(block, last))) {
+        std::ranges::copy(block, last.begin());
+        known.Mark(sector, true);
+        m_recordChanged = true;
+    } else if (!equal && known.IsKnown(sector)) {
+        known.Mark(sector, false);
+        m_recordChanged = true;
+    }
+}
 
 JobOutcome VerifyJob::ResetButtons(JobOutcome outcome) {
     m_context.page.SetVerifyButtonText(std::string(kVerifyButton));
@@ -53,6 +71,9 @@ int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSe
 }
 
 JobOutcome VerifyJob::EndWith(JobOutcome outcome, const std::string& text, SerialPort& port) {
+    if (m_recordChanged)
+        m_record.Save(m_context.state.LastImageBuffer);
+    m_recordChanged = false;
     m_context.progress.SetPosition(0);
     m_context.progress.Repaint();
     m_context.progress.SetText(text);
@@ -105,6 +126,8 @@ JobOutcome VerifyJob::RunVerify() {
     progress.Repaint();
     progress.SetText(WithNumber("%ld Bytes Read ...", 0));
 
+    m_record.Load(state.LastImageBuffer);
+    m_recordChanged = false;
     long bytesReceived = 0;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
     std::array<std::uint8_t, kSectorSize> block{};
@@ -119,6 +142,7 @@ JobOutcome VerifyJob::RunVerify() {
             bytesReceived += long(kSectorSize);
             equal = std::ranges::equal(block, expected);
         }
+        Record(s, block, equal);
         if (!equal) {
             EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(s)), port);
             state.RetryRequested = true;
@@ -134,8 +158,10 @@ JobOutcome VerifyJob::RunVerify() {
         m_context.PumpBetweenSectors();
     }
 
+    port.Close();
+    if (m_recordChanged)
+        m_record.Save(state.LastImageBuffer);
     progress.SetText(WithNumber("%ld Bytes read. Verify OK.", bytesReceived));
     progress.Repaint();
-    port.Close();
     return ResetButtons(JobOutcome::Completed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
+#include "cart/CartridgeRecord.h"
 #include "cart/JobOutcome.h"
 
 #include <cstddef>
@@ -26,7 +27,10 @@ private:
     int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
                         SerialPort& port);
     JobOutcome EndWith(JobOutcome outcome, const std::string& text, SerialPort& port);
+    void Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal);
 
     CartridgeJobContext m_context;
+    CartridgeRecord m_record;
+    bool m_recordChanged = false;
     CartridgeProtocol m_protocol;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/IdentifyRom.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
@@ -16,24 +17,36 @@ void RefreshPages(IdentificationContext& context) {
     context.infoPage.Refresh();
 }
 
+struct ChosenScheme {
+    int position;
+    SchemeChoice choice;
+};
+
 // The record's Type decides first, then the scheme remembered for the file last downloaded
-// (same spelling of the path), then the size.
-int ChooseScheme(const RomRecord& record, const std::string& path, std::uint64_t size,
-                 const IdentificationContext& context) {
+// (same spelling of the path), then the content (when asked), then the size.
+ChosenScheme ChooseScheme(const RomRecord& record, const std::string& path, std::uint64_t size,
+                          const IdentificationContext& context) {
     const std::string& type = record[RomColumn::Type];
     if (!type.empty())
-        return SchemeCatalogue::PositionForType(type).value_or(0);
+        return {SchemeCatalogue::PositionForType(type).value_or(0), SchemeChoice::Type};
     if (path == context.lastDownloadedPath && context.currentSchemePosition != SchemeCatalogue::kNoSelection)
-        return context.currentSchemePosition;
-    return SchemeCatalogue::PositionForSize(size);
+        return {context.currentSchemePosition, SchemeChoice::LastDownloaded};
+    if (context.detectScheme)
+        if (const std::optional<int> detected = DetectFileScheme(path).position)
+            return {*detected, SchemeChoice::Detected};
+    return {SchemeCatalogue::PositionForSize(size), SchemeChoice::Size};
 }
 
 } // namespace
 
-void IdentifyRom(const std::string& path, IdentificationContext& context) {
+std::string SchemeDetectedText(int position) {
+    return "Bankswitching detected: " + std::string(SchemeCatalogue::TypeStringFor(position));
+}
+
+SchemeChoice IdentifyRom(const std::string& path, IdentificationContext& context) {
     if (path.empty()) {
         RefreshPages(context);
-        return;
+        return SchemeChoice::None;
     }
 
     // Path and size go to the page first; a file that cannot be read ends here, before any refresh.
@@ -58,10 +71,12 @@ void IdentifyRom(const std::string& path, IdentificationContext& context) {
         }
     }
 
+    ChosenScheme chosen{SchemeCatalogue::kNoSelection, SchemeChoice::None};
     if (schemeKnown) {
-        const int position = ChooseScheme(record, path, size, context);
-        context.romPage.SelectScheme(position);
-        context.currentSchemePosition = position;
+        chosen = ChooseScheme(record, path, size, context);
+        context.romPage.SelectScheme(chosen.position);
+        context.currentSchemePosition = chosen.position;
     }
     RefreshPages(context);
+    return chosen.choice;
 }

@@ -16,11 +16,27 @@ struct IdentificationContext {
     const std::string& lastDownloadedPath;
     /// The current scheme position (saved as LastBS), -1 when none is known; identification updates it.
     int& currentSchemePosition;
+    /// Whether a file without Type or remembered scheme gets the scheme its content shows before the
+    /// one its size suggests.
+    bool detectScheme;
 };
+
+/// What decided the scheme identification selected.
+enum class SchemeChoice {
+    None, ///< nothing selected: an empty path, or the lookup failed
+    Type,
+    LastDownloaded,
+    Detected,
+    Size,
+};
+
+/// The status strip's note that the scheme came from the ROM's content.
+std::string SchemeDetectedText(int position);
 
 /// Makes the file at path the current ROM: shows its path and size, fingerprints it, fills the
 /// current record from the database and selects its scheme. An empty path only refreshes the pages.
 /// A file that cannot be read throws FileError once path and size are set; nothing after that runs
 /// (no refresh: the pages go on showing what they showed).
 /// A database error is reported through context.messages and leaves the scheme as it was.
-void IdentifyRom(const std::string& path, IdentificationContext& context);
+/// Returns what chose the scheme.
+SchemeChoice IdentifyRom(const std::string& path, IdentificationContext& context);

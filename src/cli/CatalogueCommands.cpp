@@ -1,5 +1,6 @@
 #include "cli/CatalogueCommands.h"
 
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "multicart/MenuName.h"
@@ -9,20 +10,33 @@
 
 namespace {
 
-int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) {
-    if (arguments.empty())
+// One line per file, made by lineFor; a file that cannot be read is reported and the others are
+// still done.
+int ForEachFile(std::span<const std::string> paths, CliStreams& streams,
+                std::string (*lineFor)(const std::string& path)) {
+    if (paths.empty())
         return kExitUsage;
     int status = kExitSuccess;
-    for (const std::string& path : arguments) {
+    for (const std::string& path : paths) {
         try {
-            const RomFingerprint fingerprint = FingerprintFile(path);
-            streams.out << fingerprint << "  " << path << '\n';
+            streams.out << lineFor(path) << '\n';
         } catch (const FileError& error) {
             streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
             status = kExitFailure;
         }
     }
     return status;
+}
+
+int RunFingerprint(std::span<const std::string> arguments, CliStreams& streams) {
+    return ForEachFile(arguments, streams,
+                       [](const std::string& path) { return FingerprintFile(path) + "  " + path; });
+}
+
+int RunDetect(std::span<const std::string> arguments, CliStreams& streams) {
+    return ForEachFile(arguments, streams, [](const std::string& path) {
+        return path + ": " + DetectionText(DetectFileScheme(path));
+    });
 }
 
 int RunSchemes(std::span<const std::string> arguments, CliStreams& streams) {
@@ -66,6 +80,10 @@ int RunEncodeName(std::span<const std::string> arguments, CliStreams& streams) {
 
 constexpr std::array kCommands{
     CliCommand{"fingerprint", "FILE...", "print the MD5 fingerprint of each file", RunFingerprint},
+    CliCommand{"detect", "FILE...",
+               "print the bankswitch scheme each file's content shows (its type, or unknown) and the rule "
+               "that fired",
+               RunDetect},
     CliCommand{"schemes", "",
                "list the 22 bankswitch schemes: position, label, type, extra types, device code, "
                "stored on change",

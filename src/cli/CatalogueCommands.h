@@ -1,5 +1,5 @@
 #pragma once
 #include "cli/CliCommand.h"
 
-/// fingerprint, schemes, menu-name and encode-name: the catalogue's pure parts on the command line.
+/// fingerprint, detect, schemes, menu-name and encode-name: the catalogue's pure parts on the command line.
 std::span<const CliCommand> CatalogueCommands();

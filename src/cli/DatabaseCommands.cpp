@@ -1,6 +1,7 @@
 #include "cli/DatabaseCommands.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/DetectFileScheme.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomChoicePort.h"
@@ -63,7 +64,7 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     const std::string lastDownloadedPath;
     int currentSchemePosition = SchemeCatalogue::kNoSelection;
     IdentificationContext context{
-        database, pages, pages, messages, lastDownloadedPath, currentSchemePosition};
+        database, pages, pages, messages, lastDownloadedPath, currentSchemePosition, true};
     try {
         IdentifyRom(path, context);
     } catch (const FileError& error) {
@@ -74,6 +75,14 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     const RomRecord& record = pages.CurrentRecord();
     for (RomColumn column : AllRomColumns())
         streams.out << ColumnName(column) << ": " << record[column] << '\n';
+    // What the content shows, whether or not the record's Type decided.
+    try {
+        const std::string text = DetectionText(DetectFileScheme(path));
+        streams.out << "Detected: " << text << '\n';
+    } catch (const FileError& error) {
+        streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
+        return kExitFailure;
+    }
     // A database error leaves the scheme unchosen; it has been reported above.
     if (pages.SelectedScheme() == SchemeCatalogue::kNoSelection)
         return kExitFailure;

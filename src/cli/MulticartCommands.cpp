@@ -150,7 +150,7 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     UnseenPages pages;
     const std::string lastDownloadedPath;
     int scheme = SchemeCatalogue::kNoSelection;
-    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme};
+    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme, true};
     const MulticartBuildResult result =
         BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification);
     if (!result.written)

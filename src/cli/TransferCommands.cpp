@@ -8,6 +8,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
 #include "cli/DatabaseWriteBack.h"
+#include "cli/InterruptGuard.h"
 #include "cli/TerminalMessageBox.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
@@ -18,41 +19,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
 
 namespace {
-
-// Set by Ctrl+C or a termination request; the job then ends as if Abort were clicked, so that
-// LastImage.bin still records what was sent. The signal handler can reach nothing else.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-/// Catches Ctrl+C and SIGTERM while a job runs.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        g_interrupted = 0;
-        m_previousInt = std::signal(SIGINT, OnInterrupt);
-        m_previousTerm = std::signal(SIGTERM, OnInterrupt);
-    }
-    ~InterruptGuard() {
-        std::signal(SIGINT, m_previousInt);
-        std::signal(SIGTERM, m_previousTerm);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*m_previousInt)(int);
-    void (*m_previousTerm)(int);
-};
 
 /// The command line's options in place of the settings.
 class CommandLineOptions : public JobOptionsPort {
@@ -79,10 +51,13 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the download: the type string when given; else identification's choice (the
-// database's Type, else the size), so that a registered multicart image goes with its multicart
-// scheme; the size when identification could not choose.
+// The scheme of the download: the type string when given ("size": the size rule); else
+// identification's choice (the database's Type, else the content, else the size), so that a
+// registered multicart image goes with its multicart scheme; the size when identification could
+// not choose.
 int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+    if (scheme && UpperCase(*scheme) == "SIZE")
+        return SchemeCatalogue::PositionForSize(FileSizeOf(path));
     if (scheme)
         return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
     if (identified != SchemeCatalogue::kNoSelection)
@@ -90,12 +65,13 @@ int DownloadScheme(const std::optional<std::string>& scheme, int identified, con
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-int ExitStatusFor(JobOutcome outcome) {
+// 3 says nothing was sent; a cartridge lost after frames went out may hold anything.
+int ExitStatusFor(JobOutcome outcome, bool frameSent) {
     switch (outcome) {
     case JobOutcome::Completed:
         return kExitSuccess;
     case JobOutcome::NoCartridge:
-        return kExitNoCartridge;
+        return frameSent ? kExitFailure : kExitNoCartridge;
     default:
         return kExitFailure;
     }
@@ -109,7 +85,7 @@ public:
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
                                      : PortTable::FromEnvironment(),
-              m_progress, [] { return g_interrupted == 0; }, m_stopwatch),
+              m_progress, [] { return !InterruptGuard::Interrupted(); }, m_stopwatch),
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
           m_databasePath(
@@ -121,8 +97,8 @@ public:
             return false;
         const std::string lastDownloadedPath;
         int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,       m_page, m_messages,
-                                      lastDownloadedPath, currentScheme};
+        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
+                                      lastDownloadedPath, currentScheme, true};
         try {
             IdentifyRom(path, context);
         } catch (const FileError&) {
@@ -145,7 +121,7 @@ public:
 
     int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(outcome);
+        return ExitStatusFor(outcome, m_state.FrameSent);
     }
 
 private:
@@ -158,7 +134,7 @@ private:
                 m_progress,
                 m_messages,
                 options,
-                [] { return g_interrupted == 0; },
+                [] { return !InterruptGuard::Interrupted(); },
                 ProcessPaths::CurrentDirectory()};
     }
 
@@ -239,8 +215,8 @@ constexpr std::array kCommands{
     CliCommand{
         "download",
         "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
-        "send FILE to the cartridge (scheme by TYPE, else by its database type, else by size); --incremental "
-        "sends only what differs "
+        "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
+        "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},

@@ -40,6 +40,8 @@ public:
     /// Reads exactly count bytes within about timeoutMs (on the 100 ms slice grid): the count, or a
     /// negative kRead... code.
     int Read(std::uint8_t* buffer, std::size_t count, int timeoutMs);
+    /// Drops whatever has arrived and not been read, so the next read takes only newer bytes.
+    void DiscardInput();
     void Close();
 
     /// The device path of port names "Com1" to "Com5" when no override is given.

@@ -177,6 +177,11 @@ int SerialPort::Read(std::uint8_t* buffer, std::size_t count, int timeoutMs) {
     }
 }
 
+void SerialPort::DiscardInput() {
+    if (IsOpen())
+        tcflush(int(m_handle), TCIFLUSH);
+}
+
 void SerialPort::Close() {
     if (!IsOpen())
         return;

@@ -161,6 +161,11 @@ int SerialPort::Read(std::uint8_t* buffer, std::size_t count, int timeoutMs) {
     return int(transferred);
 }
 
+void SerialPort::DiscardInput() {
+    if (IsOpen())
+        PurgeComm(HandleOf(m_handle), PURGE_RXCLEAR);
+}
+
 void SerialPort::Close() {
     if (!IsOpen())
         return;

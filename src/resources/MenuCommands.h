@@ -13,6 +13,7 @@ enum class MainCommand {
     AutoDownload = 147,
     AutoVerify = 148,
     IncrementalDownload = 154,
+    DetectScheme = 190,
     Retry0 = 150,
     Retry1 = 151,
     Retry2 = 152,

@@ -29,6 +29,7 @@ constexpr std::array kMainMenu = {
     MenuLine{1, C(MainCommand::AutoDownload), "Auto download after file select", true},
     MenuLine{1, C(MainCommand::AutoVerify), "Auto verify after download", true},
     MenuLine{1, C(MainCommand::IncrementalDownload), "Incremental Download", true},
+    MenuLine{1, C(MainCommand::DetectScheme), "Detect bankswitching from the ROM's content", true},
     MenuLine{1, 0, "Retry Count"},
     MenuLine{2, C(MainCommand::Retry0), "0", true},
     MenuLine{2, C(MainCommand::Retry1), "1", true},

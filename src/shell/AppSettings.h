@@ -14,4 +14,5 @@ struct AppSettings {
     int autoVerify = 0;                                  ///< 0 or 1
     int autoDownload = 0;                                ///< 0 or 1
     int incrementalDownload = 0;                         ///< 0 or 1
+    int detectScheme = 1; ///< 0 or 1: a ROM without Type gets the scheme its content shows
 };

@@ -52,8 +52,9 @@ CommandLineRequest ParseCommandLine(std::string_view text) {
     return request;
 }
 
-int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize) {
+int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize,
+                              std::optional<int> detectedPosition) {
     if (!request.schemeCode.empty())
         return SchemeCatalogue::PositionForType(request.schemeCode).value_or(0);
-    return SchemeCatalogue::PositionForSize(romSize);
+    return detectedPosition.value_or(SchemeCatalogue::PositionForSize(romSize));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,7 @@ struct CommandLineRequest {
 CommandLineRequest ParseCommandLine(std::string_view text);
 
 /// The scheme list position a command-line download uses: the scheme code's position when a code is
-/// given (a code naming no scheme gives 0), else the position for the ROM file's size.
-int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize);
+/// given (a code naming no scheme gives 0), else the detected position when there is one, else the
+/// position for the ROM file's size.
+int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize,
+                              std::optional<int> detectedPosition = std::nullopt);

@@ -49,6 +49,8 @@ std::vector<SettingRow> MakeTable() {
     rows.push_back(Option("AutoVerify", &AppSettings::autoVerify));
     rows.push_back(Option("AutoDownload", &AppSettings::autoDownload));
     rows.push_back(Option("IncrementalDownload", &AppSettings::incrementalDownload));
+    // Missing (settings saved before the option existed) leaves it on.
+    rows.push_back(Option("DetectScheme", &AppSettings::detectScheme));
     return rows;
 }
 

@@ -1,5 +1,6 @@
 // The download job against a simulated cartridge on a real pseudo-terminal, checked through the
 // cartridge's frame log and flash, LastImage.bin and what the fakes of the window recorded.
+#include "cart/KnownSectors.h"
 #include "support/JobRig.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(DownloadJob, ASecondIncrementalDownloadSendsOnlySectorZero) {
     EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
 }
 
-TEST(DownloadJob, IncrementalSkipsOnlyWhatAWholeLastImageVouchesFor) {
+TEST(DownloadJob, IncrementalTrustsNoLastImageWithoutItsRecord) {
     // An image whose sectors 1 to 15 hold zeros, like the zero-filled buffer at start-up.
     std::vector<std::uint8_t> image(4096);
     image[0] = 0x4C;
@@ -95,7 +96,7 @@ TEST(DownloadJob, IncrementalSkipsOnlyWhatAWholeLastImageVouchesFor) {
     };
     for (const Case& c :
          {Case{"no LastImage.bin", 0, Range(0, 15)}, Case{"a short LastImage.bin", 100000, Range(0, 15)},
-          Case{"a whole LastImage.bin", kLastImageSize, {0, 11}}}) {
+          Case{"a whole LastImage.bin, as the Windows system leaves it", kLastImageSize, Range(0, 15)}}) {
         SCOPED_TRACE(c.name);
         JobRig rig;
         if (c.lastImageSize != 0)
@@ -132,10 +133,15 @@ TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
         if (c.position != 0) {
             EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.end() - 2048));
         }
-        // Only what was sent with its answer checked is recorded, not the copies.
+        // The copies are recorded too, as the cartridge took them.
         const auto lastImage = rig.LastImage();
         EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
-        EXPECT_TRUE(std::equal(lastImage.begin() + 2048, lastImage.end(), before.begin() + 2048));
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin() + 2048));
+        const auto top = c.position != 0 ? lastImage.end() - 2048 : lastImage.end();
+        EXPECT_TRUE(std::equal(lastImage.begin() + 4096, top, before.begin() + 4096));
+        if (c.position != 0) {
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), top));
+        }
         EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 2048 Bytes Sent.");
         EXPECT_EQ(rig.progress.Text(), "Download complete. 2048 Bytes sent.");
     }
@@ -251,13 +257,13 @@ TEST(DownloadJob, AClickOnAbortEndsTheJobAfterItsSector) {
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Aborted);
 
     EXPECT_EQ(rig.writeBack.writes, 2); // the click goes through the whole handler
-    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 2)); // the click came before sector 3's frame
     EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
     EXPECT_EQ(rig.progress.position, 0);
     EXPECT_EQ(ReadsOf(rig.cart), 0u); // no verify after an abort
     const auto lastImage = rig.LastImage();
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1024, lastImage.begin()));
-    EXPECT_EQ(SectorOf(lastImage, 4), std::vector<std::uint8_t>(256));
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 768, lastImage.begin()));
+    EXPECT_EQ(SectorOf(lastImage, 3), std::vector<std::uint8_t>(256));
     ExpectButtonsReset(rig);
     EXPECT_TRUE(rig.PortIsFree());
 }
@@ -268,7 +274,7 @@ TEST(DownloadJob, ClosingTheWindowEndsTheJobAsAnAbort) {
     rig.AtPump(rig.WhenShown("Downloading: 512 Bytes Sent."), [&] { rig.quitRequested = true; });
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Aborted);
 
-    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 1));
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 0));
     EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
     EXPECT_EQ(rig.LastImage().size(), kLastImageSize);
     EXPECT_TRUE(rig.PortIsFree());
@@ -384,26 +390,24 @@ TEST(DownloadJob, AFileChosenInTheJobsChooserGoesWithTheSchemeItsIdentificationS
 }
 
 TEST(DownloadJob, AVerifyErrorRunsTheDownloadAgainUpToTheRetryCount) {
-    // Sector 3 never takes its data; the first job skips sectors 1 to 15 as LastImage.bin vouches
-    // for them.
+    // Sector 3 answers every write as taken but never takes its data: only a read-back shows it.
     JobRig rig({"--unprogrammable", "3"});
     const auto image = PatternImage(4096);
-    std::vector<std::uint8_t> lastImage(kLastImageSize);
-    std::copy(image.begin() + 256, image.end(), lastImage.begin() + 256);
-    WriteFile(rig.LastImagePath(), lastImage);
     rig.ChooseRom("game.bin", image);
+    rig.download.DownloadButtonClicked();
+    ASSERT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
     rig.options.incremental = true;
     rig.options.autoVerify = true;
     rig.options.retryCount = 2;
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::VerifyMismatch);
 
-    // The first verify fails at sector 1, switches incremental off; then every sector goes out.
-    EXPECT_EQ(rig.cart.WrittenSectors(), Join({0}, Join(Range(0, 15), Range(0, 15))));
+    // The first verify fails at sector 3 and switches incremental off; then every sector goes out.
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), Join({0}, Join(Range(0, 15), Range(0, 15)))));
     EXPECT_EQ(rig.progress.Text(), "Verify Error at sector 3.");
-    EXPECT_NE(std::ranges::find(rig.progress.texts, "Verify Error at sector 1."), rig.progress.texts.end());
+    EXPECT_EQ(std::ranges::count(rig.progress.texts, "Verify Error at sector 3."), 3);
     EXPECT_FALSE(rig.options.incremental);
     EXPECT_FALSE(rig.page.incrementalCheck);
-    EXPECT_EQ(rig.writeBack.writes, 1);
+    EXPECT_EQ(rig.writeBack.writes, 2);
     ExpectButtonsReset(rig);
     EXPECT_EQ(rig.page.verifyText, "Verify.");
 }
@@ -413,7 +417,13 @@ TEST(DownloadJob, RetriesStopOnceTheVerifyMatches) {
     const auto image = PatternImage(4096);
     std::vector<std::uint8_t> lastImage(kLastImageSize);
     std::copy(image.begin(), image.end(), lastImage.begin());
-    WriteFile(rig.LastImagePath(), lastImage); // but the cartridge is erased
+    // A record that vouches for the image, but the cartridge was erased since (another computer).
+    WriteFile(rig.LastImagePath(), lastImage);
+    KnownSectors known(rig.startDirectory.Path().string());
+    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
+        known.Mark(s, true);
+    std::string cause;
+    ASSERT_TRUE(known.WriteFor(lastImage, cause)) << cause;
     rig.ChooseRom("game.bin", image);
     rig.options.incremental = true;
     rig.options.autoVerify = true;

@@ -45,10 +45,11 @@ public:
         return path;
     }
 
-    void Identify(const std::string& path) {
+    SchemeChoice Identify(const std::string& path) {
         pages.log.clear();
-        IdentificationContext context{database, pages, pages, messages, lastDownloadedPath, currentScheme};
-        IdentifyRom(path, context);
+        IdentificationContext context{database,           pages,         pages,       messages,
+                                      lastDownloadedPath, currentScheme, detectScheme};
+        return IdentifyRom(path, context);
     }
 
     TempDir dir;
@@ -58,6 +59,8 @@ public:
     FakePages pages;
     std::string lastDownloadedPath;
     int currentScheme = -1;
+    // Off: the order without detection; the detection tests turn it on.
+    bool detectScheme = false;
 };
 
 RomRecord FilledRecord() {
@@ -159,6 +162,56 @@ TEST(IdentifyRom, ChoosesTheSchemeByTypeThenRememberedPositionThenSize) {
 }
 
 // Without a database the record keeps its fields (a Type chosen by hand included) and only MD5 changes.
+// With detection on, the content speaks where the size spoke: after Type and the remembered position.
+TEST(IdentifyRom, DetectionComesAfterTypeAndRememberedPositionAndBeforeTheSize) {
+    // An 8 KiB Parker Brothers image: two slice hotspots accessed, no F8 hotspot.
+    std::vector<std::uint8_t> e0(8192, 0xEA);
+    e0[0] = e0[4096] = 0x78;
+    const std::vector<std::uint8_t> lda1FE0{0xAD, 0xE0, 0x1F}, lda1FF2{0xAD, 0xF2, 0x1F};
+    std::copy(lda1FE0.begin(), lda1FE0.end(), e0.begin() + 0x100);
+    std::copy(lda1FF2.begin(), lda1FF2.end(), e0.begin() + 0x900);
+    std::vector<std::uint8_t> plain12K(12288, 0xEA);
+    plain12K[0] = plain12K[4096] = plain12K[8192] = 0x78;
+    std::vector<std::uint8_t> plain8K(plain12K.begin(), plain12K.begin() + 8192);
+
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> image;
+        bool detect;
+        std::string storedType;
+        bool lastDownloaded;
+        int expectedPosition;
+        SchemeChoice expectedChoice;
+    };
+    const std::vector<Case> cases = {
+        {"E0 image, detection on", e0, true, "", false, 18, SchemeChoice::Detected},
+        {"E0 image, detection off", e0, false, "", false, 2, SchemeChoice::Size},
+        {"E0 image with Type F8", e0, true, "F8", false, 2, SchemeChoice::Type},
+        {"E0 image last downloaded as 3F", e0, true, "", true, 12, SchemeChoice::LastDownloaded},
+        {"12K image, detection on", plain12K, true, "", false, 14, SchemeChoice::Detected},
+        {"12K image, detection off", plain12K, false, "", false, 0, SchemeChoice::Size},
+        {"plain 8K image, detection on", plain8K, true, "", false, 2, SchemeChoice::Size},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Identification id;
+        const std::string rom = id.dir.File("game.bin");
+        WriteFile(rom, c.image);
+        id.Open();
+        if (!c.storedType.empty())
+            id.database.Store(FingerprintFile(rom), std::vector<ColumnValue>{{RomColumn::Type, c.storedType}});
+        id.detectScheme = c.detect;
+        id.currentScheme = 12;
+        if (c.lastDownloaded)
+            id.lastDownloadedPath = rom;
+
+        EXPECT_EQ(id.Identify(rom), c.expectedChoice);
+        EXPECT_EQ(id.currentScheme, c.expectedPosition);
+        EXPECT_EQ(id.pages.log[2], "scheme " + std::to_string(c.expectedPosition) + " type " + c.storedType);
+    }
+    EXPECT_EQ(SchemeDetectedText(18), "Bankswitching detected: E0");
+}
+
 TEST(IdentifyRom, WithoutDatabaseKeepsTheRecord) {
     Identification id;
     std::filesystem::remove(id.databasePath);

@@ -61,6 +61,7 @@ TEST(DatabaseCli, InitStoreAndIdentify) {
                                                              "Width: ",
                                                              "Height: ",
                                                              "FrameRate: ",
+                                                             "Detected: unknown (no rule fits; the size decides)",
                                                              "Scheme: 14 FA (CBS)   (12K)"}));
 }
 

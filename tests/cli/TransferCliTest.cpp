@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +58,7 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
-    // Without --scheme and without a database type the size decides: 8192 bytes give position 2.
+    // Without --scheme, a database type or content that speaks, the size decides: 8192 bytes give position 2.
     const auto codes = WrittenDeviceCodes();
     ASSERT_EQ(codes.size(), 32u);
     EXPECT_TRUE(
@@ -80,6 +86,40 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
     EXPECT_EQ(cart.WrittenSectors().size(), 65u);
     const int f6sc = SchemeCatalogue::PositionForType("F6SC").value();
     EXPECT_EQ(WrittenDeviceCodes().back(), SchemeCatalogue::DeviceCodeFor(f6sc));
+}
+
+// Without --scheme the download takes identification's choice: the database's Type, else the content,
+// else the size; --scheme size keeps the size rule and --scheme TYPE replaces both.
+TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineNamesOne) {
+    RomDatabase::Create(database);
+    // An 8 KiB Parker Brothers image: two slice hotspots accessed, no F8 hotspot.
+    std::vector<std::uint8_t> image = Rom(8192);
+    for (std::uint8_t& byte : image)
+        byte = 0xEA;
+    image[0] = image[4096] = 0x78;
+    for (auto [offset, low] : {std::pair{0x100, 0xE0}, std::pair{0x900, 0xF2}}) {
+        image[std::size_t(offset)] = 0xAD;
+        image[std::size_t(offset) + 1] = std::uint8_t(low);
+        image[std::size_t(offset) + 2] = 0x1F;
+    }
+    WriteFile(rom, image);
+
+    const auto codeOf = [](std::string_view type) {
+        return int(SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForType(type).value()));
+    };
+    const auto downloadCode = [&](std::vector<std::string> arguments) {
+        const ProgramResult result = Cli(std::move(arguments));
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return WrittenDeviceCodes().back();
+    };
+    EXPECT_EQ(downloadCode({"download", rom}), codeOf("E0"));
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
+
+    ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
+                  .exitStatus,
+              0);
+    EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
 }
 
 TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
@@ -120,6 +160,127 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     EXPECT_EQ(Cli({"download", rom, "--retries", "4"}).exitStatus, 2);
     EXPECT_EQ(Cli({"download"}).exitStatus, 2);
     EXPECT_EQ(Cli({"verify", rom, "--incremental"}).exitStatus, 2);
+}
+
+// A download that does not end by itself: the cartridge paced at the line rate, the tool started
+// in the background with its output going to outFd (or nowhere), ended from outside.
+struct InterruptedTransfer : testing::Test {
+    static constexpr std::size_t kSize = 32768; // 128 sectors, about 3 s at the line rate
+
+    std::vector<std::string> Arguments(std::vector<std::string> arguments) const {
+        if (std::ranges::find(arguments, "--port") == arguments.end())
+            arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", dir.File("none.mdb")});
+        return arguments;
+    }
+    ProgramResult Cli(const std::vector<std::string>& arguments) {
+        return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), dir.Path().string());
+    }
+    pid_t Start(const std::vector<std::string>& arguments, int outFd = -1) {
+        const std::vector<std::string> all = Arguments(arguments);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int devNull = open("/dev/null", O_RDWR);
+            dup2(devNull, STDIN_FILENO);
+            dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+            if (chdir(dir.Path().string().c_str()) != 0)
+                _exit(127);
+            std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
+            for (const std::string& argument : all)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(TESSALAND_CLI_PATH, argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+    void WaitForWrites(std::size_t count) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (cart.WrittenSectors().size() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    static int Wait(pid_t child) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    std::string Rom(const std::string& name, std::uint8_t seed) {
+        std::vector<std::uint8_t> bytes(kSize);
+        for (std::size_t i = 0; i < kSize; ++i)
+            bytes[i] = std::uint8_t(seed + i * 7 + i / 256);
+        WriteFile(dir.File(name), bytes);
+        return dir.File(name);
+    }
+
+    TempDir dir;
+    SimulatedCartridge cart{{"--pace"}};
+};
+
+TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatChanged) {
+    // A is on the cartridge and recorded; B is then sent over it and ended part way. An incremental
+    // download of A must then restore every sector B reached, and the verify find A whole.
+    struct Case {
+        const char* name;
+        int signal;
+        int exitStatus;
+    };
+    for (const Case& c : {Case{"killed", SIGKILL, -SIGKILL}, Case{"the terminal closed", SIGHUP, 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::string a = Rom("a.bin", 1), b = Rom("b.bin", 2);
+        ASSERT_EQ(Cli({"download", a}).exitStatus, 0);
+        const std::size_t before = cart.WrittenSectors().size();
+
+        const pid_t download = Start({"download", b});
+        WaitForWrites(before + 40);
+        kill(download, c.signal);
+        EXPECT_EQ(Wait(download), c.exitStatus);
+        const std::size_t reached = cart.WrittenSectors().size() - before;
+        ASSERT_LT(reached, 128u);
+
+        const ProgramResult restore = Cli({"download", a, "--incremental", "--verify"});
+        EXPECT_EQ(restore.exitStatus, 0) << restore.out;
+        EXPECT_EQ(SplitLines(restore.out).back(), "32768 Bytes read. Verify OK.");
+        const std::size_t resent = cart.WrittenSectors().size() - before - reached;
+        EXPECT_GE(resent, reached);
+        if (c.signal == SIGHUP) {
+            // Ended as an abort: the record says what B reached, so only that goes again.
+            EXPECT_LE(resent, reached + 1);
+        }
+        std::filesystem::remove(dir.File("LastImage.bin"));
+        std::filesystem::remove(dir.File("LastImage.known"));
+    }
+}
+
+TEST_F(InterruptedTransfer, AClosedOutputDoesNotEndTheDownloadOrLoseTheRecord) {
+    const std::string rom = Rom("game.bin", 3);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]); // `| head` has gone: every line written now meets a closed pipe
+    const pid_t download = Start({"download", rom}, output[1]);
+    close(output[1]);
+    EXPECT_EQ(Wait(download), 0);
+    EXPECT_EQ(cart.WrittenSectors().size(), 128u);
+
+    const ProgramResult again = Cli({"download", rom, "--incremental"});
+    EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 32768 Bytes sent.");
+    EXPECT_EQ(cart.WrittenSectors().size(), 129u); // sector 0 only
+}
+
+TEST_F(InterruptedTransfer, ACartridgeLostAfterFramesWereSentIsAFailureNotNoCartridge) {
+    // The last sector's answer is held back; the cartridge is pulled meanwhile, so the verify after
+    // the download finds none. Exit status 3 would say nothing was sent.
+    SimulatedCartridge lost({"--late-once", "15=3000"});
+    const std::string rom = Rom("game.bin", 4);
+    std::filesystem::resize_file(rom, 4096);
+    const pid_t download =
+        Start({"download", rom, "--verify", "--port", lost.DevicePath(), "--database", dir.File("none.mdb")});
+    ASSERT_GT(download, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (lost.WrittenSectors().size() < 16 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lost.Kill();
+    EXPECT_EQ(Wait(download), 1);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ public:
     }
 
     IdentificationContext Identification() {
-        return {database, pages, pages, messages, lastDownloadedPath, currentScheme};
+        return {database, pages, pages, messages, lastDownloadedPath, currentScheme, true};
     }
 
     /// The messages shown since the last call, as "caption|text".

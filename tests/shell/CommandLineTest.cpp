@@ -56,4 +56,12 @@ TEST(CommandLineSchemePosition, CodeFirstThenSize) {
         EXPECT_EQ(CommandLineSchemePosition(ParseCommandLine(c.text), c.size), c.position) << c.text;
 }
 
+// Detection stands where the size stood: a code still wins, and no detection leaves the size.
+TEST(CommandLineSchemePosition, DetectedSchemeBeforeTheSize) {
+    const int e0 = 18;
+    EXPECT_EQ(CommandLineSchemePosition(ParseCommandLine("game.bin"), 8192, e0), e0);
+    EXPECT_EQ(CommandLineSchemePosition(ParseCommandLine("game.bin -BS=F8"), 8192, e0), 2);
+    EXPECT_EQ(CommandLineSchemePosition(ParseCommandLine("game.bin"), 8192, std::nullopt), 2);
+}
+
 } // namespace

@@ -75,6 +75,7 @@ TEST_F(SettingsFile, MissingEmptyOrGarbageFilesGiveTheDefaults) {
         EXPECT_EQ(settings.autoVerify, 0);
         EXPECT_EQ(settings.autoDownload, 0);
         EXPECT_EQ(settings.incrementalDownload, 0);
+        EXPECT_EQ(settings.detectScheme, 1); // on unless turned off
         EXPECT_EQ(settings.currentSchemePosition, -1);
         for (const std::string& pick : settings.quickPicks)
             EXPECT_EQ(pick, "");
@@ -93,6 +94,7 @@ TEST_F(SettingsFile, DecodingRulesOfTheStoredTexts) {
              "AutoVerify=false\n"
              "AutoDownload=False\n"
              "IncrementalDownload=\n"
+             "DetectScheme=False\n"
              "LastBS=\n"
              "LastBin=/roms/a.bin\n"
              "QuickPick5=" +
@@ -111,6 +113,7 @@ TEST_F(SettingsFile, DecodingRulesOfTheStoredTexts) {
     EXPECT_EQ(settings.autoVerify, 1);
     EXPECT_EQ(settings.autoDownload, 0);
     EXPECT_EQ(settings.incrementalDownload, 1);
+    EXPECT_EQ(settings.detectScheme, 0);
     EXPECT_EQ(settings.currentSchemePosition, 0); // present but empty
     EXPECT_EQ(settings.romFileText, "/roms/a.bin");
     EXPECT_EQ(settings.quickPicks[4], ""); // over the buffer
@@ -139,6 +142,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     saved.autoVerify = 1;
     saved.autoDownload = 0;
     saved.incrementalDownload = 1;
+    saved.detectScheme = 0;
     IniSettingsStorage storage(Path(), "Zoroduruz");
     ASSERT_TRUE(SettingsStore::Save(storage, saved));
 
@@ -151,6 +155,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     EXPECT_EQ(loaded.autoVerify, 1);
     EXPECT_EQ(loaded.autoDownload, 0);
     EXPECT_EQ(loaded.incrementalDownload, 1);
+    EXPECT_EQ(loaded.detectScheme, 0);
     EXPECT_EQ(SettingsStore::ReadMultiFilePath(storage), "/roms/multi/");
 
     SettingsStore::WriteMultiFilePath(storage, "/elsewhere/");

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 class DownloadWindowTest : public QObject {
     Q_OBJECT
 
@@ -45,7 +47,16 @@ private slots:
         QVERIFY(installation.SettingsText().find("AutoVerify=True") == std::string::npos);
     }
 
+    // The close box, and the process asked to end (SIGTERM) or its terminal gone (SIGHUP), which
+    // close the window as the user would.
+    void closingTheWindowDuringADownloadAbortsItThenCloses_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("close box") << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
     void closingTheWindowDuringADownloadAbortsItThenCloses() {
+        QFETCH(int, signal);
         SimulatedCartridge cartridge({"--pace"});
         Installation installation(cartridge);
         const std::string rom = installation.Rom(Image(32768)); // 128 sectors, about 3 s on the line
@@ -53,7 +64,12 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
         QTimer::singleShot(0, [&] {
-            QTimer::singleShot(300, [&] { app.Window()->close(); });
+            QTimer::singleShot(300, [&] {
+                if (signal != 0)
+                    raise(signal);
+                else
+                    app.Window()->close();
+            });
             app.Window()->OpenFileAndDownload(rom);
             statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
         });
@@ -63,8 +79,9 @@ private slots:
         const std::vector<int> written = cartridge.WrittenSectors();
         QVERIFY(!written.empty());
         QVERIFY(written.size() < 128);
-        // LastImage.bin holds what was sent, and the close box saved the settings.
+        // LastImage.bin and its record hold what was sent, and the close saved the settings.
         QCOMPARE(installation.LastImage().size(), std::size_t(524288));
+        QVERIFY(std::filesystem::exists(installation.work + "/LastImage.known"));
         QVERIFY(installation.SettingsText().find("game.bin") != std::string::npos);
     }
 

@@ -127,6 +127,7 @@ private slots:
             {MainCommand::AutoDownload, "Auto download after file select"},
             {MainCommand::AutoVerify, "Auto verify after download"},
             {MainCommand::IncrementalDownload, "Incremental Download"},
+            {MainCommand::DetectScheme, "Detect bankswitching from the ROM's content"},
             {MainCommand::Retry0, "0"},
             {MainCommand::Retry3, "3"},
             {MainCommand::About, "&About"},
@@ -147,6 +148,7 @@ private slots:
     void loadedSettingsSetCheckMarksCheckBoxAndCaptions() {
         Window window(
             "[Zoroduruz]\nRetryCount=2\nAutoVerify=True\nAutoDownload=False\nIncrementalDownload=x\n"
+            "DetectScheme=False\n"
             "QuickPick3=/roms/A very long game name here.bin\nLastBin=/roms/last.bin\n");
         window.dialog->Initialise();
         QVERIFY(!window.dialog->EndedByInitialisation());
@@ -156,6 +158,7 @@ private slots:
         QVERIFY(window.Action(MainCommand::AutoVerify)->isChecked());
         QVERIFY(!window.Action(MainCommand::AutoDownload)->isChecked());
         QVERIFY(window.Action(MainCommand::IncrementalDownload)->isChecked());
+        QVERIFY(!window.Action(MainCommand::DetectScheme)->isChecked());
         QVERIFY(window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
         QCOMPARE(window.dialog->RomPage().Control<QPushButton>(1076)->text(),
                  QString("A very long game nam"));
@@ -172,6 +175,7 @@ private slots:
         QVERIFY(!window.Action(MainCommand::AutoVerify)->isChecked());
         QVERIFY(!window.Action(MainCommand::AutoDownload)->isChecked());
         QVERIFY(!window.Action(MainCommand::IncrementalDownload)->isChecked());
+        QVERIFY(window.Action(MainCommand::DetectScheme)->isChecked());
         QCOMPARE(window.state.settings.currentSchemePosition, -1);
     }
 
@@ -208,6 +212,10 @@ private slots:
         QCOMPARE(window.state.settings.autoDownload, 1);
         window.Action(MainCommand::AutoVerify)->trigger();
         QCOMPARE(window.state.settings.autoVerify, 0);
+        window.Action(MainCommand::DetectScheme)->trigger();
+        QCOMPARE(window.state.settings.detectScheme, 0);
+        window.Action(MainCommand::DetectScheme)->trigger();
+        QCOMPARE(window.state.settings.detectScheme, 1);
         QVERIFY(!box->isChecked()); // only Incremental Download drives the check box
     }
 
@@ -226,7 +234,8 @@ private slots:
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
         window.ClickTab(2);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
-        QVERIFY(!window.dialog->StatusBar().TextShown()); // the multicart page has no hint yet
+        QCOMPARE(window.StatusText(),
+                 QString("Before you can create a multicart image, you have to select at least one ROM !"));
 
         window.ClickTab(1);
         window.RomControl<QLineEdit>(RomPageControl::RomPath); // keep the ROM page alive in the chain

@@ -11,6 +11,7 @@
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
+#include "resources/MenuCommands.h"
 #include "shell/ProgramLocation.h"
 #include "shell/RecentFileList.h"
 #include "support/FakeMessageBox.h"
@@ -130,20 +131,6 @@ struct Window {
     std::unique_ptr<QSignalSpy> downloads;
 };
 
-/// Answers the next open-file dialog with path, or cancels it when path is empty.
-void AnswerChooser(const std::string& path) {
-    WhenModalOpens([path](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        if (path.empty()) {
-            chooser->reject();
-            return;
-        }
-        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
-        static_cast<QDialog*>(chooser)->accept();
-    });
-}
-
 /// Runs action on the next message box that opens, from inside its loop, and closes it.
 void WhenMessageBoxOpens(std::function<void(QMessageBox*)> action) {
     auto* timer = new QTimer;
@@ -231,6 +218,40 @@ private slots:
         QCOMPARE(window.NewMessages(), std::size_t(0));
     }
 
+    void detectedSchemeIsSelectedNamedOnTheStatusStripAndNotStored() {
+        Window window;
+        // 8 KiB with accesses to two of Parker Brothers' slice hotspots and none to F8's.
+        std::vector<std::uint8_t> image(8192, 0xEA);
+        image[0] = image[4096] = 0x78;
+        const std::vector<std::uint8_t> accesses{0xAD, 0xE0, 0x1F, 0xEA, 0xAD, 0xF2, 0x1F};
+        std::copy(accesses.begin(), accesses.end(), image.begin() + 0x100);
+        const std::string rom = window.dir.File("e0.bin");
+        WriteFile(rom, image);
+        const std::string md5 = FingerprintFile(rom);
+
+        window.dialog->DropFiles({rom}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 18);
+        QCOMPARE(window.StatusText(), QString("Bankswitching detected: E0"));
+        QVERIFY(window.Row(md5).empty());
+
+        // The user's choice is stored and wins over the content from then on.
+        window.ChooseScheme(3);
+        QCOMPARE(window.Row(md5)[std::size_t(RomColumn::Type)], std::string("F8SC"));
+        window.dialog->SetProgressText("");
+        window.dialog->DropFiles({rom}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 3);
+        QCOMPARE(window.StatusText(), QString(""));
+
+        // Off: the size decides, and the status strip says nothing.
+        window.dialog->Action(MainCommand::DetectScheme)->trigger();
+        image[0] = 0xD8;
+        const std::string other = window.dir.File("e0-other.bin");
+        WriteFile(other, image);
+        window.dialog->DropFiles({other}, {});
+        QCOMPARE(window.SchemeList()->currentIndex(), 2);
+        QCOMPARE(window.StatusText(), QString(""));
+    }
+
     void unreadableFileNamesFileAndCauseAndLeavesThePageAsItWas() {
         Window window;
         const std::string rom = window.Rom("game.bin", 16384);
@@ -258,7 +279,7 @@ private slots:
     void rightClickAssignsAQuickPickWithoutIdentifying() {
         Window window;
         const std::string rom = window.Rom("Abcdefghijklmnopqrstuvwxyz.bin", 4096); // 26 characters
-        AnswerChooser(rom);
+        AnswerFileChooser(rom);
         RightClick(window.RomControl(1076));
         QCOMPARE(window.RomControl<QPushButton>(1076)->text(), QString("Abcdefghijklmnopqrst"));
         QCOMPARE(window.state.settings.quickPicks[2], rom);
@@ -292,14 +313,14 @@ private slots:
                              "reliably on the Morravine Cartridge."));
             downloadsAtWarning.push_back(int(window.downloads->count()));
         };
-        AnswerChooser(rom);
+        AnswerFileChooser(rom);
         WhenMessageBoxOpens(countWarnings);
         QTest::mouseClick(window.RomControl(Id(RomPageControl::Browse)), Qt::LeftButton);
         QCOMPARE(downloadsAtWarning, std::vector<int>{0});
         QCOMPARE(window.downloads->count(), 1);
         QCOMPARE(window.recentFiles.Entries(), std::vector<std::string>{rom});
 
-        AnswerChooser("");
+        AnswerFileChooser("");
         WhenMessageBoxOpens(countWarnings);
         window.dialog->RunCommand(MainCommand::SelectRom);
         QCOMPARE(downloadsAtWarning, (std::vector<int>{0, 1}));

@@ -30,11 +30,14 @@ faults:
   --answer-on-sending K  a write frame is taken and answered only at its K-th sending in a row
   --bad-read-checksum SECTOR  send a wrong checksum after the data of SECTOR
   --stall-read SECTOR    answer a read of SECTOR with 0xFE and then nothing
+  --silent-at SECTOR     neither take nor answer writes of SECTOR
   --unprogrammable SECTOR  answer writes of SECTOR as taken but leave its flash unchanged (a worn
                          sector: only a read-back shows it)
   --misread-once SECTOR  the first read of SECTOR sends its first byte inverted, with a checksum
                          that fits the changed data (a flash read glitch the checksum cannot see)
   --late MS              every answer leaves MS milliseconds late
+  --late-once SECTOR=MS  the first write of SECTOR is answered MS milliseconds late; the answers
+                         to the frames that came meanwhile follow it at once
 
 SECTOR, BYTE, K, N and MS are decimal or 0x hexadecimal; sector options may be repeated.
 Writes and reads of sectors above 2047 are answered 0x7C and 0x00.
@@ -85,11 +88,32 @@ bool SectorList(const ParsedArguments& parsed, std::string_view option, std::set
     return true;
 }
 
+// Repeatable SECTOR=VALUE options.
+bool SectorValues(const ParsedArguments& parsed, std::string_view option, std::string_view valueName,
+                  long limit, std::map<int, long>& values, std::string& error) {
+    const auto found = parsed.values.find(option);
+    if (found == parsed.values.end())
+        return true;
+    for (const std::string& text : found->second) {
+        const auto equals = text.find('=');
+        const auto sector = Number(std::string_view(text).substr(0, equals));
+        const auto value =
+            equals == std::string::npos ? std::nullopt : Number(std::string_view(text).substr(equals + 1));
+        if (!sector || !value || *sector > 0xFFFF || *value > limit) {
+            error = "bad value for " + std::string(option) + " (SECTOR=" + std::string(valueName) + "): " + text;
+            return false;
+        }
+        values[int(*sector)] = *value;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 13> kValueOptions{"--flash",
+    static constexpr std::array<std::string_view, 15> kValueOptions{"--late-once", "--silent-at",
+                                                                    "--flash",
                                                                     "--log",
                                                                     "--reply",
                                                                     "--reply-length",
@@ -146,22 +170,18 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
         !SectorList(*parsed, "--bad-read-checksum", options.badReadChecksumAt, error) ||
         !SectorList(*parsed, "--stall-read", options.stallReadAt, error) ||
         !SectorList(*parsed, "--misread-once", options.misreadOnceAt, error) ||
-        !SectorList(*parsed, "--unprogrammable", options.unprogrammableAt, error))
+        !SectorList(*parsed, "--unprogrammable", options.unprogrammableAt, error) ||
+        !SectorList(*parsed, "--silent-at", options.silentAt, error))
         return std::nullopt;
     for (const int sector : rejected)
         options.answerAt[sector] = 0x7C;
-    if (const auto found = parsed->values.find("--answer-at"); found != parsed->values.end()) {
-        for (const std::string& text : found->second) {
-            const auto equals = text.find('=');
-            const auto sector = Number(std::string_view(text).substr(0, equals));
-            const auto byte = equals == std::string::npos ? std::nullopt
-                                                          : Number(std::string_view(text).substr(equals + 1));
-            if (!sector || !byte || *sector > 0xFFFF || *byte > 0xFF) {
-                error = "bad value for --answer-at (SECTOR=BYTE): " + text;
-                return std::nullopt;
-            }
-            options.answerAt[int(*sector)] = std::uint8_t(*byte);
-        }
-    }
+    std::map<int, long> answers, lateness;
+    if (!SectorValues(*parsed, "--answer-at", "BYTE", 0xFF, answers, error) ||
+        !SectorValues(*parsed, "--late-once", "MS", 60000, lateness, error))
+        return std::nullopt;
+    for (const auto [sector, byte] : answers)
+        options.answerAt[sector] = std::uint8_t(byte);
+    for (const auto [sector, ms] : lateness)
+        options.lateOnceAt[sector] = int(ms);
     return options;
 }

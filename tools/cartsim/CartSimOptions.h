@@ -20,9 +20,13 @@ struct CartSimOptions {
     std::uint8_t writeAnswer = 0x00;
     std::set<int> badReadChecksumAt;
     std::set<int> stallReadAt;            ///< 0xFE, then nothing
+    std::set<int> silentAt;               ///< writes neither taken nor answered
     std::set<int> unprogrammableAt;       ///< writes answered as taken, the flash unchanged
     std::set<int> misreadOnceAt;          ///< the first read sends one byte changed, checksum fitting
     std::map<int, std::uint8_t> answerAt; ///< this byte answers a write or a read of the sector
+    /// The first write of the sector is answered this many ms late, and the answers to the frames
+    /// that came meanwhile follow it at once.
+    std::map<int, int> lateOnceAt;
 };
 
 /// Reads the command line; nullopt with a message in error on a bad one. help is set for --help.

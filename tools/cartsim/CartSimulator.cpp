@@ -113,7 +113,7 @@ std::vector<std::uint8_t> CartSimulator::AnswerWrite() {
     m_sendingsInARow = sector == m_lastWriteSector ? m_sendingsInARow + 1 : 1;
     m_lastWriteSector = sector;
     std::vector<std::uint8_t> answer;
-    if (m_sendingsInARow >= m_options.answerOnSending) {
+    if (m_sendingsInARow >= m_options.answerOnSending && !m_options.silentAt.contains(sector)) {
         m_sendingsInARow = 0;
         std::uint8_t byte = m_options.writeAnswer;
         if (const auto found = m_options.answerAt.find(sector); found != m_options.answerAt.end())
@@ -126,6 +126,10 @@ std::vector<std::uint8_t> CartSimulator::AnswerWrite() {
             m_sectorWritten(sector, data);
         }
         answer.push_back(byte);
+        if (const auto late = m_options.lateOnceAt.find(sector); late != m_options.lateOnceAt.end()) {
+            m_holdMs = late->second;
+            m_options.lateOnceAt.erase(late);
+        }
     }
     m_log("write sector=" + std::to_string(sector) + " device=" + std::to_string(deviceCode) +
           " checksum=" + Hex(checksum) + (good ? " good" : " bad") +

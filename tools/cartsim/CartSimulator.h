@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The cartridge's side of the frame protocol, byte by byte: takes what the host sends, says what to
@@ -22,6 +23,8 @@ public:
     /// Forgets a frame the host left unfinished.
     void DropPartialFrame();
     bool InFrame() const { return !m_frame.empty(); }
+    /// How long the answer just returned is to be held back (0: not at all); asks only once.
+    int TakeHoldMs() { return std::exchange(m_holdMs, 0); }
 
 private:
     std::vector<std::uint8_t> CompleteFrame();
@@ -38,4 +41,5 @@ private:
     bool m_acknowledgementDue = false;
     int m_lastWriteSector = -1;
     int m_sendingsInARow = 0;
+    int m_holdMs = 0;
 };

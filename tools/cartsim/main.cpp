@@ -153,9 +153,16 @@ int main(int argc, char** argv) {
     // When the last byte taken would have finished arriving on a real line.
     auto lineFreeAt = Clock::now();
     auto lastByteAt = Clock::now();
+    // A held-back answer, and the answers of the frames that came after it, leave together.
+    std::vector<std::uint8_t> held;
+    auto heldUntil = Clock::now();
     while (!g_stopRequested) {
+        if (!held.empty() && Clock::now() >= heldUntil) {
+            Send(master, held, options->pace, Clock::now());
+            held.clear();
+        }
         pollfd wait{master, POLLIN, 0};
-        const int ready = poll(&wait, 1, 50);
+        const int ready = poll(&wait, 1, held.empty() ? 50 : 5);
         if (ready <= 0) {
             if (cartridge.InFrame() && Clock::now() - lastByteAt > kFrameGap)
                 cartridge.DropPartialFrame();
@@ -173,6 +180,12 @@ int main(int argc, char** argv) {
             const std::vector<std::uint8_t> answer = cartridge.Receive(buffer[i]);
             if (answer.empty())
                 continue;
+            if (const int holdMs = cartridge.TakeHoldMs(); holdMs > 0 && held.empty())
+                heldUntil = Clock::now() + std::chrono::milliseconds(holdMs);
+            if (!held.empty() || Clock::now() < heldUntil) {
+                held.insert(held.end(), answer.begin(), answer.end());
+                continue;
+            }
             auto answerFrom = std::max(lineFreeAt, Clock::now());
             if (options->lateMs > 0) {
                 answerFrom += std::chrono::milliseconds(options->lateMs);

@@ -1,19 +1,22 @@
-// tessaland-screenshot [--font-size POINTS] OUTPUT.png [ROM]: starts the application as a first run with ROM chosen last
-// (settings in a temporary folder, so the user's own are not touched) and saves its window's picture
-// with the ROM page in OUTPUT.png and with the Database page in OUTPUT-database.png. --font-size
-// stands for a larger system font.
+// tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS]
+//                      [--multicart INFO.mul [--drop FILE...]]: starts the application as a first run with
+// ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
+// window's picture. --database-page shows the Database tab; --font-size stands for a larger system
+// font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
+// after the files of --drop were dropped on it.
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
+#include "pages/CPP_MULTI.h"
+#include "ui/EntryGrid.h"
+#include "ui/TabPageHost.h"
 #include "platform/IniSettingsStorage.h"
 #include "platform/ProcessPaths.h"
 #include "shell/ProgramLocation.h"
-#include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -22,28 +25,65 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string Absolute(const char* path) {
+    return TextCodec::FromQt(QDir(TextCodec::ToQt(path)).absolutePath());
+}
+
+// The user clicks the Multicart tab, then drops the files on the grid's third row.
+void ShowMulticartPage(MainDialog& window, const std::vector<std::string>& drops) {
+    window.Tabs().SetCurrentIndex(2);
+    emit window.Tabs().TabStripClicked(2);
+    CPP_MULTI& page = window.MulticartPage();
+    if (drops.empty())
+        return;
+    EntryGrid& grid = page.Grid();
+    const QRect row = grid.visualRect(grid.model()->index(2, 2));
+    page.AddDroppedFiles(drops, grid.viewport()->mapTo(&window, row.center()));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() > 1 && args[0] == "--font-size") {
-        QFont font = QApplication::font();
-        font.setPointSizeF(std::atof(args[1].c_str()));
-        QApplication::setFont(font);
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty()) {
-        std::cerr << "usage: tessaland-screenshot [--font-size POINTS] OUTPUT.png [ROM]\n";
+    if (argc < 2) {
+        std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS] "
+                     "[--multicart INFO.mul [--drop FILE...]]\n";
         return 2;
+    }
+    std::string rom;
+    std::string infoFile;
+    std::vector<std::string> drops;
+    bool databasePage = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--database-page") {
+            databasePage = true;
+        } else if (argument == "--font-size" && i + 1 < argc) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(std::atof(argv[++i]));
+            QApplication::setFont(font);
+        } else if (argument == "--multicart" && i + 1 < argc)
+            infoFile = Absolute(argv[++i]);
+        else if (argument == "--drop")
+            while (i + 1 < argc)
+                drops.push_back(Absolute(argv[++i]));
+        else
+            rom = Absolute(argv[i]);
     }
     QTemporaryDir config;
     const std::string configFolder = TextCodec::FromQt(config.path());
     IniSettingsStorage settings(ProgramLocation::SettingsFilePath(configFolder), "Zoroduruz");
-    if (args.size() > 1 && settings.Open()) {
-        const std::string rom = TextCodec::FromQt(QDir(TextCodec::ToQt(args[1])).absolutePath());
-        settings.Write("LastBin", rom);
-        settings.Write("QuickPick1", rom);
-        settings.Write("RetryCount", "1");
-        settings.Write("AutoVerify", "True");
+    if (settings.Open()) {
+        if (!rom.empty()) {
+            settings.Write("LastBin", rom);
+            settings.Write("QuickPick1", rom);
+            settings.Write("RetryCount", "1");
+            settings.Write("AutoVerify", "True");
+        }
+        if (!infoFile.empty())
+            settings.Write("LastMulti", infoFile);
         settings.Close();
     }
 
@@ -52,12 +92,11 @@ int main(int argc, char** argv) {
     // Taken once the main window runs; a message box at start-up (no database) would come first.
     QTimer::singleShot(1500, [&] {
         if (MainDialog* window = app.Window()) {
-            QString output = TextCodec::ToQt(args[0]);
-            const bool romPage = window->grab().save(output, "PNG");
-            window->Tabs().SetCurrentIndex(1);
-            output.replace(QRegularExpression(QStringLiteral("\\.png$")), QStringLiteral("-database.png"));
-            const bool databasePage = window->grab().save(output, "PNG");
-            status = romPage && databasePage ? 0 : 1;
+            if (!infoFile.empty())
+                ShowMulticartPage(*window, drops);
+            else if (databasePage)
+                window->Tabs().SetCurrentIndex(1);
+            status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
             window->reject();
         } else {
             QApplication::exit(1);
@@ -65,6 +104,6 @@ int main(int argc, char** argv) {
     });
     app.Run("");
     if (status != 0)
-        std::cerr << "tessaland-screenshot: cannot picture the main window into " << args[0] << '\n';
+        std::cerr << "tessaland-screenshot: cannot picture the main window into " << argv[1] << '\n';
     return status;
 }

@@ -1,0 +1,203 @@
+// What LastImage.bin and its record of known sectors claim, checked against the simulated
+// cartridge's flash after every job of a chain: a sector the record calls known must hold exactly
+// what LastImage.bin says.
+#include "cart/KnownSectors.h"
+#include "support/JobRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+constexpr std::size_t kFlashSize = 524288;
+
+enum class Job { Download, Incremental, Verify };
+
+struct Step {
+    Job job;
+    std::vector<std::uint8_t> image;
+    int scheme = 0;
+    std::string finalText;
+    std::vector<int> mustSend{}; ///< sectors this step must send (among others)
+};
+
+struct Case {
+    const char* name;
+    std::vector<std::string> cartridge;
+    bool prefilled; ///< the flash starts with a pattern, neither erased nor zero
+    std::vector<Step> steps;
+};
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> sectors(std::size_t(last - first + 1));
+    std::iota(sectors.begin(), sectors.end(), first);
+    return sectors;
+}
+
+std::vector<std::uint8_t> WithZeroSector(std::vector<std::uint8_t> image, std::size_t sector) {
+    std::fill_n(image.begin() + std::ptrdiff_t(sector * 256), 256, std::uint8_t(0));
+    return image;
+}
+
+std::string Complete(std::size_t size) {
+    return "Download complete. " + std::to_string(size) + " Bytes sent.";
+}
+
+std::string VerifyOk(std::size_t size) {
+    return std::to_string((size + 255) / 256 * 256) + " Bytes read. Verify OK.";
+}
+
+// Every sector the record vouches for holds what LastImage.bin says; returns how many it vouches for.
+std::size_t ExpectRecordTrue(const JobRig& rig) {
+    const auto lastImage = rig.LastImage();
+    const auto flash = rig.cart.Flash();
+    EXPECT_EQ(flash.size(), kFlashSize);
+    if (lastImage.size() != kFlashSize)
+        return 0;
+    KnownSectors known(rig.startDirectory.Path().string());
+    known.ReadFor(lastImage);
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s) {
+        if (!known.IsKnown(s))
+            continue;
+        ++count;
+        EXPECT_EQ(SectorOf(lastImage, s), SectorOf(flash, s)) << "the record vouches for sector " << s;
+    }
+    return count;
+}
+
+TEST(KnownSectors, AChainOfJobsNeverLeavesARecordThatClaimsWhatTheCartridgeDoesNotHold) {
+    const auto game4k = PatternImage(4096, 3);
+    const auto game2k = PatternImage(2048, 90);
+    const auto multicart = PatternImage(524288, 5);
+    const auto game3f = PatternImage(8192, 41);
+    const auto withZeros = WithZeroSector(PatternImage(8192, 17), 16);
+    const auto zeroFive = WithZeroSector(PatternImage(4096, 29), 5);
+    const int mc = SchemeCatalogue::PositionForType("MC").value();
+    const int tigervision = SchemeCatalogue::PositionForType("3F").value();
+    const Case cases[] = {
+        {"4 KiB, 2 KiB, then the 4 KiB game incrementally: the 2 KiB copy in 8-15 is resent",
+         {},
+         false,
+         {{Job::Download, game4k, 0, Complete(4096)},
+          {Job::Download, game2k, 0, Complete(2048)},
+          {Job::Incremental, game4k, 0, Complete(4096), Range(8, 15)},
+          {Job::Verify, game4k, 0, VerifyOk(4096)}}},
+        {"512 KiB multicart, 8 KiB 3F, then the multicart incrementally: the top bank is resent",
+         {},
+         false,
+         {{Job::Download, multicart, mc, Complete(524288)},
+          {Job::Download, game3f, tigervision, Complete(8192)},
+          {Job::Incremental, multicart, mc, Complete(524288), Range(2040, 2047)},
+          {Job::Verify, multicart, mc, VerifyOk(524288)}}},
+        {"a first job without LastImage.bin, then an all-zero sector over an older game",
+         {},
+         true,
+         {{Job::Incremental, game4k, 0, Complete(4096)},
+          {Job::Incremental, withZeros, 2, Complete(8192), {16}},
+          {Job::Verify, withZeros, 2, VerifyOk(8192)}}},
+        {"0x7C at sector 3, then incrementally",
+         {"--reject-at", "3"},
+         true,
+         {{Job::Download, game4k, 0, "Download aborted. Transmission Error."},
+          {Job::Incremental, game4k, 0, "Download aborted. Transmission Error.", {3}}}},
+        {"0x7C to a sector of the 2 KiB copy: no \"Download complete.\", and it goes again",
+         {"--reject-at", "9"},
+         true,
+         {{Job::Download, game2k, 0, "Download aborted. Transmission Error."},
+          {Job::Incremental, game2k, 0, "Download aborted. Transmission Error.", {9}}}},
+        {"an unanswered all-zero sector, then incrementally",
+         {"--silent-at", "5"},
+         true,
+         {{Job::Download, zeroFive, 0, "Download aborted. Transmission Error."},
+          {Job::Incremental, zeroFive, 0, "Download aborted. Transmission Error.", {5}}}},
+        {"a late answer to sector 27 is not taken for the answers to 28 and 29",
+         {"--late-once", "27=1000", "--reject-at", "29"},
+         true,
+         {{Job::Download, game3f, 2, "Download aborted. Transmission Error."},
+          {Job::Incremental, game3f, 2, "Download aborted. Transmission Error.", {29}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRig rig(c.cartridge, c.prefilled ? PatternImage(kFlashSize, 200) : std::vector<std::uint8_t>{});
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            rig.ChooseRom("rom" + std::to_string(i) + ".bin", step.image);
+            rig.page.scheme = step.scheme;
+            rig.options.incremental = step.job == Job::Incremental;
+            const std::size_t framesBefore = rig.cart.WrittenSectors().size();
+            if (step.job == Job::Verify)
+                rig.verify.RunVerify();
+            else
+                rig.download.DownloadButtonClicked();
+            EXPECT_EQ(rig.progress.Text(), step.finalText);
+            const auto written = rig.cart.WrittenSectors();
+            const std::vector<int> sent(written.begin() + std::ptrdiff_t(framesBefore), written.end());
+            for (const int sector : step.mustSend)
+                EXPECT_NE(std::ranges::find(sent, sector), sent.end()) << "sector " << sector << " not sent";
+            ExpectRecordTrue(rig);
+        }
+    }
+}
+
+TEST(KnownSectors, AVerifyMarksWhatItReadAndAnUnchangedImageThenGoesAsSectorZeroOnly) {
+    const auto image = PatternImage(8192, 12);
+    // The cartridge already holds the image, but nothing here knows it.
+    std::vector<std::uint8_t> flash = PatternImage(kFlashSize, 200);
+    std::ranges::copy(image, flash.begin());
+    JobRig rig({}, flash);
+    rig.ChooseRom("game.bin", image);
+    rig.verify.RunVerify();
+    EXPECT_EQ(rig.progress.Text(), VerifyOk(8192));
+    EXPECT_EQ(ExpectRecordTrue(rig), 32u);
+
+    rig.options.incremental = true;
+    rig.page.scheme = 2;
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0}));
+    EXPECT_EQ(rig.progress.Text(), Complete(8192));
+}
+
+TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
+    JobRig rig;
+    const auto image = PatternImage(4096);
+    rig.ChooseRom("game.bin", image);
+    rig.download.DownloadButtonClicked();
+    ASSERT_EQ(ExpectRecordTrue(rig), 16u);
+
+    // Where the new record would go stands a folder: it cannot be written, and the old one, which
+    // vouches for the sectors about to change, must not survive.
+    std::filesystem::create_directory(rig.startDirectory.File("LastImage.known.new"));
+    rig.options.incremental = true;
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 32u);
+    EXPECT_EQ(rig.progress.Text(), Complete(4096));
+    ASSERT_EQ(rig.messages.Shown().size(), 1u);
+    EXPECT_EQ(rig.messages.Shown()[0].caption, "Warning");
+    EXPECT_EQ(rig.messages.Shown()[0].text.rfind("LastImage.known cannot be written in " +
+                                                     rig.startDirectory.Path().string() + ": ",
+                                                 0),
+              0u);
+    EXPECT_NE(rig.messages.Shown()[0].text.find("Every sector is sent."), std::string::npos);
+    EXPECT_EQ(ExpectRecordTrue(rig), 0u);
+
+    // LastImage.bin that cannot be replaced: said so, and the next incremental download sends all.
+    std::filesystem::remove(rig.startDirectory.File("LastImage.known.new"));
+    std::filesystem::create_directory(rig.startDirectory.File("LastImage.bin.new"));
+    rig.download.DownloadButtonClicked();
+    ASSERT_EQ(rig.messages.Shown().size(), 2u);
+    EXPECT_EQ(rig.messages.Shown()[1].text.rfind("LastImage.bin cannot be written in ", 0), 0u);
+    EXPECT_NE(rig.messages.Shown()[1].text.find("The next incremental download sends every sector."),
+              std::string::npos);
+    ExpectRecordTrue(rig);
+    std::filesystem::remove(rig.startDirectory.File("LastImage.bin.new"));
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 64u);
+    EXPECT_EQ(rig.messages.Shown().size(), 2u);
+}
+
+} // namespace
