@@ -254,8 +254,10 @@ void MainDialog::GiveButtonsTheirImages() {
 void MainDialog::LoadSettings() {
     AppSettings& settings = m_state.settings;
     if (!SettingsStore::Load(m_settingsStorage, settings)) {
-        m_messages.Show(
-            {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
+        std::string text = "Could not create Registry Key.";
+        if (const std::string folder = m_settingsStorage.Folder(); !folder.empty())
+            text += "\nThe folder " + folder + " could not be created or written.";
+        m_messages.Show({"Fatal Error", text, MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;

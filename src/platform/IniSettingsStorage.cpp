@@ -204,3 +204,7 @@ const IniSettingsStorage::Entry* IniSettingsStorage::Find(std::string_view name)
             return &entry;
     return nullptr;
 }
+
+std::string IniSettingsStorage::Folder() const {
+    return std::filesystem::path(m_filePath).parent_path().string();
+}

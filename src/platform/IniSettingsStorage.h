@@ -16,6 +16,7 @@ public:
     std::optional<std::string> Read(std::string_view name, std::size_t bufferSize) const override;
     bool Write(std::string_view name, std::string_view text) override;
     bool Close() override;
+    std::string Folder() const override;
 
     const std::string& FilePath() const { return m_filePath; }
 

@@ -386,7 +386,9 @@ private slots:
         });
         window.dialog->Initialise();
         QCOMPARE(caption, QString("Fatal Error"));
-        QCOMPARE(text, QString("Could not create Registry Key."));
+        // The given text first, then where the settings could not be made.
+        QCOMPARE(text, QString::fromStdString("Could not create Registry Key.\nThe folder " +
+                                              window.dir.File("Zoroduruz") + " could not be created or written."));
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently
