@@ -8,12 +8,16 @@
 #include "pages/CPP_Rom.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +26,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -208,6 +213,35 @@ private slots:
         QCOMPARE(wideTip, tip + "\n" + QString::fromStdString(wide));
         QCOMPARE(narrowText, QString("Pitfall"));
         QCOMPARE(emptyTip, tip);
+    }
+
+    // The chooser lists a 512 KiB file's size and its date whole, also with a larger system font.
+    void chooserShowsSizeAndDateWhole() {
+        const QFont systemFont = QApplication::font();
+        QFont larger = systemFont;
+        larger.setPointSize(15);
+        QApplication::setFont(larger);
+        TempDir dir;
+        WriteFile(dir.File("flash.bin"), std::vector<std::uint8_t>(524288));
+        int sizeWidth = 0, sizeNeeded = 0, dateWidth = 0, dateNeeded = 0;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* files = modal->findChild<QTreeView*>("treeView");
+            QVERIFY(files);
+            const QFontMetrics metrics(files->header()->font());
+            sizeWidth = files->header()->sectionSize(FileChooser::kSizeColumn);
+            sizeNeeded = metrics.horizontalAdvance("512 KiB");
+            dateWidth = files->header()->sectionSize(FileChooser::kDateColumn);
+            dateNeeded = metrics.horizontalAdvance(
+                QLocale().toString(QFileInfo(QString::fromStdString(dir.File("flash.bin"))).lastModified(),
+                                   QLocale::ShortFormat));
+            static_cast<QDialog*>(modal)->reject();
+        });
+        std::string path;
+        FileChooser::ChooseFile("Atari VCS 2600 ROM-Image (*.bin)|*.bin", path, "Select ROM Image",
+                                dir.Path().string());
+        QApplication::setFont(systemFont);
+        QVERIFY2(sizeWidth > sizeNeeded, qPrintable(QString("%1 <= %2").arg(sizeWidth).arg(sizeNeeded)));
+        QVERIFY2(dateWidth > dateNeeded, qPrintable(QString("%1 <= %2").arg(dateWidth).arg(dateNeeded)));
     }
 };
 
