@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include <array>
 #include <filesystem>
@@ -256,9 +257,15 @@ void MainDialog::LoadSettings() {
     if (!SettingsStore::Load(m_settingsStorage, settings)) {
         std::string text = "Could not create Registry Key.";
         if (const std::string folder = m_settingsStorage.Folder(); !folder.empty())
-            text += "\nThe folder " + folder + " could not be created or written.";
+            text += "\nThe folder " + folder + " could not be created.";
         m_messages.Show({"Fatal Error", text, MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
+    } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
+        // The run goes on with what could be read; the user learns once that changes will not last.
+        const std::string text = "Settings cannot be saved: " + problem;
+        std::cerr << "tessaland: " << text << '\n';
+        SetProgressText(text);
+        m_statusBar->repaint();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)

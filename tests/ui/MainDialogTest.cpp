@@ -388,10 +388,24 @@ private slots:
         QCOMPARE(caption, QString("Fatal Error"));
         // The given text first, then where the settings could not be made.
         QCOMPARE(text, QString::fromStdString("Could not create Registry Key.\nThe folder " +
-                                              window.dir.File("Zoroduruz") + " could not be created or written."));
+                                              window.dir.File("Zoroduruz") + " could not be created."));
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently
+    }
+
+    // Settings that cannot be saved are no fatal error: the window runs with what could be read and
+    // says so once.
+    void settingsThatCannotBeSavedAreSaidOnceAndTheWindowRuns() {
+        Window window;
+        std::filesystem::create_directories(std::filesystem::path(window.settingsPath).parent_path());
+        std::filesystem::create_symlink("/dev/zero", window.settingsPath);
+        window.dialog->Initialise(); // a message box here would never be answered
+        QVERIFY(!window.dialog->EndedByInitialisation());
+        QCOMPARE(window.StatusText(), QString::fromStdString("Settings cannot be saved: " +
+                                                             window.settingsPath + ": not a regular file"));
+        window.dialog->close();
+        QVERIFY(std::filesystem::is_symlink(window.settingsPath));
     }
 
     void recentFileEntryOpensAndDownloadsAtOnce() {
