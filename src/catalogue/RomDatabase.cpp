@@ -94,8 +94,9 @@ int SchemaVersion(SqliteConnection& connection) {
 
 /// A path as a shell takes it back: quoted when it holds anything but plain path characters.
 std::string ShellWord(const std::string& path) {
-    const bool plain = !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789/._-+:,@%") == std::string::npos;
+    const bool plain =
+        !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789/._-+:,@%") == std::string::npos;
     if (plain)
         return path;
     std::string quoted = "'";

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* kQuickPickTip = "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
+constexpr const char* kQuickPickTip =
+    "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
 
 } // namespace
 

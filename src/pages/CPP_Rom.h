@@ -91,8 +91,8 @@ private:
     AppState& m_state;
     std::string m_sizeText;
     std::string m_identifiedPath; ///< the path identification last took
-    QString m_shownPath;         ///< what the path control was last given
-    std::string m_shownPathFrom; ///< the bytes that text came from
+    QString m_shownPath;          ///< what the path control was last given
+    std::string m_shownPathFrom;  ///< the bytes that text came from
     QComboBox* m_schemeList;
     QCheckBox* m_incremental;
 };

@@ -13,7 +13,8 @@ namespace {
 /// The status strip: a progress bar whose name is the status text.
 class StatusStripInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit StatusStripInterface(StatusProgressBar* strip) : QAccessibleWidget(strip, QAccessible::ProgressBar) {}
+    explicit StatusStripInterface(StatusProgressBar* strip)
+        : QAccessibleWidget(strip, QAccessible::ProgressBar) {}
 
     QString text(QAccessible::Text t) const override {
         const QString status = Strip().TextShown() ? Strip().WindowText() : QString();

@@ -2,8 +2,8 @@
 
 #include "ui/TextCodec.h"
 
-#include <QFileDialog>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
@@ -54,12 +54,15 @@ void WidenSizeAndDate(QFileDialog& dialog) {
         return;
     // Wide enough for "512 KiB" and a whole date with its time, with the header's sort arrow beside.
     const QFontMetrics metrics(files->header()->font());
-    const int margin = 2 * metrics.averageCharWidth() + files->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
-    const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const int margin =
+        2 * metrics.averageCharWidth() + files->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    const QString date =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
     const int widths[] = {0, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + margin, 0,
                           metrics.horizontalAdvance(date) + margin};
     for (int column : {kSizeColumn, kDateColumn})
-        files->header()->resizeSection(column, std::max(files->header()->sectionSize(column), widths[column]));
+        files->header()->resizeSection(column,
+                                       std::max(files->header()->sectionSize(column), widths[column]));
 }
 
 bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,

@@ -88,7 +88,8 @@ void FitGroupBox(QGroupBox& group) {
     option.text = group.title();
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect title = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const QRect title =
+        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
     // Inside the frame, as the style lays it out.
     const QRect inside = group.contentsRect();
 

@@ -89,8 +89,8 @@ private slots:
         });
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(", ")));
-        QCOMPARE(browseName, QString("Select ROM-Image"));   // "..." names nothing: the tip's words
-        QCOMPARE(pathName, QString("ROM File"));             // the label beside it
+        QCOMPARE(browseName, QString("Select ROM-Image")); // "..." names nothing: the tip's words
+        QCOMPARE(pathName, QString("ROM File"));           // the label beside it
         QCOMPARE(emptyQuickPickName, QString("Quick Pick 12"));
         QCOMPARE(saveName, QString("Write Info to Database"));
     }
@@ -109,7 +109,8 @@ private slots:
             StatusProgressBar& strip = window.StatusBar();
             stripName = Read(&strip, QAccessible::Name);
             shownStatus = strip.WindowText();
-            QAccessibleValueInterface* progress = QAccessible::queryAccessibleInterface(&strip)->valueInterface();
+            QAccessibleValueInterface* progress =
+                QAccessible::queryAccessibleInterface(&strip)->valueInterface();
             QVERIFY(progress);
             value = progress->currentValue();
             maximum = progress->maximumValue();

@@ -64,4 +64,3 @@ struct Installation {
     std::string work;
     std::filesystem::path previousDirectory;
 };
-

@@ -55,10 +55,11 @@ QStringList Misfits(MainDialog& window) {
             if (!choice) {
                 QStyleOptionButton option;
                 option.initFrom(button);
-                room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+                room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
             }
-            const int needed = choice ? button->sizeHint().width()
-                                      : button->fontMetrics().horizontalAdvance(button->text());
+            const int needed =
+                choice ? button->sizeHint().width() : button->fontMetrics().horizontalAdvance(button->text());
             if (needed > room)
                 misfits << "too wide: " + Describe(*button, button->text());
         }
@@ -76,8 +77,8 @@ private slots:
         SimulatedCartridge cartridge;
         Installation installation(cartridge);
         // A quick pick of twenty wide letters, as a collection may name a game.
-        installation.WriteSettings("[Zoroduruz]\nQuickPick4=" + installation.Rom(Image(4096), "WWWWWWWWWWWWWWWWWWWW.bin") +
-                                   "\n");
+        installation.WriteSettings(
+            "[Zoroduruz]\nQuickPick4=" + installation.Rom(Image(4096), "WWWWWWWWWWWWWWWWWWWW.bin") + "\n");
         QStringList misfits;
         int topGap = 0, sideGap = 0;
         MainApp app(installation.executable, installation.configFolder);
