@@ -93,11 +93,11 @@ std::string TerminalProgress::BarLine(std::int32_t position, std::int32_t low, s
                                       double bytesPerSecond, const std::string& text) {
     constexpr int kCells = 40;
     const std::int64_t bytes = BytesShown(position, low, high);
-    const double share = high > low ? double(bytes) / double(std::int64_t(high) - low) : 0.0;
+    const double share = high > low ? double(bytes) / double(high - low) : 0.0;
     const int filled = std::clamp(int(share * kCells), 0, kCells);
     char numbers[120];
-    std::snprintf(numbers, sizeof numbers, "] %lld/%lld bytes  %.1f KiB/s  ", static_cast<long long>(bytes),
-                  static_cast<long long>(std::int64_t(high) - low), bytesPerSecond / 1024.0);
+    std::snprintf(numbers, sizeof numbers, "] %ld/%ld bytes  %.1f KiB/s  ", long(bytes), long(high - low),
+                  bytesPerSecond / 1024.0);
     return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(kCells - filled), '.') +
            numbers + text;
 }

@@ -36,6 +36,26 @@ std::vector<std::string> DatabaseOption(const std::string& path) {
 #endif
 }
 
+// Starts the CLI in directory with no input, its output to outFd (nowhere for -1) and no stderr.
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& directory, int outFd) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TESSALAND_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
 struct TransferCli : testing::Test {
     TransferCli() {
 #ifdef TESSALAND_WITH_DATABASE
@@ -69,22 +89,9 @@ struct TransferCli : testing::Test {
         const auto option = DatabaseOption(database);
         arguments.insert(arguments.end(), option.begin(), option.end());
         PseudoTerminal terminal;
-        const pid_t child = fork();
-        if (child == 0) {
-            const int devNull = open("/dev/null", O_RDWR);
-            const int shown = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
-            dup2(devNull, STDIN_FILENO);
-            dup2(shown, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            if (chdir(dir.Path().string().c_str()) != 0)
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSALAND_CLI_PATH, argv.data());
-            _exit(127);
-        }
+        const int shown = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+        const pid_t child = StartCli(arguments, dir.Path().string(), shown);
+        close(shown);
         // Read while it runs: a full terminal would hold it up.
         std::string output;
         int status = 0;
@@ -306,23 +313,7 @@ struct InterruptedTransfer : testing::Test {
         return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), dir.Path().string());
     }
     pid_t Start(const std::vector<std::string>& arguments, int outFd = -1) {
-        const std::vector<std::string> all = Arguments(arguments);
-        const pid_t child = fork();
-        if (child == 0) {
-            const int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, STDIN_FILENO);
-            dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            if (chdir(dir.Path().string().c_str()) != 0)
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
-            for (const std::string& argument : all)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSALAND_CLI_PATH, argv.data());
-            _exit(127);
-        }
-        return child;
+        return StartCli(Arguments(arguments), dir.Path().string(), outFd);
     }
     void WaitForWrites(std::size_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
