@@ -72,10 +72,12 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     WriteFile(rom, std::string(8192, 'g'));
     const std::string notFound =
         "tessaland-cli: Error.: The database was not found ! The file 'vcsbase.mdb' has to be "
-        "copied to the same directory as the Morravine Tessaland !\n";
+        "copied to the same directory as the Morravine Tessaland !\nLooked in: " +
+        dir.Path().string() + "\nTo make an empty one: tessaland-cli db init " + missing + "\n";
 
+    // Exit status 4: identified, but without the database.
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
-    EXPECT_EQ(identify.exitStatus, 0);
+    EXPECT_EQ(identify.exitStatus, 4);
     EXPECT_EQ(identify.err, notFound + kQuestionAnswered);
     EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 2 F8   (8K)");
 
@@ -89,9 +91,33 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     const std::string junk = dir.File("junk.mdb");
     WriteFile(junk, "not a database at all, just some text that is long enough to have a header");
     const ProgramResult onJunk = Cli({"identify", rom, "--database", junk});
-    EXPECT_EQ(onJunk.exitStatus, 0);
+    EXPECT_EQ(onJunk.exitStatus, 4);
     EXPECT_EQ(onJunk.err, "tessaland-cli: Error.: The Database '" + junk +
                               "' could not be opened: file is not a database\n" + kQuestionAnswered);
+}
+
+// The command the not-found message gives makes the database it was looking for, even in a folder
+// whose name a shell would otherwise split or unquote.
+TEST(DatabaseCli, TheNotFoundMessagesCommandMakesTheMissingDatabase) {
+    TempDir dir;
+    const std::string folder = dir.File("my roms 'n' more");
+    std::filesystem::create_directories(folder);
+    const std::string missing = folder + "/vcsbase.mdb";
+    const std::string rom = dir.File("game.bin");
+    WriteFile(rom, std::string(4096, 'g'));
+
+    const ProgramResult first = Cli({"identify", rom, "--database", missing});
+    const std::string prefix = "To make an empty one: tessaland-cli ";
+    std::string command;
+    for (const std::string& line : SplitLines(first.err))
+        if (line.rfind(prefix, 0) == 0)
+            command = std::string(TESSALAND_CLI_PATH) + " " + line.substr(prefix.size());
+    ASSERT_FALSE(command.empty()) << first.err;
+    EXPECT_EQ(RunProgram("/bin/sh", {"-c", command}).exitStatus, 0) << command;
+
+    const ProgramResult second = Cli({"identify", rom, "--database", missing});
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.exitStatus, 0);
 }
 
 // While this process holds the database, another process cannot open it.
@@ -107,7 +133,9 @@ TEST(DatabaseCli, DatabaseInUseByAnotherProcessCannotBeOpened) {
 
     const ProgramResult identify = Cli({"identify", rom, "--database", path});
     EXPECT_EQ(identify.err, "tessaland-cli: Error.: The Database '" + path +
-                                "' could not be opened: database is locked\n" + kQuestionAnswered);
+                                "' could not be opened: database is locked\nAnother Tessaland seems to "
+                                "be running.\n" +
+                                kQuestionAnswered);
     const ProgramResult store = Cli({"db", "store", rom, "--database", path, "--set", "Name=x"});
     EXPECT_EQ(store.exitStatus, 1);
     EXPECT_FALSE(holder.Lookup("", std::vector<RomColumn>{RomColumn::Name}));
@@ -166,6 +194,43 @@ TEST(DatabaseCli, WrongUsageAndUnreadableFiles) {
     for (const char* usage : {"db init PATH | store FILE --set COLUMN=VALUE... [--database PATH]",
                               "identify FILE [--database PATH]"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
+
+} // namespace
+
+namespace {
+
+// Every database path is a file name: no URI, no memory database; an empty one is wrong usage.
+TEST(DatabaseCli, DatabasePathsAreFileNames) {
+    TempDir dir;
+    const std::string rom = dir.File("game.bin");
+    WriteFile(rom, std::string(4096, 'g'));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string createdFile; ///< a file of this name in the working folder afterwards
+    };
+    const std::vector<Case> cases = {
+        {{"db", "init", ""}, 2, ""},
+        {{"db", "init", ":memory:"}, 0, ":memory:"},
+        {{"db", "init", "file:u.mdb?mode=memory"}, 0, "file:u.mdb?mode=memory"},
+        {{"db", "init", "file:foo.mdb"}, 0, "file:foo.mdb"},
+        {{"identify", rom, "--database", "file:foo.mdb"}, 0, "file:foo.mdb"},
+        {{"identify", rom, "--database", ""}, 2, ""},
+        {{"identify", "", "--database", "file:foo.mdb"}, 2, ""},
+        {{"db", "store", rom, "--database", "", "--set", "Name=x"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, c.arguments, dir.Path().string());
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+        if (c.exitStatus == 2)
+            EXPECT_NE(result.err.find("an empty path names no file"), std::string::npos) << result.err;
+        if (!c.createdFile.empty())
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / c.createdFile));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "foo.mdb"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "u.mdb"));
 }
 
 } // namespace

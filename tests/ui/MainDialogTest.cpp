@@ -49,7 +49,14 @@ public:
         return cartridge;
     }
     std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
-    void IdentifyRom(const std::string& path) override { identified.push_back(path); }
+    void IdentifyRom(const std::string& path) override {
+        identified.push_back(path);
+        // As identification does: the page then shows the path it took.
+        if (!path.empty()) {
+            window->RomPage().SetRomPath(path);
+            window->RomPage().Refresh();
+        }
+    }
     bool PumpMessages() override { return true; }
     bool JobRunning() const override { return false; }
 
@@ -379,10 +386,26 @@ private slots:
         });
         window.dialog->Initialise();
         QCOMPARE(caption, QString("Fatal Error"));
-        QCOMPARE(text, QString("Could not create Registry Key."));
+        // The given text first, then where the settings could not be made.
+        QCOMPARE(text, QString::fromStdString("Could not create Registry Key.\nThe folder " +
+                                              window.dir.File("Zoroduruz") + " could not be created."));
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently
+    }
+
+    // Settings that cannot be saved are no fatal error: the window runs with what could be read and
+    // says so once.
+    void settingsThatCannotBeSavedAreSaidOnceAndTheWindowRuns() {
+        Window window;
+        std::filesystem::create_directories(std::filesystem::path(window.settingsPath).parent_path());
+        std::filesystem::create_symlink("/dev/zero", window.settingsPath);
+        window.dialog->Initialise(); // a message box here would never be answered
+        QVERIFY(!window.dialog->EndedByInitialisation());
+        QCOMPARE(window.StatusText(), QString::fromStdString("Settings cannot be saved: " +
+                                                             window.settingsPath + ": not a regular file"));
+        window.dialog->close();
+        QVERIFY(std::filesystem::is_symlink(window.settingsPath));
     }
 
     void recentFileEntryOpensAndDownloadsAtOnce() {
