@@ -181,7 +181,8 @@ private slots:
 
         QCOMPARE(status, goOn ? 0 : 1);
         QVERIFY(seen.size() >= 2);
-        QCOMPARE(seen[0], "The Database '" + program.database + "' could not be opened: database is locked");
+        QCOMPARE(seen[0], "The Database '" + program.database +
+                              "' could not be opened: database is locked\nAnother Tessaland seems to be running.");
         QVERIFY(seen[1].starts_with("You can still run the Morravine Tessaland, but the Database is not available."));
         if (goOn) {
             QCOMPARE(seen.size(), std::size_t(3));
