@@ -13,12 +13,14 @@
 KilledRun RunAndKill(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingDirectory, std::chrono::microseconds delay) {
     const std::string outPath = workingDirectory + "/killed-program.out";
+    // Emptied here: a kill before the child has opened it must not leave an earlier run's output.
+    WriteFile(outPath, std::string_view());
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0) {
         const int input = open("/dev/null", O_RDONLY);
-        const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int output = open(outPath.c_str(), O_WRONLY | O_TRUNC);
         const int errors = open("/dev/null", O_WRONLY);
         dup2(input, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
