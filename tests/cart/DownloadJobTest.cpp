@@ -1,6 +1,7 @@
 // The download job against a simulated cartridge on a real pseudo-terminal, checked through the
 // cartridge's frame log and flash, LastImage.bin and what the fakes of the window recorded.
 #include "cart/KnownSectors.h"
+#include "cart/LastJobMarker.h"
 #include "support/JobRig.h"
 
 #include <gtest/gtest.h>
@@ -406,7 +407,8 @@ TEST(DownloadJob, RetriesStopOnceTheVerifyMatches) {
     for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
         known.Mark(s, true);
     std::string cause;
-    ASSERT_TRUE(known.WriteFor(lastImage, cause)) << cause;
+    const std::string lastJob = LastJobMarker().Claim(cause);
+    ASSERT_TRUE(known.WriteFor(lastImage, lastJob, cause)) << cause;
     rig.ChooseRom("game.bin", image);
     rig.options.incremental = true;
     rig.options.autoVerify = true;

@@ -6,6 +6,7 @@
 #include "catalogue/RomFingerprint.h"
 #endif
 #include "support/FakeMessageBox.h"
+#include "support/RecordCheck.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -237,18 +238,20 @@ struct InterruptedTransfer : testing::Test {
         }
         return arguments;
     }
-    ProgramResult Cli(const std::vector<std::string>& arguments) {
-        return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), dir.Path().string());
+    /// Runs the tool in folder (the test's own working directory when empty).
+    ProgramResult Cli(const std::vector<std::string>& arguments, const std::filesystem::path& folder = {}) {
+        return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), (folder.empty() ? dir.Path() : folder).string());
     }
-    pid_t Start(const std::vector<std::string>& arguments, int outFd = -1) {
+    pid_t Start(const std::vector<std::string>& arguments, int outFd = -1, const std::filesystem::path& folder = {}) {
         const std::vector<std::string> all = Arguments(arguments);
+        const std::string workingFolder = (folder.empty() ? dir.Path() : folder).string();
         const pid_t child = fork();
         if (child == 0) {
             const int devNull = open("/dev/null", O_RDWR);
             dup2(devNull, STDIN_FILENO);
             dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
-            if (chdir(dir.Path().string().c_str()) != 0)
+            if (chdir(workingFolder.c_str()) != 0)
                 _exit(127);
             std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
             for (const std::string& argument : all)
@@ -315,6 +318,47 @@ TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatC
         std::filesystem::remove(dir.File("LastImage.bin"));
         std::filesystem::remove(dir.File("LastImage.known"));
     }
+}
+
+TEST_F(InterruptedTransfer, AJobRunFromAnotherWorkingFolderIsNeverSkippedOver) {
+    // One cartridge, two working folders (the window's and a terminal's), each with its own
+    // LastImage.bin: after every job neither folder's record may vouch for what the cartridge lacks.
+    TempDir other;
+    const std::string folders[] = {dir.Path().string(), other.Path().string()};
+    const auto expectRecordsTrue = [&] {
+        for (const std::string& folder : folders)
+            ExpectRecordTrue(folder, cart);
+    };
+    const std::string big = Rom("big.bin", 1), second = Rom("second.bin", 2), third = Rom("third.bin", 3);
+    ProgramResult result = Cli({"download", big, "--verify"});
+    ASSERT_EQ(result.exitStatus, 0) << result.out;
+    ASSERT_EQ(Cli({"download", second}, other.Path()).exitStatus, 0);
+    expectRecordsTrue();
+    std::size_t before = cart.WrittenSectors().size();
+    result = Cli({"download", big, "--incremental", "--verify"});
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    EXPECT_EQ(SplitLines(result.out).back(), "32768 Bytes read. Verify OK.");
+    EXPECT_EQ(cart.WrittenSectors().size() - before, 128u);
+    expectRecordsTrue();
+
+    // Killed part way in the other folder: it wrote nothing after its first frame.
+    before = cart.WrittenSectors().size();
+    const pid_t download = Start({"download", third}, -1, other.Path());
+    WaitForWrites(before + 40);
+    kill(download, SIGKILL);
+    EXPECT_EQ(Wait(download), -SIGKILL);
+    ASSERT_LT(cart.WrittenSectors().size() - before, 128u);
+    expectRecordsTrue();
+    before = cart.WrittenSectors().size();
+    result = Cli({"download", big, "--incremental", "--verify"});
+    EXPECT_EQ(SplitLines(result.out).back(), "32768 Bytes read. Verify OK.");
+    EXPECT_EQ(cart.WrittenSectors().size() - before, 128u);
+    expectRecordsTrue();
+    // The folder that ran last keeps its record.
+    before = cart.WrittenSectors().size();
+    result = Cli({"download", big, "--incremental"});
+    EXPECT_EQ(SplitLines(result.out).back(), "Download complete. 32768 Bytes sent.");
+    EXPECT_EQ(cart.WrittenSectors().size() - before, 1u);
 }
 
 TEST_F(InterruptedTransfer, AClosedOutputDoesNotEndTheDownloadOrLoseTheRecord) {
