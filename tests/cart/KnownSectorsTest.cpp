@@ -153,12 +153,16 @@ TEST(KnownSectors, AVerifyMarksWhatItReadAndAnUnchangedImageThenGoesAsSectorZero
     EXPECT_EQ(rig.progress.Text(), Complete(8192));
 }
 
-TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
-    JobRig rig;
-    const auto image = PatternImage(4096);
-    rig.ChooseRom("game.bin", image);
+// A 4 KiB game downloaded, its 16 sectors recorded.
+void DownloadAGame(JobRig& rig) {
+    rig.ChooseRom("game.bin", PatternImage(4096));
     rig.download.DownloadButtonClicked();
     ASSERT_EQ(ExpectRecordTrue(rig), 16u);
+}
+
+TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
+    JobRig rig;
+    DownloadAGame(rig);
 
     // Where the new record would go stands a folder: it cannot be written, and the old one, which
     // vouches for the sectors about to change, must not survive.
@@ -267,10 +271,7 @@ TEST(KnownSectors, AJobRunInAnotherFolderLeavesNoRecordThatVouchesForWhatItChang
 
 TEST(KnownSectors, AMarkerThatCannotBeReplacedIsReportedAndEverySectorIsSent) {
     JobRig rig;
-    const auto image = PatternImage(4096);
-    rig.ChooseRom("game.bin", image);
-    rig.download.DownloadButtonClicked();
-    ASSERT_EQ(ExpectRecordTrue(rig), 16u);
+    DownloadAGame(rig);
 
     // Where the new marker would go stands a folder: the old one, which names the job whose record
     // vouches for the sectors about to change, must not survive.
@@ -326,9 +327,7 @@ private:
 
 TEST(KnownSectors, AMarkerThatCannotBeChangedAtAllStopsTheDownloadBeforeAnyFrame) {
     JobRig rig;
-    const auto image = PatternImage(4096);
-    rig.ChooseRom("game.bin", image);
-    rig.download.DownloadButtonClicked();
+    DownloadAGame(rig);
     TempDir otherFolder;
     const LastJobMarker marker;
     const ImmutableFile stuck((std::filesystem::path(marker.Folder()) / LastJobMarker::kFileName).string());
