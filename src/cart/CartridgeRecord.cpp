@@ -11,7 +11,8 @@ constexpr const char* kSendsEverySector = "The next incremental download sends e
 
 } // namespace
 
-CartridgeRecord::CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages, LastJobMarker marker)
+CartridgeRecord::CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages,
+                                 LastJobMarker marker)
     : m_lastImage(startDirectory), m_known(startDirectory), m_marker(std::move(marker)), m_messages(messages),
       m_folder(startDirectory) {}
 
@@ -33,8 +34,7 @@ CartridgeRecord::Sending CartridgeRecord::ForgetBeforeSending(const std::vector<
         m_known.ForgetAll();
         if (!m_marker.Read().empty()) {
             Warn(LastJobMarker::kFileName, m_marker.Folder(), cause,
-                 "Nothing is sent: the record of the job it names would vouch for sectors this download changes.",
-                 true);
+                 "Nothing is sent: its job's record would vouch for sectors this download changes.", true);
             return Sending::Nothing;
         }
         Warn(LastJobMarker::kFileName, m_marker.Folder(), cause, "Every sector is sent.");
@@ -78,7 +78,8 @@ void CartridgeRecord::Warn(const char* fileName, const std::string& folder, cons
     if (m_warned)
         return;
     m_warned = true;
-    m_messages.Show({error ? std::string(JobTexts::kErrorCaption) : "Warning",
-                     std::string(fileName) + " cannot be written in " + folder + ": " + cause + ". " + consequence,
-                     error ? MessageIcon::Error : MessageIcon::Warning});
+    m_messages.Show(
+        {error ? std::string(JobTexts::kErrorCaption) : "Warning",
+         std::string(fileName) + " cannot be written in " + folder + ": " + cause + ". " + consequence,
+         error ? MessageIcon::Error : MessageIcon::Warning});
 }

@@ -25,7 +25,8 @@ public:
         Nothing,     ///< the marker names an earlier job and cannot be changed: its record would lie
     };
 
-    CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages, LastJobMarker marker = LastJobMarker());
+    CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages,
+                    LastJobMarker marker = LastJobMarker());
 
     /// Reads LastImage.bin into lastImage and the record with it; without the whole file, or when
     /// another job touched the cartridge since the record was written, no sector is known.
@@ -35,20 +36,21 @@ public:
     /// Before the first frame: the marker names this job, and the record has every sector the job
     /// may send marked unknown. A warning when either cannot be written (the job then skips
     /// nothing); an error when the marker cannot be changed at all.
-    Sending ForgetBeforeSending(const std::vector<std::size_t>& sectors, std::span<const std::uint8_t> lastImage);
+    Sending ForgetBeforeSending(const std::vector<std::size_t>& sectors,
+                                std::span<const std::uint8_t> lastImage);
     /// After the job (a verify's: the marker names it first): LastImage.bin, then the record; a
     /// warning when either cannot be written.
     void Save(std::span<const std::uint8_t> lastImage);
 
 private:
-    void Warn(const char* fileName, const std::string& folder, const std::string& cause, const char* consequence,
-              bool error = false);
+    void Warn(const char* fileName, const std::string& folder, const std::string& cause,
+              const char* consequence, bool error = false);
 
     LastImageFile m_lastImage;
     KnownSectors m_known;
     LastJobMarker m_marker;
     MessageBoxPort& m_messages;
     std::string m_folder;
-    std::string m_jobId; ///< this job's, once the marker names it
+    std::string m_jobId;   ///< this job's, once the marker names it
     bool m_warned = false; ///< one warning a job: the second would say the same
 };

@@ -28,7 +28,8 @@ public:
     /// was written with other content or by another job.
     void ReadFor(std::span<const std::uint8_t> lastImage, const std::string& jobId);
     /// Replaces the record (a new file, then a rename), tied to lastImage and the job; false with the reason.
-    bool WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId, std::string& cause) const;
+    bool WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId,
+                  std::string& cause) const;
     /// For a record that could not be replaced: removes it, or else empties it in place, so that it
     /// vouches for nothing.
     void Withdraw() const;

@@ -22,7 +22,8 @@ bool IsId(std::string_view text) {
 // An id no earlier job had: random, with the clock mixed in where the random device is weak.
 std::string NewId() {
     std::random_device random;
-    std::uint64_t halves[2] = {(std::uint64_t(random()) << 32) ^ random(), (std::uint64_t(random()) << 32) ^ random()};
+    std::uint64_t halves[2] = {(std::uint64_t(random()) << 32) ^ random(),
+                               (std::uint64_t(random()) << 32) ^ random()};
     halves[1] ^= std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     std::string id;
     for (const std::uint64_t half : halves)
@@ -59,8 +60,9 @@ std::string LastJobMarker::Claim(std::string& cause) const {
     std::error_code failure;
     std::filesystem::create_directories(m_folder, failure);
     const std::string id = NewId();
-    if (!failure && ReplaceFileContents(m_path, std::span(reinterpret_cast<const std::uint8_t*>(id.data()), id.size()),
-                                        cause))
+    if (!failure &&
+        ReplaceFileContents(m_path, std::span(reinterpret_cast<const std::uint8_t*>(id.data()), id.size()),
+                            cause))
         return id;
     if (failure)
         cause = failure.message();

@@ -195,7 +195,6 @@ TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
     EXPECT_EQ(rig.messages.Shown().size(), 2u);
 }
 
-
 // The one cartridge is written from two working folders (the window's and the CLI's, or two run
 // folders), each with its own LastImage.bin and record: a job in one folder must leave no record in
 // the other that vouches for what it changed.
@@ -206,7 +205,7 @@ TEST(KnownSectors, AJobRunInAnotherFolderLeavesNoRecordThatVouchesForWhatItChang
         Job job;
         std::vector<std::uint8_t> image;
         std::string finalText;
-        std::size_t frames;             ///< write frames the step sends
+        std::size_t frames;              ///< write frames the step sends
         std::string abortWhenShown = {}; ///< the Abort button is clicked when the strip shows this
     };
     struct FolderCase {
@@ -284,7 +283,9 @@ TEST(KnownSectors, AMarkerThatCannotBeReplacedIsReportedAndEverySectorIsSent) {
     EXPECT_EQ(rig.progress.Text(), Complete(4096));
     ASSERT_EQ(rig.messages.Shown().size(), 1u);
     EXPECT_EQ(rig.messages.Shown()[0].caption, "Warning");
-    EXPECT_EQ(rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0), 0u);
+    EXPECT_EQ(
+        rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0),
+        0u);
     EXPECT_NE(rig.messages.Shown()[0].text.find("Every sector is sent."), std::string::npos);
     EXPECT_EQ(marker.Read(), "");
     EXPECT_EQ(ExpectRecordTrue(rig), 0u);
@@ -343,7 +344,9 @@ TEST(KnownSectors, AMarkerThatCannotBeChangedAtAllStopsTheDownloadBeforeAnyFrame
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 16u);
     ASSERT_EQ(rig.messages.Shown().size(), 1u);
     EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
-    EXPECT_EQ(rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0), 0u);
+    EXPECT_EQ(
+        rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0),
+        0u);
     EXPECT_NE(rig.messages.Shown()[0].text.find("Nothing is sent"), std::string::npos);
     EXPECT_EQ(rig.page.downloadText, "Download.");
     EXPECT_EQ(ExpectRecordTrue(rig), 16u);

@@ -64,7 +64,8 @@ TEST(LastJobMarker, EachClaimNamesANewJobAndADamagedMarkerNamesNone) {
     EXPECT_EQ(marker.Read(), second);
 
     const std::string path = (std::filesystem::path(marker.Folder()) / LastJobMarker::kFileName).string();
-    for (const std::string& damaged : {second.substr(1), second + "0", "G" + second.substr(1), std::string()}) {
+    for (const std::string& damaged :
+         {second.substr(1), second + "0", "G" + second.substr(1), std::string()}) {
         WriteFile(path, damaged);
         EXPECT_EQ(marker.Read(), "") << damaged;
     }

@@ -240,9 +240,11 @@ struct InterruptedTransfer : testing::Test {
     }
     /// Runs the tool in folder (the test's own working directory when empty).
     ProgramResult Cli(const std::vector<std::string>& arguments, const std::filesystem::path& folder = {}) {
-        return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), (folder.empty() ? dir.Path() : folder).string());
+        return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments),
+                          (folder.empty() ? dir.Path() : folder).string());
     }
-    pid_t Start(const std::vector<std::string>& arguments, int outFd = -1, const std::filesystem::path& folder = {}) {
+    pid_t Start(const std::vector<std::string>& arguments, int outFd = -1,
+                const std::filesystem::path& folder = {}) {
         const std::vector<std::string> all = Arguments(arguments);
         const std::string workingFolder = (folder.empty() ? dir.Path() : folder).string();
         const pid_t child = fork();

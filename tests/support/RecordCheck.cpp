@@ -24,8 +24,10 @@ std::size_t ExpectRecordTrue(const std::string& folder, const SimulatedCartridge
             continue;
         ++count;
         const auto at = std::ptrdiff_t(s * kSectorSize);
-        EXPECT_TRUE(std::equal(lastImage.begin() + at, lastImage.begin() + at + kSectorSize, flash.begin() + at))
-            << "the record in " << folder << " vouches for sector " << s << ", which the cartridge does not hold";
+        EXPECT_TRUE(
+            std::equal(lastImage.begin() + at, lastImage.begin() + at + kSectorSize, flash.begin() + at))
+            << "the record in " << folder << " vouches for sector " << s
+            << ", which the cartridge does not hold";
     }
     return count;
 }
