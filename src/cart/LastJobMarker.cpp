@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 #include <span>
+#include <string_view>
+#include <utility>
 
 namespace {
 
