@@ -54,8 +54,8 @@ CartridgeRecord::Sending CartridgeRecord::ForgetBeforeSending(const std::vector<
 
 void CartridgeRecord::Save(std::span<const std::uint8_t> lastImage) {
     std::string markerCause;
-    // A verify claims the cartridge only now, and a download whose claim failed tries again: the
-    // record then vouches for what this job saw the cartridge take or hold, nothing older.
+    // A verify claims the cartridge only now, and a download whose claim failed tries again. Either
+    // record vouches only for what this job saw, or what it held while this folder's job was last.
     if (m_jobId.empty())
         m_jobId = m_marker.Claim(markerCause);
     std::string cause;
