@@ -8,6 +8,7 @@
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
 #include "shell/ProgramLocation.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
@@ -15,12 +16,14 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -40,21 +43,17 @@ std::string ReadText(const std::string& path) {
 }
 
 /// An installation in a folder of its own: the program's folder with its database, the user's
-/// settings, the working directory (where LastImage.bin goes) and the cartridge on Com1 only.
+/// settings, the working directory (where LastImage.bin goes) and the cartridge on Com1 only. The
+/// test's environment and working directory are given back at the end.
 struct Installation {
     explicit Installation(const SimulatedCartridge& cartridge)
         : executable(dir.File("tessaland")), configFolder(dir.File("config")), work(dir.File("work")) {
         RomDatabase::Create(dir.File("vcsbase.mdb"));
         std::filesystem::create_directories(work);
-        previousDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(work);
-        setenv("TESSALAND_COM1", cartridge.DevicePath().c_str(), 1);
+        workingDirectory.emplace(work);
+        environment.Set("TESSALAND_COM1", cartridge.DevicePath());
         for (const char* name : {"TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
-            setenv(name, "", 1);
-    }
-    ~Installation() {
-        std::filesystem::current_path(previousDirectory);
-        unsetenv("TESSALAND_COM1");
+            environment.Set(name, "");
     }
     std::string Rom(const std::vector<std::uint8_t>& bytes) const {
         const std::string path = dir.File("game.bin");
@@ -68,12 +67,27 @@ struct Installation {
     std::string executable;
     std::string configFolder;
     std::string work;
-    std::filesystem::path previousDirectory;
+    ScopedEnvironment environment;
+    std::optional<ScopedWorkingDirectory> workingDirectory;
 };
+
+// The byte count of the download's progress text on the status strip; 0 while it shows another.
+long BytesSentShown(const MainApp& app) {
+    if (!app.Window())
+        return 0;
+    const std::string text = app.Window()->StatusBar().WindowText().toStdString();
+    long bytes = 0;
+    return std::sscanf(text.c_str(), "Downloading: %ld Bytes Sent.", &bytes) == 1 ? bytes : 0;
+}
+
+// Once the main window shows.
+std::function<bool()> WindowShown(const MainApp& app) {
+    return [&app] { return app.Window() && app.Window()->isVisible(); };
+}
 
 } // namespace
 
-class DownloadWindowTest : public QObject {
+class DownloadWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -120,21 +134,22 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
-        QTimer::singleShot(0, [&] {
-            QTimer::singleShot(300, [&] {
+        AtPump(WindowShown(app), [&] {
+            // Before sector 10's frame: the job is well under way, far from its end.
+            AtPump([&] { return BytesSentShown(app) >= 2560; }, [&] {
                 if (signal != 0)
                     raise(signal);
                 else
                     app.Window()->close();
-            });
+            }, "sector 10 of the download");
             app.Window()->OpenFileAndDownload(rom);
             statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
-        });
+        }, "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
         QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
         const std::vector<int> written = cartridge.WrittenSectors();
-        QVERIFY(!written.empty());
+        QVERIFY(written.size() >= 9);
         QVERIFY(written.size() < 128);
         // LastImage.bin and its record hold what was sent, and the close saved the settings.
         QCOMPARE(installation.LastImage().size(), std::size_t(524288));
@@ -150,9 +165,11 @@ private slots:
         const std::string rom = installation.Rom(Image(32768));
 
         MainApp app(installation.executable, installation.configFolder);
-        QTimer::singleShot(300, [&] { app.Window()->Action(MainCommand::Exit)->trigger(); });
+        AtPump([&] { return BytesSentShown(app) >= 2560; },
+               [&] { app.Window()->Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
         QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
 
+        QVERIFY(cartridge.WrittenSectors().size() >= 9);
         QVERIFY(cartridge.WrittenSectors().size() < 128);
         std::size_t reads = 0;
         for (const LoggedFrame& frame : cartridge.Frames())
@@ -174,23 +191,24 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> texts;
         std::size_t writtenWhenVerified = 0;
-        QTimer::singleShot(0, [&] {
+        AtPump(WindowShown(app), [&] {
             MainDialog& window = *app.Window();
             auto* download = window.RomPage().Control<QPushButton>(Id(RomPageControl::Download));
-            QTimer::singleShot(200, [&] {
+            AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
                 window.Action(MainCommand::VerifyRom)->trigger();
                 texts.push_back(window.StatusBar().WindowText().toStdString());
                 writtenWhenVerified = cartridge.WrittenSectors().size();
-            });
-            QTimer::singleShot(700, [&, download] {
-                texts.push_back(download->text().toStdString());
-                QTest::mouseClick(download, Qt::LeftButton);
-            });
+                // Some sectors later, the Download button, reading "Abort.".
+                AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
+                    texts.push_back(download->text().toStdString());
+                    QTest::mouseClick(download, Qt::LeftButton);
+                }, "sector 10 of the download");
+            }, "sector 5 of the download");
             window.OpenFileAndDownload(rom);
             texts.push_back(window.StatusBar().WindowText().toStdString());
             texts.push_back(download->text().toStdString());
             window.reject();
-        });
+        }, "the main window");
         app.Run("");
 
         QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",
