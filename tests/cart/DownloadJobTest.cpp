@@ -50,7 +50,7 @@ TEST(DownloadJob, SendsEverySectorWithTheSchemesDeviceCodeAndRecordsWhatWasSent)
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 31));
     for (const LoggedFrame& frame : rig.cart.Frames())
         if (frame.operation == "write") {
-            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(2));
+            EXPECT_EQ(frame.deviceCode, 1); // position 2, F8
         }
     const auto flash = rig.cart.Flash();
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
@@ -325,6 +325,23 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
             EXPECT_EQ(rig.messages.Shown()[0].icon, MessageIcon::None);
         }
     }
+}
+
+TEST(DownloadJob, AnImageOfExactlyTheCartridgesSizeIsSentWholeAndVerified) {
+    JobRig rig;
+    const auto image = PatternImage(kLastImageSize);
+    rig.ChooseRom("full.bin", image);
+    rig.page.scheme = 1; // "4K Multicart   (8K-512K)"
+    rig.options.autoVerify = true;
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+
+    EXPECT_TRUE(rig.messages.Shown().empty());
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 2047));
+    EXPECT_EQ(rig.cart.Flash(), image);
+    EXPECT_EQ(rig.LastImage(), image);
+    EXPECT_NE(std::ranges::find(rig.progress.texts, "Download complete. 524288 Bytes sent."),
+              rig.progress.texts.end());
+    EXPECT_EQ(rig.progress.Text(), "524288 Bytes read. Verify OK.");
 }
 
 TEST(DownloadJob, AnImageOfUpToFourKilobytesGoesWithDeviceCodeZero) {

@@ -166,6 +166,18 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         ExpectButtonsReset(rig);
     }
     {
+        SCOPED_TRACE("no cartridge");
+        JobRig rig({"--silent"});
+        rig.ChooseRom("game.bin", PatternImage(4096));
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::NoCartridge);
+        EXPECT_EQ(rig.display.statusText, "Morravine Cartridge Not Found.");
+        EXPECT_TRUE(ReadsPerSector(rig.cart).empty());
+        EXPECT_TRUE(rig.progress.texts.empty());
+        EXPECT_FALSE(rig.state.RetryRequested);
+        EXPECT_TRUE(rig.PortIsFree());
+        ExpectButtonsReset(rig);
+    }
+    {
         SCOPED_TRACE("empty");
         JobRig rig;
         rig.ChooseRom("empty.bin", {});

@@ -2,7 +2,6 @@
 // database file, in a working directory of their own.
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
@@ -61,8 +60,7 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     // Without --scheme, a database type or content that speaks, the size decides: 8192 bytes give position 2.
     const auto codes = WrittenDeviceCodes();
     ASSERT_EQ(codes.size(), 32u);
-    EXPECT_TRUE(
-        std::ranges::all_of(codes, [](int code) { return code == SchemeCatalogue::DeviceCodeFor(2); }));
+    EXPECT_TRUE(std::ranges::all_of(codes, [](int code) { return code == 1; })); // F8
     const auto lastImage = ReadFileBytes(dir.File("LastImage.bin"));
     ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
@@ -84,8 +82,7 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
     EXPECT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 16384 Bytes sent.");
     EXPECT_EQ(cart.WrittenSectors().size(), 65u);
-    const int f6sc = SchemeCatalogue::PositionForType("F6SC").value();
-    EXPECT_EQ(WrittenDeviceCodes().back(), SchemeCatalogue::DeviceCodeFor(f6sc));
+    EXPECT_EQ(WrittenDeviceCodes().back(), 9); // F6 Superchip
 }
 
 // Without --scheme the download takes identification's choice: the database's Type, else the content,
@@ -104,22 +101,19 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
     }
     WriteFile(rom, image);
 
-    const auto codeOf = [](std::string_view type) {
-        return int(SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForType(type).value()));
-    };
     const auto downloadCode = [&](std::vector<std::string> arguments) {
         const ProgramResult result = Cli(std::move(arguments));
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         return WrittenDeviceCodes().back();
     };
-    EXPECT_EQ(downloadCode({"download", rom}), codeOf("E0"));
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
+    EXPECT_EQ(downloadCode({"download", rom}), 18);                     // E0
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), 1);  // F8
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), 8);  // F8 Superchip
 
     ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
                   .exitStatus,
               0);
-    EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
+    EXPECT_EQ(downloadCode({"download", rom}), 20); // FE
 }
 
 TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
