@@ -3,6 +3,7 @@
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "support/FakeMessageBox.h"
+#include "support/PseudoTerminal.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -156,6 +158,76 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     EXPECT_EQ(Cli({"verify", rom, "--incremental"}).exitStatus, 2);
 }
 
+TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
+    // Sector 3 takes every write and keeps none: each verify finds it differing.
+    Rom(4096);
+    for (const int retries : {0, 1, 3}) {
+        SCOPED_TRACE(retries);
+        SimulatedCartridge worn({"--unprogrammable", "3"});
+        const ProgramResult result =
+            RunProgram(TESSALAND_CLI_PATH,
+                       {"download", rom, "--verify", "--retries", std::to_string(retries), "--port",
+                        worn.DevicePath(), "--database", database},
+                       dir.Path().string());
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        const std::vector<std::string> lines = SplitLines(result.out);
+        EXPECT_EQ(std::ranges::count(lines, "Verify Error at sector 3."), retries + 1);
+        EXPECT_EQ(worn.WrittenSectors().size(), 16u * std::size_t(retries + 1));
+    }
+}
+
+// The program run with its output on a terminal, as a user at a console sees it: what it printed
+// there, and its exit status.
+std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::string& folder,
+                          int& exitStatus) {
+    PseudoTerminal terminal;
+    const int console = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(console, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TESSALAND_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    close(console);
+    std::string out;
+    int status = 0;
+    for (;;) {
+        const std::vector<std::uint8_t> bytes = terminal.Receive(4096, std::chrono::milliseconds(100));
+        out.append(bytes.begin(), bytes.end());
+        if (bytes.empty() && waitpid(child, &status, WNOHANG) == child)
+            break;
+    }
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST_F(TransferCli, OnATerminalTheProgressIsOneBarRedrawnInPlace) {
+    Rom(4096);
+    int exitStatus = -1;
+    const std::string out = RunOnTerminal(
+        {"download", rom, "--port", cart.DevicePath(), "--database", database}, dir.Path().string(), exitStatus);
+    EXPECT_EQ(exitStatus, 0) << out;
+    const auto shown = [&out](const std::string& text) { return out.find(text) != std::string::npos; };
+    // The bar at the start and before the last sector's answer, each drawn over the line before it.
+    EXPECT_TRUE(shown("\r\033[K[" + std::string(40, '.') + "] 0/4096 bytes  ")) << out;
+    EXPECT_TRUE(shown("\r\033[K[" + std::string(39, '#') + ".] 4095/4096 bytes  ")) << out;
+    EXPECT_TRUE(shown("Downloading: 4096 Bytes Sent.")) << out;
+    EXPECT_FALSE(shown("Downloading: 256 Bytes Sent.\r\n")) << out; // no line per text
+    // The final text on a line of its own, where the bar was.
+    const std::string end = "\r\033[KDownload complete. 4096 Bytes sent.\r\n";
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+}
+
 // A download that does not end by itself: the cartridge paced at the line rate, the tool started
 // in the background with its output going to outFd (or nowhere), ended from outside.
 struct InterruptedTransfer : testing::Test {
@@ -241,6 +313,40 @@ TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatC
             // Ended as an abort: the record says what B reached, so only that goes again.
             EXPECT_LE(resent, reached + 1);
         }
+        std::filesystem::remove(dir.File("LastImage.bin"));
+        std::filesystem::remove(dir.File("LastImage.known"));
+    }
+}
+
+TEST_F(InterruptedTransfer, CtrlCOrATerminationRequestEndsTheJobAfterItsSector) {
+    const std::string rom = Rom("game.bin", 5);
+    const std::vector<std::uint8_t> image = ReadFileBytes(rom);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string output = dir.File("output.txt");
+        const int outFd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(outFd, 0);
+        const std::size_t before = cart.WrittenSectors().size();
+        const pid_t download = Start({"download", rom}, outFd);
+        close(outFd);
+        WaitForWrites(before + 20);
+        kill(download, signal);
+        EXPECT_EQ(Wait(download), 1);
+
+        const std::size_t reached = cart.WrittenSectors().size() - before;
+        EXPECT_GE(reached, 20u);
+        EXPECT_LT(reached, 128u);
+        const std::vector<std::uint8_t> printed = ReadFileBytes(output);
+        const std::vector<std::string> lines = SplitLines(std::string(printed.begin(), printed.end()));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Download Aborted.");
+        // LastImage.bin holds every sector the cartridge took, the one under way included, and nothing more.
+        const std::vector<std::uint8_t> lastImage = ReadFileBytes(dir.File("LastImage.bin"));
+        ASSERT_EQ(lastImage.size(), 524288u);
+        ASSERT_LE(reached * 256, image.size());
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + std::ptrdiff_t(reached * 256), lastImage.begin()));
+        EXPECT_TRUE(std::all_of(lastImage.begin() + std::ptrdiff_t(reached * 256), lastImage.end(),
+                                [](std::uint8_t b) { return b == 0; }));
         std::filesystem::remove(dir.File("LastImage.bin"));
         std::filesystem::remove(dir.File("LastImage.known"));
     }
