@@ -44,6 +44,7 @@ TEST(VerifyJob, AMatchingImageIsReadOnceSectorBySector) {
     expected.push_back("4096 Bytes read. Verify OK.");
     EXPECT_EQ(rig.progress.texts, expected);
     EXPECT_EQ(rig.progress.rangeHigh, 4096);
+    ASSERT_GE(rig.page.calls.size(), 2u);
     EXPECT_EQ(rig.page.calls.front(), "verify text Abort.");
     EXPECT_EQ(rig.page.calls[1], "disable download");
     ExpectButtonsReset(rig);

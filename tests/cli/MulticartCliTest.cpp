@@ -74,7 +74,7 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     const ProgramResult download =
         Cli({"download", image, "--database", database, "--port", cart.DevicePath(), "--verify"});
     ASSERT_EQ(download.exitStatus, 0) << download.err << download.out;
-    EXPECT_EQ(SplitLines(download.out).back(), "24576 Bytes read. Verify OK.");
+    EXPECT_EQ(LastLine(download.out), "24576 Bytes read. Verify OK.");
     for (const LoggedFrame& frame : cart.Frames())
         if (frame.operation == "write") {
             EXPECT_EQ(frame.deviceCode, 7); // F8 Multicart

@@ -55,6 +55,7 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
 
     const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Data stored.");
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
@@ -82,8 +83,9 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
 
     const ProgramResult again = Cli({"download", rom, "--incremental", "--scheme", "f6sc"});
     EXPECT_EQ(again.exitStatus, 0) << again.err;
-    EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 16384 Bytes sent.");
+    EXPECT_EQ(LastLine(again.out), "Download complete. 16384 Bytes sent.");
     EXPECT_EQ(cart.WrittenSectors().size(), 65u);
+    ASSERT_FALSE(WrittenDeviceCodes().empty());
     EXPECT_EQ(WrittenDeviceCodes().back(), 9); // F6 Superchip
 }
 
@@ -106,7 +108,8 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
     const auto downloadCode = [&](std::vector<std::string> arguments) {
         const ProgramResult result = Cli(std::move(arguments));
         EXPECT_EQ(result.exitStatus, 0) << result.err;
-        return WrittenDeviceCodes().back();
+        const std::vector<int> codes = WrittenDeviceCodes();
+        return codes.empty() ? -1 : codes.back();
     };
     EXPECT_EQ(downloadCode({"download", rom}), 18);                     // E0
     EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), 1);  // F8
@@ -123,14 +126,14 @@ TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
     ASSERT_EQ(Cli({"download", rom}).exitStatus, 0);
     ProgramResult verify = Cli({"verify", rom});
     EXPECT_EQ(verify.exitStatus, 0) << verify.err;
-    EXPECT_EQ(SplitLines(verify.out).back(), "4096 Bytes read. Verify OK.");
+    EXPECT_EQ(LastLine(verify.out), "4096 Bytes read. Verify OK.");
 
     auto changed = ReadFileBytes(rom);
     changed[700] ^= 0xFF;
     WriteFile(rom, changed);
     verify = Cli({"verify", rom});
     EXPECT_EQ(verify.exitStatus, 1);
-    EXPECT_EQ(SplitLines(verify.out).back(), "Verify Error at sector 2.");
+    EXPECT_EQ(LastLine(verify.out), "Verify Error at sector 2.");
     EXPECT_TRUE(cart.WrittenSectors().size() == 16u);
 }
 
@@ -143,7 +146,7 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
 
     result = Cli({"download", dir.File("missing.bin")});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(SplitLines(result.out).back(), "File Not Found.");
+    EXPECT_EQ(LastLine(result.out), "File Not Found.");
     EXPECT_TRUE(cart.WrittenSectors().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("LastImage.bin")));
 
@@ -306,7 +309,7 @@ TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatC
 
         const ProgramResult restore = Cli({"download", a, "--incremental", "--verify"});
         EXPECT_EQ(restore.exitStatus, 0) << restore.out;
-        EXPECT_EQ(SplitLines(restore.out).back(), "32768 Bytes read. Verify OK.");
+        EXPECT_EQ(LastLine(restore.out), "32768 Bytes read. Verify OK.");
         const std::size_t resent = cart.WrittenSectors().size() - before - reached;
         EXPECT_GE(resent, reached);
         if (c.signal == SIGHUP) {
@@ -363,7 +366,7 @@ TEST_F(InterruptedTransfer, AClosedOutputDoesNotEndTheDownloadOrLoseTheRecord) {
     EXPECT_EQ(cart.WrittenSectors().size(), 128u);
 
     const ProgramResult again = Cli({"download", rom, "--incremental"});
-    EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 32768 Bytes sent.");
+    EXPECT_EQ(LastLine(again.out), "Download complete. 32768 Bytes sent.");
     EXPECT_EQ(cart.WrittenSectors().size(), 129u); // sector 0 only
 }
 

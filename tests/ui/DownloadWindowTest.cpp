@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(app.Run(rom + " -av -bs=f8sc"), 0);
 
         const std::vector<std::uint8_t> flash = cartridge.Flash();
+        QCOMPARE(flash.size(), std::size_t(524288));
         QVERIFY(std::equal(image.begin(), image.end(), flash.begin()));
         std::vector<int> writtenDeviceCodes, readSectors;
         for (const LoggedFrame& frame : cartridge.Frames()) {
