@@ -185,7 +185,8 @@ TEST_F(SettingsFile, AnUnwritableKeyFailsToOpenAndTheSaveIsSilent) {
     namespace fs = std::filesystem;
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     if (std::ofstream(Path(), std::ios::app))
-        GTEST_SKIP() << "this user writes through file permissions (root)";
+        GTEST_SKIP() << "running as root, which writes through file permissions; "
+                        "AKeyWhoseFolderCannotBeCreatedFailsToOpen tests an unwritable key either way";
     bool opened = true;
     const AppSettings settings = LoadFromFile(&opened);
     EXPECT_FALSE(opened);
