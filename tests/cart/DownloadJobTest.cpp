@@ -357,6 +357,53 @@ TEST(DownloadJob, AnImageOfExactlyTheCartridgesSizeIsSentWholeAndVerified) {
     EXPECT_EQ(rig.progress.Text(), "524288 Bytes read. Verify OK.");
 }
 
+TEST(DownloadJob, EachSchemeTheUserPicksReachesTheCartridgeAsItsDeviceCode) {
+    // The scheme list as the user reads it, and the byte every frame must carry for each entry.
+    const std::vector<std::pair<std::string, int>> schemes = {
+        {"4K (None)   (2K/4K)", 0},
+        {"4K Multicart   (8K-512K)", 12},
+        {"F8   (8K)", 1},
+        {"F8 Superchip   (8K)", 8},
+        {"F8 Multicart   (16K-512K)", 7},
+        {"F6   (16K)", 2},
+        {"F6 Superchip   (16K)", 9},
+        {"F6 Multicart   (32K-512K)", 4},
+        {"F4   (32K)", 3},
+        {"F4 Superchip   (32K)", 10},
+        {"F4 Multicart   (64K-512K)", 11},
+        {"EF   (64K)", 13},
+        {"3F (Tigervision)   (8K-512K)", 6},
+        {"3E (3F with 32K RAM)   (8K-512K)", 15},
+        {"FA (CBS)   (12K)", 5},
+        {"CV (Commavid)   (2K)", 14},
+        {"UA Limited   (8K)", 16},
+        {"F0 (Megaboy)", 17},
+        {"E0 (Parker Brothers)", 18},
+        {"E7 (M-Network)", 19},
+        {"FE (Robot Tank & Decathlon)", 20},
+        {"AR (Arcadia Supercharger)", 21},
+    };
+    const std::vector<std::string> labels = SchemeCatalogue::Labels();
+    ASSERT_EQ(labels.size(), schemes.size());
+    JobRig rig;
+    rig.ChooseRom("one-sector.bin", PatternImage(256));
+    for (std::size_t position = 0; position < schemes.size(); ++position) {
+        const auto& [label, deviceCode] = schemes[position];
+        SCOPED_TRACE(label);
+        EXPECT_EQ(labels[position], label);
+        rig.page.scheme = int(position);
+        const std::size_t before = rig.cart.Frames().size();
+        EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+        const std::vector<LoggedFrame> frames = rig.cart.Frames();
+        std::vector<int> codes;
+        for (std::size_t i = before; i < frames.size(); ++i)
+            if (frames[i].operation == "write")
+                codes.push_back(frames[i].deviceCode);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes, std::vector<int>(codes.size(), deviceCode));
+    }
+}
+
 TEST(DownloadJob, AnImageOfUpToFourKilobytesGoesWithDeviceCodeZero) {
     JobRig rig;
     rig.ChooseRom("game.bin", PatternImage(4096));
