@@ -35,6 +35,8 @@ public:
     RomDatabase& Database() { return m_database; }
     /// The cartridge link; exists while the main window does.
     CartridgeLink* Link() const { return m_services ? m_services->Link() : nullptr; }
+    /// What wires the window to the core; exists while the main window does.
+    MainWindowServices* Services() const { return m_services.get(); }
 
 private:
     /// The ROM database's open policy; false when the user chose not to go on without it.

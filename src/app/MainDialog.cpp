@@ -313,6 +313,7 @@ void MainDialog::done(int result) {
 void MainDialog::closeEvent(QCloseEvent* event) {
     if (m_services.JobRunning()) {
         m_closeRequestedDuringJob = true;
+        emit StopJobRequested();
         event->ignore();
         return;
     }
@@ -343,6 +344,7 @@ void MainDialog::RunCommand(MainCommand command) {
         // During a job, Exit ends it as the close box does, and the window closes after it.
         if (m_services.JobRunning()) {
             m_closeRequestedDuringJob = true;
+            emit StopJobRequested();
             break;
         }
         SaveSettings();

@@ -113,6 +113,8 @@ signals:
     /// Commands whose work belongs to the import and the ROM information write-back.
     void ImportProFileRequested();
     void WriteInfoToDatabaseRequested();
+    /// The window was asked to close (close box, File > Exit) while a job ran: the job should end.
+    void StopJobRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

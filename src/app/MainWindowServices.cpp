@@ -5,10 +5,22 @@
 #include "catalogue/RomDatabase.h"
 #include "catalogue/StoreChosenScheme.h"
 #include "catalogue/WriteInfoToDatabase.h"
+#include "import/ImportDlg.h"
+#include "import/ProFileImport.h"
 #include "pages/CPP_Database.h"
 #include "pages/CPP_Rom.h"
 #include "shell/AppState.h"
+#include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
+
+namespace {
+
+constexpr const char* kAnotherImportText =
+    "A .PRO File is being imported. Import of .PRO Files is possible again when it has ended.";
+constexpr const char* kJobRunningText =
+    "A download or verify is running. Import of .PRO Files is possible again when it has ended.";
+
+} // namespace
 
 MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages,
                                        MessagePumpPort pump, PortTable ports)
@@ -21,13 +33,23 @@ void MainWindowServices::Attach(MainDialog& window) {
     m_window = &window;
     m_link = std::make_unique<CartridgeLink>(m_ports, window, m_pump, m_stopwatch);
     CPP_Rom& romPage = window.RomPage();
-    QObject::connect(&romPage, &CPP_Rom::DownloadRequested, &window,
-                     [this] { RunJob([this] { m_download->DownloadButtonClicked(); }); });
-    QObject::connect(&romPage, &CPP_Rom::VerifyRequested, &window,
-                     [this] { RunJob([this] { m_verify->RunVerify(); }); });
+    QObject::connect(&romPage, &CPP_Rom::DownloadRequested, &window, [this] {
+        MakeJobs();
+        RunJob([this] { m_download->DownloadButtonClicked(); });
+    });
+    QObject::connect(&romPage, &CPP_Rom::VerifyRequested, &window, [this] {
+        MakeJobs();
+        RunJob([this] { m_verify->RunVerify(); });
+    });
     QObject::connect(&romPage, &CPP_Rom::SchemeChosen, &window, [this] { StoreScheme(); });
     QObject::connect(&window, &MainDialog::WriteInfoToDatabaseRequested, &window,
                      [this] { WriteInfoToDatabase(); });
+    QObject::connect(&window, &MainDialog::ImportProFileRequested, &window, [this] { ImportProFile(); });
+    // While the import waits for an answer it asks no pump, so a close must reach its dialog directly.
+    QObject::connect(&window, &MainDialog::StopJobRequested, &window, [this] {
+        if (m_runningImport)
+            m_runningImport->StopRun();
+    });
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -63,7 +85,6 @@ void MainWindowServices::MakeJobs() {
 }
 
 void MainWindowServices::RunJob(const std::function<void()>& job) {
-    MakeJobs();
     ++m_runningJobs;
     job();
     --m_runningJobs;
@@ -77,6 +98,50 @@ void MainWindowServices::StoreScheme() {
     SchemeChoiceContext context{m_database, m_window->RomPage(), m_window->InfoPage(),
                                 *m_window,  m_messages,          m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
+}
+
+void MainWindowServices::ImportProFile() {
+    // The run's state exists once; a second run would change the choice the first one waits for.
+    if (m_runningImport) {
+        m_messages.Show({"", kAnotherImportText, MessageIcon::Information, MessageButtons::Ok});
+        return;
+    }
+    // An import inside a download would hold up the cartridge's timed exchange for as long as a
+    // conflict waits.
+    if (JobRunning()) {
+        m_messages.Show({"", kJobRunningText, MessageIcon::Information, MessageButtons::Ok});
+        return;
+    }
+    RunJob([this] { RunImport(); });
+}
+
+void MainWindowServices::RunImport() {
+    if (!ProFileImport::ImportAllowed(m_database, m_messages))
+        return;
+    CPP_Rom& romPage = m_window->RomPage();
+    romPage.ControlsToValues();
+    std::string path;
+    if (!FileChooser::ChooseFile("PRO File (*.pro)|*.pro|All Files (*.*)|*.*", path, "Select PRO File", "") ||
+        path.empty())
+        return;
+
+    ProFileImport run(m_database, m_messages);
+    // Closing the main window stops the run as Cancel does.
+    MessagePumpPort pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
+    const auto importDialog = std::make_unique<ImportDlg>(run.RunState(), pump, m_window);
+    m_runningImport = importDialog.get();
+    importDialog->show();
+    const ImportResult result = run.Run(path, *importDialog);
+    if (result.fileError)
+        m_messages.Show({"Error.", "The file " + path + " could not be read: " + *result.fileError,
+                         MessageIcon::Error, MessageButtons::Ok});
+
+    m_window->SetProgressText(ProFileImport::FinalText(result.imported));
+    romPage.ValuesToControls();
+    m_window->update();
+    m_pump();
+    romPage.ValuesToControls();
+    m_runningImport = nullptr;
 }
 
 bool MainWindowServices::DatabaseWritable() const {

@@ -12,26 +12,30 @@
 #include <memory>
 #include <optional>
 
+class ImportDlg;
 class MainDialog;
 class MessageBoxPort;
 class RomDatabase;
 struct AppState;
 
 /// The one place that wires the main window to the core: it makes the cartridge link, identification,
-/// the record's write-back and the download and verify jobs, and hands each the page or strip that owns
-/// its controls. MainApp and the window tests use it alike.
+/// the record's write-back, the download and verify jobs and the property-file import, and hands each the
+/// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
 class MainWindowServices : public WindowServicesPort, private WriteBackPort {
 public:
     MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
                        PortTable ports);
     ~MainWindowServices() override;
 
-    /// Joins the window made with these services: its pages' commands to the jobs and the database.
+    /// Joins the window made with these services: its pages' commands to the jobs and the database, its
+    /// import command to the import.
     /// The services must outlive the window's use of them.
     void Attach(MainDialog& window);
 
     /// The cartridge link; exists once a window is attached.
     CartridgeLink* Link() const { return m_link.get(); }
+    /// The conflict dialog of the import under way, or nullptr.
+    ImportDlg* RunningImport() const { return m_runningImport; }
 
     // WindowServicesPort
     bool ProbeCartridge() override;
@@ -44,9 +48,13 @@ private:
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.
     void MakeJobs();
-    /// Runs a download or verify, counting it as running while it is on the call stack.
+    /// Runs a download, verify or import, counting it as running while it is on the call stack.
     void RunJob(const std::function<void()>& job);
     void StoreScheme();
+    /// Menu command 135. One import at a time, and none while a download or verify runs; the other
+    /// commands stay usable during the import.
+    void ImportProFile();
+    void RunImport();
 
     // WriteBackPort: the record's write-back before a download.
     bool DatabaseWritable() const override;
@@ -62,5 +70,6 @@ private:
     std::unique_ptr<CartridgeLink> m_link;
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
-    int m_runningJobs = 0; ///< download and verify jobs on the call stack, nested ones included
+    ImportDlg* m_runningImport = nullptr;
+    int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

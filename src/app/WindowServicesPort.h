@@ -17,6 +17,6 @@ public:
     virtual void IdentifyRom(const std::string& path) = 0;
     /// Dispatches the pending window messages; false once the application was asked to quit.
     virtual bool PumpMessages() = 0;
-    /// Whether a download or verify is on the call stack.
+    /// Whether a download, verify or import is on the call stack.
     virtual bool JobRunning() const = 0;
 };

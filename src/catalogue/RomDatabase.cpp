@@ -59,6 +59,7 @@ void ShowOk(MessageBoxPort& messages, const char* caption, const std::string& te
 
 RomDatabase::RomDatabase() = default;
 RomDatabase::~RomDatabase() {
+    m_batch.reset(); // an uncommitted batch is rolled back
     if (!m_connection || m_readOnly)
         return;
     // Back to a plain rollback journal at rest: the log is folded in and removed, and the file
@@ -221,6 +222,18 @@ EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint, MessageBox
         ReportDatabaseError(messages, error);
         return EnsureRowOutcome::Failed;
     }
+}
+
+void RomDatabase::BeginBatch() {
+    if (!m_batch)
+        m_batch = std::make_unique<SqliteTransaction>(Connection());
+}
+
+void RomDatabase::CommitBatch() {
+    if (!m_batch)
+        return;
+    const std::unique_ptr<SqliteTransaction> batch = std::move(m_batch);
+    batch->Commit();
 }
 
 RowSet RomDatabase::OpenRowsOf(std::string_view fingerprint) {

@@ -12,6 +12,7 @@
 
 class MessageBoxPort;
 class SqliteConnection;
+class SqliteTransaction;
 
 /// How the open policy ended.
 enum class DatabaseOpenOutcome { Writable, ReadOnly, NotAvailable, Quit };
@@ -65,6 +66,13 @@ public:
     /// Reports a database error itself through messages and then gives Failed.
     EnsureRowOutcome EnsureRow(std::string_view fingerprint, MessageBoxPort& messages);
 
+    /// Begins a transaction that the writes after it join, each still atomic on its own, until
+    /// CommitBatch; for the import, which commits many entries at once. Nothing when one is open.
+    void BeginBatch();
+    /// Makes the batch's writes durable and ends it; nothing when no batch is open. Throws
+    /// DatabaseError; the batch has ended then, with what it held rolled back.
+    void CommitBatch();
+
     /// Row sets for callers that work row by row (the import); they must not outlive the database.
     RowSet OpenRowsOf(std::string_view fingerprint);
     RowSet OpenAllRows();
@@ -76,6 +84,7 @@ private:
     SqliteConnection& Connection();
 
     std::unique_ptr<SqliteConnection> m_connection;
+    std::unique_ptr<SqliteTransaction> m_batch;
     std::optional<DatabaseOpenOutcome> m_openOutcome;
     bool m_available = true;
     bool m_readOnly = false;

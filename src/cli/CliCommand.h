@@ -13,6 +13,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoCartridge = 3;
+/// What a subcommand returns for an input file it cannot read: the program exits with kExitUsage,
+/// without printing the usage.
+inline constexpr int kExitUnreadableInput = 0x102;
 
 /// Where a subcommand writes: results to out, messages to err.
 struct CliStreams {

@@ -8,6 +8,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
 #include "cli/DatabaseWriteBack.h"
+#include "cli/InterruptGuard.h"
 #include "cli/TerminalMessageBox.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
@@ -18,50 +19,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <csignal>
-#include <signal.h>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
 
 namespace {
-
-// Set by Ctrl+C, a termination request or the terminal closing; the job then ends as if Abort were
-// clicked, so that LastImage.bin and its record still say what was sent. The signal handler can
-// reach nothing else.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-/// While a job runs: SIGINT, SIGTERM and SIGHUP end it as an abort; SIGPIPE is ignored, since an
-/// output nobody reads any more (`| head`) is no reason to lose the record of what was sent.
-class InterruptGuard {
-public:
-    InterruptGuard() {
-        g_interrupted = 0;
-        struct sigaction interrupt {};
-        interrupt.sa_handler = OnInterrupt;
-        sigemptyset(&interrupt.sa_mask);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], kSignals[i] == SIGPIPE ? &ignore : &interrupt, &m_previous[i]);
-    }
-    ~InterruptGuard() {
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], &m_previous[i], nullptr);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-    std::array<struct sigaction, kSignals.size()> m_previous{};
-};
 
 /// The command line's options in place of the settings.
 class CommandLineOptions : public JobOptionsPort {
@@ -122,7 +85,7 @@ public:
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
                                      : PortTable::FromEnvironment(),
-              m_progress, [] { return g_interrupted == 0; }, m_stopwatch),
+              m_progress, [] { return !InterruptGuard::Interrupted(); }, m_stopwatch),
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
           m_databasePath(
@@ -171,7 +134,7 @@ private:
                 m_progress,
                 m_messages,
                 options,
-                [] { return g_interrupted == 0; },
+                [] { return !InterruptGuard::Interrupted(); },
                 ProcessPaths::CurrentDirectory()};
     }
 

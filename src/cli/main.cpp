@@ -5,6 +5,7 @@
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
 #include "cli/MulticartCommands.h"
+#include "cli/ImportCommands.h"
 #include "cli/TransferCommands.h"
 #endif
 
@@ -20,6 +21,7 @@ std::vector<CliCommand> AllCommands() {
     groups.push_back(DatabaseCommands());
     groups.push_back(TransferCommands());
     groups.push_back(MulticartCommands());
+    groups.push_back(ImportCommands());
 #endif
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         const int status = command.run(std::span(arguments).subspan(1), streams);
         if (status == kExitUsage)
             PrintUsage(std::cerr, commands);
-        return status;
+        return status == kExitUnreadableInput ? kExitUsage : status;
     }
     std::cerr << kCliName << ": unknown command '" << name << "'\n";
     PrintUsage(std::cerr, commands);

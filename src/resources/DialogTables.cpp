@@ -111,10 +111,100 @@ constexpr std::array kMulticartControls = {
     DialogControl{Id(MulticartControl::MoveDown), BitmapButton, "", 355, 113, 13, 12},
 };
 
+constexpr std::array kImportControls = {
+    DialogControl{kNoControlId, GroupBox, "Found Entry", 7, 7, 246, 239},
+    DialogControl{kNoControlId, Label, "Name", 13, 23, 56, 8},
+    DialogControl{Id(ImportControl::FoundName), Edit, "", 71, 21, 176, 12},
+    DialogControl{kNoControlId, Label, "MD5", 13, 37, 56, 8},
+    DialogControl{Id(ImportControl::FoundMD5), ReadOnlyEdit, "", 71, 35, 176, 12},
+    DialogControl{kNoControlId, Label, "Manufacturer", 13, 51, 56, 8},
+    DialogControl{Id(ImportControl::FoundManufacturer), Edit, "", 71, 49, 176, 12},
+    DialogControl{kNoControlId, Label, "Model No.", 13, 65, 56, 8},
+    DialogControl{Id(ImportControl::FoundModelNo), Edit, "", 71, 63, 59, 12},
+    DialogControl{kNoControlId, Label, "Rarity", 136, 65, 56, 8},
+    DialogControl{Id(ImportControl::FoundRarity), Edit, "", 194, 63, 59, 12},
+    DialogControl{Id(ImportControl::FoundNote), MultiLineEdit, "", 13, 77, 234, 40},
+    DialogControl{kNoControlId, Label, "Left Difficulty", 13, 123, 56, 8},
+    DialogControl{Id(ImportControl::FoundLeftDifficulty), Edit, "", 71, 121, 59, 12},
+    DialogControl{kNoControlId, Label, "Right Difficulty", 136, 123, 56, 8},
+    DialogControl{Id(ImportControl::FoundRightDifficulty), Edit, "", 194, 121, 59, 12},
+    DialogControl{kNoControlId, Label, "Cartridge Type", 13, 137, 56, 8},
+    DialogControl{Id(ImportControl::FoundType), Edit, "", 71, 135, 59, 12},
+    DialogControl{kNoControlId, Label, "CPU", 136, 137, 56, 8},
+    DialogControl{Id(ImportControl::FoundCPU), Edit, "", 194, 135, 59, 12},
+    DialogControl{kNoControlId, Label, "Left Controller", 13, 151, 56, 8},
+    DialogControl{Id(ImportControl::FoundLeft), Edit, "", 71, 149, 59, 12},
+    DialogControl{kNoControlId, Label, "Right Controller", 136, 151, 56, 8},
+    DialogControl{Id(ImportControl::FoundRight), Edit, "", 194, 149, 59, 12},
+    DialogControl{kNoControlId, Label, "Display Format", 13, 165, 56, 8},
+    DialogControl{Id(ImportControl::FoundFormat), Edit, "", 71, 163, 59, 12},
+    DialogControl{kNoControlId, Label, "HmoveBlanks", 136, 165, 56, 8},
+    DialogControl{Id(ImportControl::FoundHmoveBlanks), Edit, "", 194, 163, 59, 12},
+    DialogControl{kNoControlId, Label, "X-Start", 13, 179, 56, 8},
+    DialogControl{Id(ImportControl::FoundXStart), Edit, "", 71, 177, 59, 12},
+    DialogControl{kNoControlId, Label, "Y-Start", 136, 179, 56, 8},
+    DialogControl{Id(ImportControl::FoundYStart), Edit, "", 194, 177, 59, 12},
+    DialogControl{kNoControlId, Label, "Width", 13, 193, 56, 8},
+    DialogControl{Id(ImportControl::FoundWidth), Edit, "", 71, 191, 59, 12},
+    DialogControl{kNoControlId, Label, "Height", 136, 193, 56, 8},
+    DialogControl{Id(ImportControl::FoundHeight), Edit, "", 194, 191, 59, 12},
+    DialogControl{kNoControlId, Label, "FrameRate", 13, 207, 56, 8},
+    DialogControl{Id(ImportControl::FoundFrameRate), Edit, "", 71, 205, 176, 12},
+    DialogControl{kNoControlId, GroupBox, "Existing Entry", 260, 7, 242, 239},
+    DialogControl{kNoControlId, Label, "Name", 266, 23, 56, 8},
+    DialogControl{Id(ImportControl::ExistingName), Edit, "", 324, 21, 172, 12},
+    DialogControl{kNoControlId, Label, "MD5", 266, 37, 56, 8},
+    DialogControl{Id(ImportControl::ExistingMD5), ReadOnlyEdit, "", 324, 35, 172, 12},
+    DialogControl{kNoControlId, Label, "Manufacturer", 266, 51, 56, 8},
+    DialogControl{Id(ImportControl::ExistingManufacturer), Edit, "", 324, 49, 172, 12},
+    DialogControl{kNoControlId, Label, "Model No.", 266, 65, 56, 8},
+    DialogControl{Id(ImportControl::ExistingModelNo), Edit, "", 324, 63, 57, 12},
+    DialogControl{kNoControlId, Label, "Rarity", 387, 65, 56, 8},
+    DialogControl{Id(ImportControl::ExistingRarity), Edit, "", 445, 63, 57, 12},
+    DialogControl{Id(ImportControl::ExistingNote), MultiLineEdit, "", 266, 77, 230, 40},
+    DialogControl{kNoControlId, Label, "Left Difficulty", 266, 123, 56, 8},
+    DialogControl{Id(ImportControl::ExistingLeftDifficulty), Edit, "", 324, 121, 57, 12},
+    DialogControl{kNoControlId, Label, "Right Difficulty", 387, 123, 56, 8},
+    DialogControl{Id(ImportControl::ExistingRightDifficulty), Edit, "", 445, 121, 57, 12},
+    DialogControl{kNoControlId, Label, "Cartridge Type", 266, 137, 56, 8},
+    DialogControl{Id(ImportControl::ExistingType), Edit, "", 324, 135, 57, 12},
+    DialogControl{kNoControlId, Label, "CPU", 387, 137, 56, 8},
+    DialogControl{Id(ImportControl::ExistingCPU), Edit, "", 445, 135, 57, 12},
+    DialogControl{kNoControlId, Label, "Left Controller", 266, 151, 56, 8},
+    DialogControl{Id(ImportControl::ExistingLeft), Edit, "", 324, 149, 57, 12},
+    DialogControl{kNoControlId, Label, "Right Controller", 387, 151, 56, 8},
+    DialogControl{Id(ImportControl::ExistingRight), Edit, "", 445, 149, 57, 12},
+    DialogControl{kNoControlId, Label, "Display Format", 266, 165, 56, 8},
+    DialogControl{Id(ImportControl::ExistingFormat), Edit, "", 324, 163, 57, 12},
+    DialogControl{kNoControlId, Label, "HmoveBlanks", 387, 165, 56, 8},
+    DialogControl{Id(ImportControl::ExistingHmoveBlanks), Edit, "", 445, 163, 57, 12},
+    DialogControl{kNoControlId, Label, "X-Start", 266, 179, 56, 8},
+    DialogControl{Id(ImportControl::ExistingXStart), Edit, "", 324, 177, 57, 12},
+    DialogControl{kNoControlId, Label, "Y-Start", 387, 179, 56, 8},
+    DialogControl{Id(ImportControl::ExistingYStart), Edit, "", 445, 177, 57, 12},
+    DialogControl{kNoControlId, Label, "Width", 266, 193, 56, 8},
+    DialogControl{Id(ImportControl::ExistingWidth), Edit, "", 324, 191, 57, 12},
+    DialogControl{kNoControlId, Label, "Height", 387, 193, 56, 8},
+    DialogControl{Id(ImportControl::ExistingHeight), Edit, "", 445, 191, 57, 12},
+    DialogControl{kNoControlId, Label, "FrameRate", 266, 207, 56, 8},
+    DialogControl{Id(ImportControl::ExistingFrameRate), Edit, "", 324, 205, 172, 12},
+    DialogControl{Id(ImportControl::ChooseFound), PushButton, "Choose Found Entry", 7, 249, 246, 14},
+    DialogControl{Id(ImportControl::AlwaysChooseFound), PushButton, "Always Choose Found Entry", 7, 265, 246,
+                  14},
+    DialogControl{Id(ImportControl::KeepExisting), PushButton, "Keep Existing Entry", 260, 249, 242, 14},
+    DialogControl{Id(ImportControl::AlwaysKeepExisting), PushButton, "Always Keep Existing Entry", 260, 265,
+                  242, 14},
+    DialogControl{Id(ImportControl::Cancel), PushButton, "Cancel", 7, 282, 50, 14},
+    DialogControl{Id(ImportControl::StatusLine), ReadOnlyEdit, "", 62, 282, 385, 14},
+    DialogControl{Id(ImportControl::Ok), DefaultPushButton, "OK", 452, 282, 50, 14},
+};
+
 const DialogTemplate kMain{
     ResourceIds::kMainDialog, "Morravine Tessaland", 388, 184, kFont, kPointSize, kMainControls};
 const DialogTemplate kAbout{
     ResourceIds::kAboutDialog, "Info about Morravine Tessaland", 202, 68, kFont, kPointSize, kAboutControls};
+const DialogTemplate kImport{
+    ResourceIds::kImportDialog, "Import .PRO File", 509, 303, "MS Shell Dlg", 8, kImportControls};
 const DialogTemplate kRom{ResourceIds::kRomPage, "", 373, 157, kFont, kPointSize, kRomControls};
 const DialogTemplate kRomInfo{ResourceIds::kRomInfoPage, "", 376, 136, kFont, kPointSize, kRomInfoControls};
 const DialogTemplate kMulticart{ResourceIds::kMulticartPage, "", 376, 147, kFont, kPointSize,
@@ -133,6 +223,9 @@ const DialogTemplate& RomPage() {
 }
 const DialogTemplate& RomInfoPage() {
     return kRomInfo;
+}
+const DialogTemplate& ImportDialog() {
+    return kImport;
 }
 const DialogTemplate& MulticartPage() {
     return kMulticart;

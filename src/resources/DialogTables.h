@@ -9,5 +9,6 @@ const DialogTemplate& AboutDialog();
 const DialogTemplate& RomPage();
 const DialogTemplate& RomInfoPage();
 const DialogTemplate& MulticartPage();
+const DialogTemplate& ImportDialog();
 
 } // namespace DialogTables

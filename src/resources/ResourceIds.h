@@ -8,6 +8,7 @@ inline constexpr int kMainDialog = 102;
 inline constexpr int kRomInfoPage = 156;
 inline constexpr int kRomPage = 157;
 inline constexpr int kMulticartPage = 168;
+inline constexpr int kImportDialog = 177;
 
 inline constexpr int kMainMenu = 131;
 

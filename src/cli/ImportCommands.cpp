@@ -1,0 +1,88 @@
+#include "cli/ImportCommands.h"
+
+#include "catalogue/RomDatabase.h"
+#include "cli/InterruptGuard.h"
+#include "cli/TerminalImportDialog.h"
+#include "cli/TerminalMessageBox.h"
+#include "import/ProFileImport.h"
+#include "platform/ProcessPaths.h"
+
+#include <array>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kImportOptions{"--database", "--conflicts"};
+
+std::optional<ConflictAnswering> AnsweringNamed(const std::string& name) {
+    if (name == "ask")
+        return ConflictAnswering::Ask;
+    if (name == "found")
+        return ConflictAnswering::Found;
+    if (name == "existing")
+        return ConflictAnswering::Existing;
+    if (name == "stop")
+        return ConflictAnswering::Stop;
+    return std::nullopt;
+}
+
+int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
+    std::string error;
+    const std::optional<ParsedArguments> parsed = ParseArguments(arguments, kImportOptions, {}, error);
+    if (!parsed) {
+        streams.err << kCliName << ": " << error << '\n';
+        return kExitUsage;
+    }
+    if (parsed->positional.size() != 1)
+        return kExitUsage;
+    const std::string& path = parsed->positional.front();
+    // Nobody can answer a question on a pipe: there the first conflict stops the run.
+    const std::string answering =
+        parsed->Value("--conflicts").value_or(isatty(STDIN_FILENO) ? "ask" : "stop");
+    const std::optional<ConflictAnswering> conflicts = AnsweringNamed(answering);
+    if (!conflicts) {
+        streams.err << kCliName << ": --conflicts takes ask, found, existing or stop, not '" << answering
+                    << "'\n";
+        return kExitUsage;
+    }
+
+    TerminalMessageBox messages(streams.err);
+    RomDatabase database;
+    const std::string databasePath =
+        parsed->Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
+    if (database.Open(databasePath, messages) == DatabaseOpenOutcome::Quit)
+        return kExitFailure;
+    if (!ProFileImport::ImportAllowed(database, messages))
+        return kExitFailure;
+
+    ProFileImport run(database, messages);
+    const bool interactive = &streams.out == &std::cout && isatty(STDOUT_FILENO);
+    TerminalImportDialog dialog(run.RunState(), *conflicts, std::cin, streams.out, interactive,
+                                !isatty(STDIN_FILENO));
+    ImportResult result;
+    {
+        InterruptGuard interrupts;
+        result = run.Run(path, dialog);
+    }
+    dialog.Finish();
+    if (result.fileError)
+        streams.err << kCliName << ": cannot read " << path << ": " << *result.fileError << '\n';
+    streams.out << ProFileImport::FinalText(result.imported) << '\n';
+    if (result.fileError)
+        return kExitUnreadableInput;
+    return result.stopped ? kExitFailure : kExitSuccess;
+}
+
+constexpr std::array kCommands{
+    CliCommand{"import-pro", "FILE [--database PATH] [--conflicts ask|found|existing|stop]",
+               "merge a .PRO property file into the ROM database; conflicts are asked on a terminal, "
+               "otherwise the first one stops the run (exit 1)",
+               RunImportPro},
+};
+
+} // namespace
+
+std::span<const CliCommand> ImportCommands() {
+    return kCommands;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "cli/CliCommand.h"
+
+/// import-pro: a .PRO property file merged into the ROM database.
+std::span<const CliCommand> ImportCommands();

@@ -1,0 +1,72 @@
+#pragma once
+#include "import/ImportDialogPort.h"
+#include "import/ProFileReader.h"
+#include "ports/MessageBoxPort.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+class RomDatabase;
+
+/// How an import run ended.
+struct ImportResult {
+    long imported = 0;                    ///< entries counted, the final text's number
+    bool stopped = false;                 ///< OK, Cancel, the close box or a quit ended the run
+    std::optional<std::string> fileError; ///< why the file could not be read (then nothing was read)
+};
+
+/// One import of a .PRO file into the ROM database: the reading loop, and the merge of every entry as
+/// soon as its closing line is read, with conflicts settled through the dialog.
+///
+/// Entries are written in batches: everything merged so far is committed before the window system may
+/// run (before messages are dispatched, before a wait, before a message box) and at the end. Messages
+/// are dispatched after an entry with a name once kDispatchInterval has passed since the last time, so
+/// the window stays alive while a batch collects the entries in between. What the dialog has shown is
+/// therefore committed; a stop or a crash keeps every entry before the one on show.
+class ProFileImport {
+public:
+    static constexpr std::chrono::milliseconds kDispatchInterval{10};
+
+    ProFileImport(RomDatabase& database, MessageBoxPort& messages);
+
+    /// The run's choice and stop, which the dialog's buttons set.
+    ImportRunState& RunState() { return m_state; }
+
+    /// False, after telling the user, when the database may not be written.
+    static bool ImportAllowed(const RomDatabase& database, MessageBoxPort& messages);
+
+    /// Reads the file and merges its entries; the run's state starts afresh.
+    ImportResult Run(const std::string& path, ImportDialogPort& dialog,
+                     const ProLineRules& rules = ProLineRules::Current());
+
+    /// "%ld Entries Imported."
+    static std::string FinalText(long imported);
+
+private:
+    void MergeEntry(ProEntry& entry, ProReadPosition position);
+    ImportedEntryKind MergeIntoRow(const ProEntry& entry, const std::string& fingerprint, bool added,
+                                   int& changedColumns);
+    bool WaitForChoice();
+    void CommitBatch();
+    void DispatchAfterEntry();
+
+    /// The user's message boxes, with the batch committed before each one.
+    class CommittingMessages : public MessageBoxPort {
+    public:
+        CommittingMessages(ProFileImport& run, MessageBoxPort& messages) : m_run(run), m_messages(messages) {}
+        MessageAnswer Show(const UserMessage& message) override;
+
+    private:
+        ProFileImport& m_run;
+        MessageBoxPort& m_messages;
+    };
+
+    RomDatabase& m_database;
+    MessageBoxPort& m_userMessages;
+    CommittingMessages m_messages;
+    std::chrono::steady_clock::time_point m_lastDispatch;
+    ImportDialogPort* m_dialog = nullptr;
+    ImportRunState m_state;
+    long m_imported = 0;
+};
