@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -35,12 +36,9 @@ void Forget(QTimer* timer) {
     timer->deleteLater();
 }
 
-} // namespace
-
-void AtPump(std::function<bool()> when, std::function<void()> action, std::string what) {
-    // A zero interval: looked at on every pass through the event loop, however quickly it comes.
+void Await(int intervalMs, std::function<bool()> when, std::function<void()> action, std::string what) {
     auto* timer = new QTimer;
-    timer->setInterval(0);
+    timer->setInterval(intervalMs);
     QObject::connect(timer, &QTimer::timeout, [timer, when = std::move(when), action = std::move(action)] {
         if (!when())
             return;
@@ -51,9 +49,24 @@ void AtPump(std::function<bool()> when, std::function<void()> action, std::strin
     timer->start();
 }
 
+} // namespace
+
+void AtPump(std::function<bool()> when, std::function<void()> action, std::string what) {
+    // A zero interval: looked at on every pass through the event loop, however quickly it comes.
+    Await(0, std::move(when), std::move(action), std::move(what));
+}
+
 void WhenModalOpens(std::function<void(QWidget*)> action) {
-    AtPump([] { return QApplication::activeModalWidget() != nullptr; },
-           [action = std::move(action)] { action(QApplication::activeModalWidget()); }, "a modal dialog");
+    // The next one: a main window that runs modally already is not it.
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
+    // A dialog waits for its answer: looking every 10 ms is soon enough, and leaves the processor alone.
+    Await(
+        10,
+        [before] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal != before;
+        },
+        [action = std::move(action)] { action(QApplication::activeModalWidget()); }, "a modal dialog");
 }
 
 void GuiTest::cleanup() {
