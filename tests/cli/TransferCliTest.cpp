@@ -179,17 +179,13 @@ TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
     }
 }
 
-// The program run with its output on a terminal, as a user at a console sees it: what it printed
-// there, and its exit status.
-std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::string& folder,
-                          int& exitStatus) {
-    PseudoTerminal terminal;
-    const int console = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+// tessaland-cli started in the background in folder, its output going to outFd (or nowhere), no input.
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& folder, int outFd = -1) {
     const pid_t child = fork();
     if (child == 0) {
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDIN_FILENO);
-        dup2(console, STDOUT_FILENO);
+        dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         if (chdir(folder.c_str()) != 0)
             _exit(127);
@@ -200,6 +196,16 @@ std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::
         execv(TESSALAND_CLI_PATH, argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// The program run with its output on a terminal, as a user at a console sees it: what it printed
+// there, and its exit status.
+std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::string& folder,
+                          int& exitStatus) {
+    PseudoTerminal terminal;
+    const int console = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    const pid_t child = StartCli(arguments, folder, console);
     close(console);
     std::string out;
     int status = 0;
@@ -245,23 +251,7 @@ struct InterruptedTransfer : testing::Test {
         return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), dir.Path().string());
     }
     pid_t Start(const std::vector<std::string>& arguments, int outFd = -1) {
-        const std::vector<std::string> all = Arguments(arguments);
-        const pid_t child = fork();
-        if (child == 0) {
-            const int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, STDIN_FILENO);
-            dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            if (chdir(dir.Path().string().c_str()) != 0)
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
-            for (const std::string& argument : all)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSALAND_CLI_PATH, argv.data());
-            _exit(127);
-        }
-        return child;
+        return StartCli(Arguments(arguments), dir.Path().string(), outFd);
     }
     void WaitForWrites(std::size_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
