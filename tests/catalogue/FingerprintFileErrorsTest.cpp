@@ -1,11 +1,11 @@
 // FingerprintFile on files the system cannot read, with the causes Linux gives.
 #include "catalogue/RomFingerprint.h"
 #include "platform/FileError.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +31,25 @@ TEST(FingerprintFile, FileThatCannotBeReadThrowsWithNameAndCause) {
     }
 }
 
+// A FIFO would hold the open and /dev/zero would never end: both are refused at once.
+TEST(FingerprintFile, WhatIsNoRegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        const auto report = RunInChild(
+            [&](std::FILE* out) {
+                try {
+                    std::fprintf(out, "fingerprint %s", FingerprintFile(path).c_str());
+                } catch (const FileError& error) {
+                    std::fprintf(out, "%s: %s", error.FileName().c_str(), error.Cause().c_str());
+                }
+            },
+            {.timeLimit = std::chrono::seconds(5)});
+        EXPECT_EQ(report.value_or("hung"), path + ": not a regular file");
+    }
+}
+
 // Root reads every file, so as root the fingerprint is taken by a child that has given up its
 // rights (user nobody); anyone else takes it directly.
 TEST(FingerprintFile, FileWithoutReadPermissionThrows) {
@@ -38,31 +57,17 @@ TEST(FingerprintFile, FileWithoutReadPermissionThrows) {
     const std::string path = dir.File("locked.bin");
     WriteFile(path, "abc");
     chmod(path.c_str(), 0);
-    const auto fingerprintFails = [&path] {
-        try {
-            FingerprintFile(path);
-            return false;
-        } catch (const FileError& error) {
-            return error.FileName() == path && error.Cause() == "Permission denied";
-        }
-    };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(fingerprintFails());
-        return;
-    }
     chmod(dir.Path().c_str(), 0755); // nobody may look into the folder, not into the file
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        _exit(fingerprintFails() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "running as root, and the child could not become nobody";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto report = RunInChild(
+        [&](std::FILE* out) {
+            try {
+                std::fprintf(out, "fingerprint %s", FingerprintFile(path).c_str());
+            } catch (const FileError& error) {
+                std::fprintf(out, "%s: %s", error.FileName().c_str(), error.Cause().c_str());
+            }
+        },
+        {.asNobody = geteuid() == 0});
+    EXPECT_EQ(report.value_or("hung"), path + ": Permission denied");
 }
 
 } // namespace

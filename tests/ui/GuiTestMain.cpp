@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -78,6 +80,21 @@ void GuiTest::cleanup() {
     }
     if (!missed.empty())
         QTest::qFail(("the test ended before this came: " + missed).c_str(), __FILE__, __LINE__);
+}
+
+void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look) {
+    WhenModalOpens([path, look](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        if (look)
+            look(chooser);
+        if (path.empty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        static_cast<QDialog*>(chooser)->accept();
+    });
 }
 
 int main(int argc, char** argv) {

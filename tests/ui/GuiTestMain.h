@@ -27,6 +27,12 @@ struct RegisterGuiTest {
 /// awaited moment in the failure when the test ends without it.
 void AtPump(std::function<bool()> when, std::function<void()> action, std::string what);
 
+class QFileDialog;
+
+/// Answers the next open-file dialog: look (when given) sees it, then it is given path, or cancelled
+/// when path is empty.
+void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look = {});
+
 /// Runs action on the next modal dialog that opens (a message box, a chooser), from inside its loop.
 void WhenModalOpens(std::function<void(QWidget*)> action);
 

@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
         window.ClickTab(2);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
-        QVERIFY(!window.dialog->StatusBar().TextShown()); // the multicart page has no hint yet
+        QCOMPARE(window.StatusText(),
+                 QString("Before you can create a multicart image, you have to select at least one ROM !"));
 
         window.ClickTab(1);
         window.RomControl<QLineEdit>(RomPageControl::RomPath); // keep the ROM page alive in the chain
@@ -382,6 +383,20 @@ private slots:
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently
+    }
+
+    // Settings that cannot be saved are no fatal error: the window runs with what could be read and
+    // says so once.
+    void settingsThatCannotBeSavedAreSaidOnceAndTheWindowRuns() {
+        Window window;
+        std::filesystem::create_directories(std::filesystem::path(window.settingsPath).parent_path());
+        std::filesystem::create_symlink("/dev/zero", window.settingsPath);
+        window.dialog->Initialise(); // a message box here would never be answered
+        QVERIFY(!window.dialog->EndedByInitialisation());
+        QCOMPARE(window.StatusText(), QString::fromStdString("Settings cannot be saved: " +
+                                                             window.settingsPath + ": not a regular file"));
+        window.dialog->close();
+        QVERIFY(std::filesystem::is_symlink(window.settingsPath));
     }
 
     void recentFileEntryOpensAndDownloadsAtOnce() {
