@@ -205,11 +205,11 @@ TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
     for (const int retries : {0, 1, 3}) {
         SCOPED_TRACE(retries);
         SimulatedCartridge worn({"--unprogrammable", "3"});
-        const ProgramResult result =
-            RunProgram(TESSALAND_CLI_PATH,
-                       {"download", rom, "--verify", "--retries", std::to_string(retries), "--port",
-                        worn.DevicePath(), "--database", database},
-                       dir.Path().string());
+        std::vector<std::string> arguments{"download", rom,    "--verify",       "--retries",
+                                           std::to_string(retries), "--port", worn.DevicePath()};
+        const auto option = DatabaseOption(database);
+        arguments.insert(arguments.end(), option.begin(), option.end());
+        const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
         EXPECT_EQ(result.exitStatus, 1) << result.err;
         const std::vector<std::string> lines = SplitLines(result.out);
         EXPECT_EQ(std::ranges::count(lines, "Verify Error at sector 3."), retries + 1);
@@ -260,8 +260,10 @@ std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::
 TEST_F(TransferCli, OnATerminalTheProgressIsOneBarRedrawnInPlace) {
     Rom(4096);
     int exitStatus = -1;
-    const std::string out = RunOnTerminal(
-        {"download", rom, "--port", cart.DevicePath(), "--database", database}, dir.Path().string(), exitStatus);
+    std::vector<std::string> arguments{"download", rom, "--port", cart.DevicePath()};
+    const auto option = DatabaseOption(database);
+    arguments.insert(arguments.end(), option.begin(), option.end());
+    const std::string out = RunOnTerminal(arguments, dir.Path().string(), exitStatus);
     EXPECT_EQ(exitStatus, 0) << out;
     const auto shown = [&out](const std::string& text) { return out.find(text) != std::string::npos; };
     // The bar at the start and before the last sector's answer, each drawn over the line before it.
