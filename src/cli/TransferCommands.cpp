@@ -90,7 +90,7 @@ public:
           m_link(
               parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
                                      : PortTable::FromEnvironment(),
-              m_progress, [] { return !InterruptGuard::Interrupted(); }, m_stopwatch),
+              m_progress, [this] { return PumpMessages(); }, m_stopwatch),
           m_catalogue(MakeTerminalCatalogue(parsed.Value("--database"), m_page, m_progress, m_messages)),
           m_verify(Context(options)), m_download(Context(options), *m_catalogue, m_verify) {}
 
@@ -134,8 +134,15 @@ private:
                 m_progress,
                 m_messages,
                 options,
-                [] { return !InterruptGuard::Interrupted(); },
+                [this] { return PumpMessages(); },
                 ProcessPaths::CurrentDirectory()};
+    }
+
+    // The terminal's message pump: paints the bar a job asked to repaint; Ctrl+C or a closed
+    // terminal ends the job as closing the window would.
+    bool PumpMessages() {
+        m_progress.PaintDue();
+        return !InterruptGuard::Interrupted();
     }
 
     CliStreams& m_streams;
