@@ -288,58 +288,13 @@ TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
     }
 }
 
-// tessaland-cli started in the background in folder, its output going to outFd (or nowhere), no input.
-pid_t StartCli(const std::vector<std::string>& arguments, const std::string& folder, int outFd = -1) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(TESSALAND_CLI_PATH, argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-// The program run with its output on a terminal, as a user at a console sees it: what it printed
-// there, and its exit status.
-std::string RunOnTerminal(const std::vector<std::string>& arguments, const std::string& folder,
-                          int& exitStatus) {
-    PseudoTerminal terminal;
-    const int console = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
-    const pid_t child = StartCli(arguments, folder, console);
-    close(console);
-    std::string out;
-    int status = 0;
-    for (;;) {
-        const std::vector<std::uint8_t> bytes = terminal.Receive(4096, std::chrono::milliseconds(100));
-        out.append(bytes.begin(), bytes.end());
-        if (bytes.empty() && waitpid(child, &status, WNOHANG) == child)
-            break;
-    }
-    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 TEST_F(TransferCli, OnATerminalTheProgressIsOneBarRedrawnInPlace) {
     Rom(4096);
-    int exitStatus = -1;
-    std::vector<std::string> arguments{"download", rom, "--port", cart.DevicePath()};
-    const auto option = DatabaseOption(database);
-    arguments.insert(arguments.end(), option.begin(), option.end());
-    const std::string out = RunOnTerminal(arguments, dir.Path().string(), exitStatus);
-    EXPECT_EQ(exitStatus, 0) << out;
+    const std::string out = CliOnTerminal({"download", rom});
     const auto shown = [&out](const std::string& text) { return out.find(text) != std::string::npos; };
-    // The bar at the start and before the last sector's answer, each drawn over the line before it.
-    EXPECT_TRUE(shown("\r\033[K[" + std::string(40, '.') + "] 0/4096 bytes  ")) << out;
-    EXPECT_TRUE(shown("\r\033[K[" + std::string(39, '#') + ".] 4095/4096 bytes  ")) << out;
+    // The bar at the first and at the last sector, each drawn over the line before it.
+    EXPECT_TRUE(shown("\r\033[K[##" + std::string(38, '.') + "] 256/4096 bytes  ")) << out;
+    EXPECT_TRUE(shown("\r\033[K[" + std::string(40, '#') + "] 4096/4096 bytes  ")) << out;
     EXPECT_TRUE(shown("Downloading: 4096 Bytes Sent.")) << out;
     EXPECT_FALSE(shown("Downloading: 256 Bytes Sent.\r\n")) << out; // no line per text
     // The final text on a line of its own, where the bar was.
