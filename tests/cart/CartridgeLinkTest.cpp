@@ -120,10 +120,15 @@ TEST_F(Discovery, NothingAnswersEnoughOnAnyPort) {
 }
 
 TEST_F(Discovery, ACartridgeThatVanishesLeavesTheNotFoundState) {
+    // Com2 names a link of the test's own: a freed pseudo-terminal number may be taken at once by
+    // another test's cartridge, so the vanishing is the link's removal, not the device's.
     auto com2 = std::make_unique<SimulatedCartridge>();
-    auto link = Link({"", com2->DevicePath(), "", "", ""});
+    const std::string com2Path = dir.File("com2");
+    std::filesystem::create_symlink(com2->DevicePath(), com2Path);
+    auto link = Link({"", com2Path, "", "", ""});
     link->Connect();
     EXPECT_EQ(display.statusText, "Morravine Cartridge (@COM2)");
+    std::filesystem::remove(com2Path);
     com2.reset();
 
     display.calls.clear();
