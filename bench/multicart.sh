@@ -14,6 +14,7 @@ sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/device" ] && break; sleep 0.05; done
 device=$(head -1 "$work/device")
+export TESSALAND_STATE_DIR="$work" # the simulated cartridge's marker, not the user's
 cd "$work"
 "$cli" db init vcsbase.mdb
 for k in $(seq 1 101); do

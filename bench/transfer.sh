@@ -9,4 +9,5 @@ work=$(mktemp -d /tmp/tessaland-transfer-XXXXXX)
 sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/device" ] && break; sleep 0.05; done
+export TESSALAND_STATE_DIR="$work" # the simulated cartridge's marker, not the user's
 "$build/bench/transfer_bench" "$(head -1 "$work/device")" "$work/frames.log"

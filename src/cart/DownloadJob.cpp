@@ -242,7 +242,11 @@ JobOutcome DownloadJob::RunDownload() {
     progress.SetRange(0, std::int32_t(size == 0 ? 1 : size));
     m_record.Load(state.LastImageBuffer);
     // Before the first frame: a death from here on must leave no sector this job may touch known.
-    const bool skipKnown = m_record.ForgetBeforeSending(SectorsToSend(size), state.LastImageBuffer);
+    const CartridgeRecord::Sending sending =
+        m_record.ForgetBeforeSending(SectorsToSend(size), state.LastImageBuffer);
+    if (sending == CartridgeRecord::Sending::Nothing)
+        return ResetButtons(JobOutcome::Refused);
+    const bool skipKnown = sending == CartridgeRecord::Sending::SkipKnown;
     progress.SetPosition(0);
     progress.Repaint();
     progress.SetText(Downloading(0));

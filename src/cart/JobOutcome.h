@@ -9,7 +9,8 @@ enum class JobOutcome {
     NoCartridge,       ///< no cartridge answered on any port
     NoFileChosen,      ///< no ROM path, and the job's own file chooser was cancelled
     FileNotFound,      ///< the ROM file could not be opened ("File Not Found.")
-    Refused,           ///< the image is too large, or needs a bankswitching scheme first
+    Refused,           ///< the image is too large or needs a bankswitching scheme first, or the
+                       ///< marker of the last job cannot be changed
     AbortRequested,    ///< the click asked the job already running to end
     Ignored,           ///< started from inside the job's own file chooser
 };

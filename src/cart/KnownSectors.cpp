@@ -1,20 +1,25 @@
 #include "cart/KnownSectors.h"
 
 #include "cart/LastImageFile.h"
+#include "cart/LastJobMarker.h"
 #include "platform/BinaryFile.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view kTag = "TLKNOWN1";
+// The tag, the id of the job that wrote the record, the digest of its LastImage.bin, one bit a sector.
+constexpr std::string_view kTag = "TLKNOWN2";
+constexpr std::size_t kIdSize = LastJobMarker::kIdLength;
 constexpr std::size_t kDigestSize = 8;
-constexpr std::size_t kRecordSize = kTag.size() + kDigestSize + KnownSectors::kSectors / 8;
+constexpr std::size_t kIdAt = kTag.size();
+constexpr std::size_t kDigestAt = kIdAt + kIdSize;
+constexpr std::size_t kBitsAt = kDigestAt + kDigestSize;
+constexpr std::size_t kRecordSize = kBitsAt + KnownSectors::kSectors / 8;
 
 // FNV-1a over LastImage.bin: ties the record to the file it describes, so that a LastImage.bin
 // written by anyone else (or half-replaced) is trusted for nothing.
@@ -38,35 +43,32 @@ void KnownSectors::Mark(std::size_t sector, bool known) {
         m_known.set(sector, known);
 }
 
-void KnownSectors::ReadFor(std::span<const std::uint8_t> lastImage) {
+void KnownSectors::ReadFor(std::span<const std::uint8_t> lastImage, const std::string& jobId) {
     m_known.reset();
     std::array<std::uint8_t, kRecordSize + 1> record{};
-    if (ReadFileInto(m_path, record) != kRecordSize)
+    if (jobId.size() != kIdSize || ReadFileInto(m_path, record) != kRecordSize)
         return;
     const auto digest = DigestOf(lastImage);
     if (!std::equal(kTag.begin(), kTag.end(), record.begin()) ||
-        !std::equal(digest.begin(), digest.end(), record.begin() + kTag.size()))
+        !std::equal(jobId.begin(), jobId.end(), record.begin() + kIdAt) ||
+        !std::equal(digest.begin(), digest.end(), record.begin() + kDigestAt))
         return;
-    const std::size_t bits = kTag.size() + kDigestSize;
     for (std::size_t s = 0; s < kSectors; ++s)
-        m_known.set(s, (record[bits + s / 8] >> (s % 8)) & 1);
+        m_known.set(s, (record[kBitsAt + s / 8] >> (s % 8)) & 1);
 }
 
-bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, std::string& cause) const {
+bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId,
+                            std::string& cause) const {
     std::vector<std::uint8_t> record(kRecordSize);
     std::ranges::copy(kTag, record.begin());
-    std::ranges::copy(DigestOf(lastImage), record.begin() + kTag.size());
-    const std::size_t bits = kTag.size() + kDigestSize;
+    std::copy_n(jobId.begin(), std::min(jobId.size(), kIdSize), record.begin() + kIdAt);
+    std::ranges::copy(DigestOf(lastImage), record.begin() + kDigestAt);
     for (std::size_t s = 0; s < kSectors; ++s)
         if (m_known.test(s))
-            record[bits + s / 8] |= std::uint8_t(1 << (s % 8));
+            record[kBitsAt + s / 8] |= std::uint8_t(1 << (s % 8));
     return ReplaceFileContents(m_path, record, cause);
 }
 
 void KnownSectors::Withdraw() const {
-    std::error_code ignored;
-    if (std::filesystem::remove(m_path, ignored) || !std::filesystem::exists(m_path, ignored))
-        return;
-    // A folder that may not be changed can still hold a file that may: an empty record is no record.
-    std::ofstream(m_path, std::ios::binary | std::ios::trunc);
+    WithdrawFile(m_path);
 }

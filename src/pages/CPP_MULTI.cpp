@@ -17,6 +17,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/AppSettings.h"
 #include "shell/SettingsStore.h"
+#include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/FolderChooser.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -72,15 +74,6 @@ constexpr ControlTip kToolTips[] = {
     {MulticartControl::LoadFolder, "Load all files from selected directory."},
 };
 
-// A control without a text of its own is named by its tip, less the closing punctuation.
-QString NameFromTip(const char* tip) {
-    QString name = QString::fromLatin1(tip);
-    while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back() == QLatin1Char('!') ||
-                               name.back() == QLatin1Char(' ')))
-        name.chop(1);
-    return name;
-}
-
 // Shows a field in a path box unless the box shows it already, remembering the bytes it came from.
 template <typename Shown> void ShowPath(QLineEdit& box, const std::string& field, Shown& shown) {
     const QString text = TextCodec::ToQt(field);
@@ -89,15 +82,12 @@ template <typename Shown> void ShowPath(QLineEdit& box, const std::string& field
     shown = {text, field};
 }
 
-// A one-line label whose text is wider than its place (the dialog's own font may be missing) gets a
-// smaller font rather than losing its end.
-void FitOnOneLine(QLabel& label) {
-    label.setWordWrap(false);
-    QFont font = label.font();
-    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(label.text()) > label.width()) {
-        font.setPointSize(font.pointSize() - 1);
-        label.setFont(font);
-    }
+// How much a larger system font enlarged the dialog over its own font.
+double FontScale(const QFont& font) {
+    const DialogTemplate& dialog = DialogTables::MulticartPage();
+    QFont own = font;
+    own.setPointSizeF(dialog.pointSize);
+    return std::max(1.0, double(DialogUnits(font).X(dialog.width)) / DialogUnits(own).X(dialog.width));
 }
 
 // Picture 8 of the image strip, shown in column 0 of every entry row.
@@ -127,9 +117,7 @@ CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWid
     m_grid->SetDelegates(m_delegate, new MulticartEntryDelegate(EntryPicture(), QPixmap(), this));
     ConfigureGrid();
     AddToolTips();
-    for (MulticartControl label :
-         {MulticartControl::TypeLabel, MulticartControl::InfoLabel, MulticartControl::ImageLabel})
-        FitOnOneLine(*Control<QLabel>(Id(label)));
+    FitTvButtons();
     m_pal->setChecked(true);
     Connect();
     ValuesToControls();
@@ -142,52 +130,64 @@ CPP_MULTI::~CPP_MULTI() {
 }
 
 void CPP_MULTI::AddToolTips() {
-    for (const ControlTip& entry : kToolTips) {
-        QWidget* control = Control(Id(entry.control));
-        ToolTips().Add(control, QString::fromLatin1(entry.tip));
-        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
-            qobject_cast<EntryGrid*>(control) ||
-            (qobject_cast<QPushButton*>(control) && static_cast<QPushButton*>(control)->text().isEmpty()))
-            control->setAccessibleName(NameFromTip(entry.tip));
-        control->setAccessibleDescription(QString::fromLatin1(entry.tip));
-    }
+    // A tip is also its control's accessible description, and names a control without text or label.
+    for (const ControlTip& entry : kToolTips)
+        ToolTips().Add(Id(entry.control), QString::fromLatin1(entry.tip));
     // The grid's tips come from where the mouse is: its cells and its fixed columns.
     const QString gridTip = ToolTips().TipOf(m_grid);
-    ToolTips().Add(m_grid->viewport(), gridTip);
-    ToolTips().Add(m_grid->FixedView().viewport(), gridTip);
-    ToolTips().Add(m_grid->FixedView().horizontalHeader()->viewport(), gridTip);
-    ToolTips().Add(m_grid->horizontalHeader()->viewport(), gridTip);
-    // The labels name the boxes they stand before.
+    for (QWidget* part :
+         {m_grid->viewport(), static_cast<QWidget*>(&m_grid->FixedView()), m_grid->FixedView().viewport(),
+          m_grid->FixedView().horizontalHeader()->viewport(), m_grid->horizontalHeader()->viewport()})
+        ToolTips().Add(part, gridTip);
+    // The labels stand before the boxes they name.
     Control<QLabel>(Id(MulticartControl::TypeLabel))->setBuddy(m_typeList);
     Control<QLabel>(Id(MulticartControl::InfoLabel))->setBuddy(m_infoPath);
     Control<QLabel>(Id(MulticartControl::ImageLabel))->setBuddy(m_imagePath);
-    m_typeList->setAccessibleName(QStringLiteral("Type"));
-    m_infoPath->setAccessibleName(QStringLiteral("Multicart Info (*.mul)"));
-    m_imagePath->setAccessibleName(QStringLiteral("Create Multi-ROM"));
+}
+
+// PAL and NTSC get the width their texts take in the font in use. The image path gives up that room,
+// "..." and Create move along, and the row still ends under the buttons' column.
+void CPP_MULTI::FitTvButtons() {
+    if (m_pal->width() >= m_pal->sizeHint().width() && m_ntsc->width() >= m_ntsc->sizeHint().width())
+        return;
+    const int right = m_ntsc->geometry().right() + 1;
+    const int ntscLeft = right - std::max(m_ntsc->width(), m_ntsc->sizeHint().width());
+    const int palLeft = std::min(m_pal->x(), ntscLeft - m_pal->sizeHint().width());
+    const int shift = m_pal->x() - palLeft;
+    m_ntsc->setGeometry(ntscLeft, m_ntsc->y(), right - ntscLeft, m_ntsc->height());
+    m_pal->setGeometry(palLeft, m_pal->y(), ntscLeft - palLeft, m_pal->height());
+    for (MulticartControl moved : {MulticartControl::Create, MulticartControl::ChooseImage})
+        Control(Id(moved))->move(Control(Id(moved))->pos() - QPoint(shift, 0));
+    m_imagePath->resize(m_imagePath->width() - shift, m_imagePath->height());
 }
 
 void CPP_MULTI::ConfigureGrid() {
     const auto columns = MulticartSelection::Columns();
-    int fixed = 0;
-    while (fixed < int(columns.size()) && columns[std::size_t(fixed)].fixed)
-        ++fixed;
-    m_grid->SetFixedColumnCount(fixed);
-    for (std::size_t column = 0; column < columns.size(); ++column)
-        m_grid->SetColumnWidth(int(column), columns[column].width);
+    // The widths and the row height are drawn for the dialog's own font; a larger one scales them.
+    const double scale = FontScale(font());
+    std::vector<int> widths;
+    for (const MulticartColumnLayout& column : columns)
+        widths.push_back(int(std::lround(column.width * scale)));
     // A menu name of 13 capitals shows whole, also in a font wider than the dialog's own.
-    const int nameWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLM")) + 10;
-    const int menuName = int(MulticartColumn::MenuName);
-    m_grid->SetColumnWidth(menuName, std::max(columns[std::size_t(menuName)].width, nameWidth));
+    const auto menuName = std::size_t(MulticartColumn::MenuName);
+    const int capitals = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLM"));
+    widths[menuName] = std::max(widths[menuName], capitals + int(std::lround(10 * scale)));
     // The file path gives up width (down to a third of its own) so the row buttons stay in view.
     int others =
         m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) + 2 * m_grid->frameWidth();
     for (std::size_t column = 0; column < columns.size(); ++column)
         if (MulticartColumn(column) != MulticartColumn::FilePath)
-            others += column == std::size_t(menuName) ? m_grid->columnWidth(menuName) : columns[column].width;
-    const int filePath = int(MulticartColumn::FilePath);
-    const int ownWidth = columns[std::size_t(filePath)].width;
-    m_grid->SetColumnWidth(filePath, std::clamp(m_grid->width() - others, ownWidth / 3, ownWidth));
-    m_grid->SetRowHeight(MulticartSelection::kRowHeight);
+            others += widths[column];
+    const auto filePath = std::size_t(MulticartColumn::FilePath);
+    widths[filePath] = std::clamp(m_grid->width() - others, widths[filePath] / 3, widths[filePath]);
+
+    int fixed = 0;
+    while (fixed < int(columns.size()) && columns[std::size_t(fixed)].fixed)
+        ++fixed;
+    m_grid->SetFixedColumnCount(fixed);
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        m_grid->SetColumnWidth(int(column), widths[column]);
+    m_grid->SetRowHeight(int(std::lround(MulticartSelection::kRowHeight * scale)));
     m_grid->SetColours(kGridLineColour, kGridBackground);
     m_grid->setMouseTracking(false);
 }

@@ -84,6 +84,7 @@ protected:
 
 private:
     void AddToolTips();
+    void FitTvButtons();
     void ConfigureGrid();
     void Connect();
     void OnCellEdited(int row, int column, const std::string& previousText);

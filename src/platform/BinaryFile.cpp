@@ -59,3 +59,10 @@ bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
     }
     return true;
 }
+
+void WithdrawFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::remove(path, ignored) || !std::filesystem::exists(path, ignored))
+        return;
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+}

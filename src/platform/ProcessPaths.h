@@ -11,6 +11,10 @@ std::string ExecutablePath();
 /// Empty when neither is known.
 std::string UserConfigFolder();
 
+/// The folder for per-user state that outlives a run: $XDG_STATE_HOME when it is an absolute path,
+/// else ~/.local/state (%LOCALAPPDATA% on Windows). Empty when neither is known.
+std::string UserStateFolder();
+
 /// The folder of the executable file, ending with its separator; empty when the executable is unknown.
 std::string ProgramDirectory();
 

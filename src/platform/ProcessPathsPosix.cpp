@@ -15,16 +15,29 @@ std::string ExecutablePath() {
     return std::string(buffer.data(), std::size_t(length));
 }
 
-std::string UserConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else the default under home.
+std::string XdgFolder(const char* variable, const char* underHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0')
-        return std::string(home) + "/.config";
+        return std::string(home) + underHome;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && entry->pw_dir[0] != '\0')
-        return std::string(entry->pw_dir) + "/.config";
+        return std::string(entry->pw_dir) + underHome;
     return {};
+}
+
+} // namespace
+
+std::string UserConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string UserStateFolder() {
+    return XdgFolder("XDG_STATE_HOME", "/.local/state");
 }
 
 std::string CurrentDirectory() {

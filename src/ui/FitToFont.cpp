@@ -51,6 +51,17 @@ int FirstLineHeight(const QWidget& control) {
     return control.height();
 }
 
+/// Whether a one-line field can give up that much width at its left: it stays as wide as it asks to
+/// be, and no other control starts where it starts (a column of fields keeps its edge).
+bool CanGiveRoom(const QWidget& control, int width) {
+    if (!qobject_cast<const QLineEdit*>(&control) || control.width() - width < control.sizeHint().width())
+        return false;
+    for (QWidget* neighbour : Neighbours(control))
+        if (neighbour->x() == control.x())
+            return false;
+    return true;
+}
+
 void FitLabel(QLabel& label, QWidget& control) {
     label.setWordWrap(false);
     label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -72,14 +83,23 @@ void FitLabel(QLabel& label, QWidget& control) {
         }
         box.setLeft(std::max(leftmost, box.right() + 1 - needed));
     }
+    if (const int shortfall = needed - box.width(); shortfall > 0 && CanGiveRoom(control, shortfall)) {
+        // The field beside it gives up the rest at its left edge.
+        control.setGeometry(control.geometry().adjusted(shortfall, 0, 0, 0));
+        box.setRight(box.right() + shortfall);
+    }
     label.setGeometry(box);
     if (box.width() < needed) {
         label.setToolTip(text);
         label.setAccessibleName(text);
         label.setText(metrics.elidedText(text, Qt::ElideRight, box.width() - gap));
     }
+    // The label names the control, without the colon a label may end with.
+    QString name = text.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
     if (control.accessibleName().isEmpty())
-        control.setAccessibleName(text.trimmed());
+        control.setAccessibleName(name.trimmed());
 }
 
 void FitGroupBox(QGroupBox& group) {
@@ -145,7 +165,7 @@ QWidget* ControlBeside(const QWidget& label) {
 void Apply(QWidget& dialog) {
     for (QObject* child : dialog.children()) {
         auto* label = qobject_cast<QLabel*>(child);
-        if (!label || IsNumbered(*label) || label->text().isEmpty())
+        if (!label || label->text().isEmpty())
             continue;
         if (QWidget* control = ControlBeside(*label))
             FitLabel(*label, *control);

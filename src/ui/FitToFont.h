@@ -7,9 +7,10 @@ class QWidget;
 namespace FitToFont {
 
 /// For every label beside a control: one line, vertically centred on the control's first line, as
-/// wide as its text needs (growing to the left into free room), elided with a tooltip when even that
-/// is too little; the control takes the label's text as its accessible name. Group boxes get the gap
-/// between their frame and the first row of controls that they keep on the left.
+/// wide as its text needs (growing to the left into free room, then into a wide one-line field that
+/// stands in no column), elided with a tooltip when even that is too little; the control takes the
+/// label's text as its accessible name. Group boxes get the gap between their frame and the first row
+/// of controls that they keep on the left.
 void Apply(QWidget& dialog);
 
 /// The control a label stands beside: the nearest one starting at the label's right edge on its row.

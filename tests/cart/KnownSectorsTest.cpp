@@ -2,13 +2,19 @@
 // cartridge's flash after every job of a chain: a sector the record calls known must hold exactly
 // what LastImage.bin says.
 #include "cart/KnownSectors.h"
+#include "cart/LastJobMarker.h"
 #include "support/JobRig.h"
+#include "support/RecordCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <numeric>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,23 +56,8 @@ std::string VerifyOk(std::size_t size) {
     return std::to_string((size + 255) / 256 * 256) + " Bytes read. Verify OK.";
 }
 
-// Every sector the record vouches for holds what LastImage.bin says; returns how many it vouches for.
 std::size_t ExpectRecordTrue(const JobRig& rig) {
-    const auto lastImage = rig.LastImage();
-    const auto flash = rig.cart.Flash();
-    EXPECT_EQ(flash.size(), kFlashSize);
-    if (lastImage.size() != kFlashSize)
-        return 0;
-    KnownSectors known(rig.startDirectory.Path().string());
-    known.ReadFor(lastImage);
-    std::size_t count = 0;
-    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s) {
-        if (!known.IsKnown(s))
-            continue;
-        ++count;
-        EXPECT_EQ(SectorOf(lastImage, s), SectorOf(flash, s)) << "the record vouches for sector " << s;
-    }
-    return count;
+    return ExpectRecordTrue(rig.startDirectory.Path().string(), rig.cart);
 }
 
 TEST(KnownSectors, AChainOfJobsNeverLeavesARecordThatClaimsWhatTheCartridgeDoesNotHold) {
@@ -76,8 +67,8 @@ TEST(KnownSectors, AChainOfJobsNeverLeavesARecordThatClaimsWhatTheCartridgeDoesN
     const auto game3f = PatternImage(8192, 41);
     const auto withZeros = WithZeroSector(PatternImage(8192, 17), 16);
     const auto zeroFive = WithZeroSector(PatternImage(4096, 29), 5);
-    const int mc = SchemeCatalogue::PositionForType("MC").value();
-    const int tigervision = SchemeCatalogue::PositionForType("3F").value();
+    const int mc = 1;          // "4K Multicart   (8K-512K)"
+    const int tigervision = 12; // "3F (Tigervision)   (8K-512K)", device code 6: the top bank too
     const Case cases[] = {
         {"4 KiB, 2 KiB, then the 4 KiB game incrementally: the 2 KiB copy in 8-15 is resent",
          {},
@@ -162,12 +153,16 @@ TEST(KnownSectors, AVerifyMarksWhatItReadAndAnUnchangedImageThenGoesAsSectorZero
     EXPECT_EQ(rig.progress.Text(), Complete(8192));
 }
 
-TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
-    JobRig rig;
-    const auto image = PatternImage(4096);
-    rig.ChooseRom("game.bin", image);
+// A 4 KiB game downloaded, its 16 sectors recorded.
+void DownloadAGame(JobRig& rig) {
+    rig.ChooseRom("game.bin", PatternImage(4096));
     rig.download.DownloadButtonClicked();
     ASSERT_EQ(ExpectRecordTrue(rig), 16u);
+}
+
+TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
+    JobRig rig;
+    DownloadAGame(rig);
 
     // Where the new record would go stands a folder: it cannot be written, and the old one, which
     // vouches for the sectors about to change, must not survive.
@@ -198,6 +193,163 @@ TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
     rig.download.DownloadButtonClicked();
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 64u);
     EXPECT_EQ(rig.messages.Shown().size(), 2u);
+}
+
+// The one cartridge is written from two working folders (the window's and the CLI's, or two run
+// folders), each with its own LastImage.bin and record: a job in one folder must leave no record in
+// the other that vouches for what it changed.
+TEST(KnownSectors, AJobRunInAnotherFolderLeavesNoRecordThatVouchesForWhatItChanged) {
+    enum Folder { A, B };
+    struct FolderStep {
+        Folder folder;
+        Job job;
+        std::vector<std::uint8_t> image;
+        std::string finalText;
+        std::size_t frames;              ///< write frames the step sends
+        std::string abortWhenShown = {}; ///< the Abort button is clicked when the strip shows this
+    };
+    struct FolderCase {
+        const char* name;
+        std::vector<FolderStep> steps;
+    };
+    const auto big = PatternImage(8192, 3);
+    const auto other = PatternImage(4096, 77);
+    const FolderCase cases[] = {
+        {"a download in B between a verified download in A and an incremental one there",
+         {{A, Job::Download, big, Complete(8192), 32},
+          {A, Job::Verify, big, VerifyOk(8192), 0},
+          {B, Job::Download, other, Complete(4096), 16},
+          {A, Job::Incremental, big, Complete(8192), 32},
+          {A, Job::Verify, big, VerifyOk(8192), 0}}},
+        {"a download in B aborted part way",
+         {{A, Job::Download, big, Complete(8192), 32},
+          {B, Job::Download, other, "Download Aborted.", 6, "Downloading: 1792 Bytes Sent."},
+          {A, Job::Incremental, big, Complete(8192), 32},
+          {A, Job::Verify, big, VerifyOk(8192), 0}}},
+        {"a verify in B: B's record now speaks for the cartridge, A's for nothing",
+         {{A, Job::Download, big, Complete(8192), 32},
+          {B, Job::Verify, big, VerifyOk(8192), 0},
+          {B, Job::Incremental, big, Complete(8192), 1},
+          {A, Job::Incremental, big, Complete(8192), 32}}},
+        {"jobs in one folder keep trusting its record after the other folder's job",
+         {{A, Job::Download, big, Complete(8192), 32},
+          {B, Job::Download, other, Complete(4096), 16},
+          {B, Job::Incremental, other, Complete(4096), 1},
+          {B, Job::Verify, other, VerifyOk(4096), 0}}},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRig rig({}, PatternImage(kFlashSize, 200));
+        TempDir otherFolder;
+        VerifyJob verifyInB(rig.ContextIn(otherFolder.Path().string()));
+        DownloadJob downloadInB(rig.ContextIn(otherFolder.Path().string()), rig.writeBack, verifyInB);
+        const std::string folders[] = {rig.startDirectory.Path().string(), otherFolder.Path().string()};
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const FolderStep& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            rig.ChooseRom("rom" + std::to_string(i) + ".bin", step.image);
+            rig.page.scheme = step.image.size() > 4096 ? 2 : 0;
+            rig.options.incremental = step.job == Job::Incremental;
+            if (!step.abortWhenShown.empty())
+                rig.AtPump(rig.WhenShown(step.abortWhenShown), [&] {
+                    (step.folder == A ? rig.download : downloadInB).RunDownload(); // the Abort button
+                });
+            const std::size_t framesBefore = rig.cart.WrittenSectors().size();
+            if (step.job == Job::Verify)
+                (step.folder == A ? rig.verify : verifyInB).RunVerify();
+            else
+                (step.folder == A ? rig.download : downloadInB).DownloadButtonClicked();
+            EXPECT_EQ(rig.progress.Text(), step.finalText);
+            EXPECT_EQ(rig.cart.WrittenSectors().size() - framesBefore, step.frames);
+            for (const std::string& folder : folders)
+                ExpectRecordTrue(folder, rig.cart);
+        }
+        EXPECT_TRUE(rig.messages.Shown().empty());
+    }
+}
+
+TEST(KnownSectors, AMarkerThatCannotBeReplacedIsReportedAndEverySectorIsSent) {
+    JobRig rig;
+    DownloadAGame(rig);
+
+    // Where the new marker would go stands a folder: the old one, which names the job whose record
+    // vouches for the sectors about to change, must not survive.
+    const LastJobMarker marker;
+    const std::string inTheWay = (std::filesystem::path(marker.Folder()) / "LastJob.id.new").string();
+    std::filesystem::create_directory(inTheWay);
+    rig.options.incremental = true;
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 32u);
+    EXPECT_EQ(rig.progress.Text(), Complete(4096));
+    ASSERT_EQ(rig.messages.Shown().size(), 1u);
+    EXPECT_EQ(rig.messages.Shown()[0].caption, "Warning");
+    EXPECT_EQ(
+        rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0),
+        0u);
+    EXPECT_NE(rig.messages.Shown()[0].text.find("Every sector is sent."), std::string::npos);
+    EXPECT_EQ(marker.Read(), "");
+    EXPECT_EQ(ExpectRecordTrue(rig), 0u);
+
+    // Once it can be written again, the record is rebuilt from what the cartridge takes.
+    std::filesystem::remove(inTheWay);
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 48u);
+    EXPECT_EQ(ExpectRecordTrue(rig), 16u);
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 49u); // sector 0 only
+    EXPECT_EQ(rig.messages.Shown().size(), 1u);
+}
+
+// Makes a file impossible to change, remove or replace, even for root, while it lives.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY)) {
+        int flags = 0;
+        m_immutable = m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags |= FS_IMMUTABLE_FL, ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~ImmutableFile() {
+        int flags = 0;
+        if (m_immutable && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool Immutable() const { return m_immutable; }
+
+private:
+    int m_fd;
+    bool m_immutable = false;
+};
+
+TEST(KnownSectors, AMarkerThatCannotBeChangedAtAllStopsTheDownloadBeforeAnyFrame) {
+    JobRig rig;
+    DownloadAGame(rig);
+    TempDir otherFolder;
+    const LastJobMarker marker;
+    const ImmutableFile stuck((std::filesystem::path(marker.Folder()) / LastJobMarker::kFileName).string());
+    if (!stuck.Immutable())
+        GTEST_SKIP() << "this file system or user cannot make a file immutable";
+
+    // The marker still names the job whose record vouches for these 16 sectors; any frame sent from
+    // another folder would make that record lie.
+    VerifyJob verifyInB(rig.ContextIn(otherFolder.Path().string()));
+    DownloadJob downloadInB(rig.ContextIn(otherFolder.Path().string()), rig.writeBack, verifyInB);
+    rig.ChooseRom("other.bin", PatternImage(4096, 50));
+    EXPECT_EQ(downloadInB.DownloadButtonClicked(), JobOutcome::Refused);
+    EXPECT_EQ(rig.cart.WrittenSectors().size(), 16u);
+    ASSERT_EQ(rig.messages.Shown().size(), 1u);
+    EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
+    EXPECT_EQ(
+        rig.messages.Shown()[0].text.rfind("LastJob.id cannot be written in " + marker.Folder() + ": ", 0),
+        0u);
+    EXPECT_NE(rig.messages.Shown()[0].text.find("Nothing is sent"), std::string::npos);
+    EXPECT_EQ(rig.page.downloadText, "Download.");
+    EXPECT_EQ(ExpectRecordTrue(rig), 16u);
 }
 
 } // namespace

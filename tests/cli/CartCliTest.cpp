@@ -1,10 +1,9 @@
 // tessaland-cli probe against simulated cartridges.
 #include "support/RunProgram.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SimulatedCartridge.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -12,12 +11,16 @@ ProgramResult Cli(const std::vector<std::string>& arguments) {
     return RunProgram(TESSALAND_CLI_PATH, arguments);
 }
 
-void SetPorts(const std::vector<std::string>& devices) {
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        setenv(("TESSALAND_COM" + std::to_string(i + 1)).c_str(), devices[i].c_str(), 1);
-}
+// Com1 to Com5 for the programs this test runs; the test's own environment is given back at its end.
+struct CartCli : testing::Test {
+    void SetPorts(const std::vector<std::string>& devices) {
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            environment.Set("TESSALAND_COM" + std::to_string(i + 1), devices[i]);
+    }
+    ScopedEnvironment environment;
+};
 
-TEST(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
+TEST_F(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
     SimulatedCartridge cart({"--reply", "Morravine Cartridge v2"});
     SetPorts({"", "/nonexistent/ttyUSB1", cart.DevicePath(), "", ""});
     const ProgramResult found = Cli({"probe"});
@@ -30,7 +33,7 @@ TEST(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
     EXPECT_EQ(missing.out, "Morravine Cartridge Not Found.\n");
 }
 
-TEST(CartCli, ProbePortTriesOnlyThatDevice) {
+TEST_F(CartCli, ProbePortTriesOnlyThatDevice) {
     SimulatedCartridge cart;
     SetPorts({cart.DevicePath(), "", "", "", ""});
     SimulatedCartridge other({"--reply", "The Other Cartridge"});

@@ -15,11 +15,12 @@ JobRig::JobRig(const std::vector<std::string>& cartridgeOptions,
     : cart(cartridgeOptions, initialFlash),
       link(
           Com1(cart.DevicePath()), display, [this] { return Pump(); }, stopwatch),
-      verify({state, link, page, progress, messages, options, [this] { return Pump(); },
-              startDirectory.Path().string()}),
-      download({state, link, page, progress, messages, options, [this] { return Pump(); },
-                startDirectory.Path().string()},
-               writeBack, verify) {}
+      verify(ContextIn(startDirectory.Path().string())),
+      download(ContextIn(startDirectory.Path().string()), writeBack, verify) {}
+
+CartridgeJobContext JobRig::ContextIn(const std::string& folder) {
+    return {state, link, page, progress, messages, options, [this] { return Pump(); }, folder};
+}
 
 bool JobRig::Pump() {
     ++pumps;

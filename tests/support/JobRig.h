@@ -35,6 +35,9 @@ public:
     std::vector<std::uint8_t> LastImage() const { return ReadFileBytes(LastImagePath()); }
     /// Whether another program could open the cartridge's port now.
     bool PortIsFree();
+    /// What the rig's jobs work on, with folder as the start directory: jobs made with it run on the
+    /// same cartridge and window from another working folder.
+    CartridgeJobContext ContextIn(const std::string& folder);
 
     TempDir startDirectory;
     SimulatedCartridge cart;

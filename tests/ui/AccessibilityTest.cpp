@@ -9,6 +9,7 @@
 #include "pages/CPP_Rom.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "ui/EntryGrid.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 
@@ -58,7 +59,7 @@ void RunWindow(Installation& installation, const std::function<void(MainDialog&)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -93,6 +94,53 @@ private slots:
         QCOMPARE(pathName, QString("ROM File"));           // the label beside it
         QCOMPARE(emptyQuickPickName, QString("Quick Pick 12"));
         QCOMPARE(saveName, QString("Write Info to Database"));
+    }
+
+    // The multicart page's controls are named like the other pages' ones: the picture buttons, "..."
+    // and the grid (its fixed columns too) by their tips' first words, the boxes by their labels.
+    void multicartControlsAreNamedByTheirLabelsOrTips() {
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        const std::pair<MulticartControl, QString> expected[] = {
+            {MulticartControl::TypeList, "Type"},
+            {MulticartControl::InfoPath, "Multicart Info (*.mul)"},
+            {MulticartControl::ChooseInfo, "Select Info-File"},
+            {MulticartControl::Delete, "Delete current Info-File"},
+            {MulticartControl::New, "Create new Info-File"},
+            {MulticartControl::Save, "Save Info-File"},
+            {MulticartControl::Grid, "Select the ROM-Files for your Multicart here"},
+            {MulticartControl::MoveUp, "Move selected Entry one Position up"},
+            {MulticartControl::LoadFolder, "Load all files from selected directory"},
+            {MulticartControl::MoveDown, "Move selected Entry one Position down"},
+            {MulticartControl::ImagePath, "Create Multi-ROM"},
+            {MulticartControl::ChooseImage, "Select Path for Multicart ROM"},
+            {MulticartControl::Create, "Create"},
+            {MulticartControl::Pal, "PAL"},
+            {MulticartControl::Ntsc, "NTSC"},
+        };
+        QStringList wrong;
+        QString fixedColumnsName, fixedColumnsDescription;
+        RunWindow(installation, [&](MainDialog& window) {
+            CPP_MULTI& page = window.MulticartPage();
+            for (const auto& [id, name] : expected) {
+                QWidget* control = page.Control(Id(id));
+                // Qt on Linux reads a drop-down list by its current item (its label is a relation);
+                // its own name is what other platforms read.
+                const QString read = qobject_cast<QComboBox*>(control) ? control->accessibleName()
+                                                                       : Read(control, QAccessible::Name);
+                if (read != name)
+                    wrong << QString("%1: '%2'").arg(Id(id)).arg(read);
+                if (Read(control, QAccessible::Description) != page.ToolTips().TipOf(control))
+                    wrong << QString("%1 described as '%2'")
+                                 .arg(Id(id))
+                                 .arg(Read(control, QAccessible::Description));
+            }
+            fixedColumnsName = Read(&page.Grid().FixedView(), QAccessible::Name);
+            fixedColumnsDescription = Read(&page.Grid().FixedView(), QAccessible::Description);
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
+        QCOMPARE(fixedColumnsName, QString("Select the ROM-Files for your Multicart here"));
+        QCOMPARE(fixedColumnsDescription, QString("Select the ROM-Files for your Multicart here."));
     }
 
     // After a download with its verify the strip reads the result, and its value is the progress

@@ -1,13 +1,16 @@
 // Every text fits its box with the fonts this machine puts in place of the dialog font: labels,
-// check boxes, button captions; labels stand centred beside their controls; the quick picks keep a gap
-// to their frame. ctest runs it at 1x and at QT_FONT_DPI=144; LabelFitLargeFontTest with a larger
-// system font.
+// check boxes, button captions, the multicart entry table's rows; labels stand centred beside their
+// controls; the quick picks keep a gap to their frame. ctest runs it at 1x and at QT_FONT_DPI=144;
+// LabelFitLargeFontTest with a larger system font.
 #include "AppInstallation.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
+#include "multicart/MulticartSelection.h"
 #include "pages/CPP_Database.h"
+#include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
+#include "ui/EntryGrid.h"
 #include "ui/FitToFont.h"
 
 #include <QApplication>
@@ -25,14 +28,14 @@
 namespace {
 
 QString Describe(const QWidget& widget, const QString& text) {
-    return QString("'%1' in %2").arg(text, widget.parentWidget() ? widget.parentWidget()->objectName() : "");
+    return QString("'%1' on %2").arg(text, widget.parentWidget()->metaObject()->className());
 }
 
 /// The texts of the window's pages that do not fit their boxes, or stand off their controls' line.
 QStringList Misfits(MainDialog& window) {
     QStringList misfits;
-    // The multicart page lays out its own controls.
-    for (QWidget* page : std::initializer_list<QWidget*>{&window.RomPage(), &window.InfoPage()}) {
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{&window.RomPage(), &window.InfoPage(), &window.MulticartPage()}) {
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(page) || label->text().isEmpty())
                 continue;
@@ -42,6 +45,9 @@ QStringList Misfits(MainDialog& window) {
                                   : label->fontMetrics().horizontalAdvance(label->text()) <= box.width();
             if (!fits)
                 misfits << "too wide: " + Describe(*label, label->text());
+            // An elided label keeps its whole text as its tooltip.
+            if (!label->toolTip().isEmpty() && label->toolTip() != label->text())
+                misfits << "cut: " + Describe(*label, label->toolTip());
             if (QWidget* control = FitToFont::ControlBeside(*label);
                 control && !qobject_cast<QPlainTextEdit*>(control) &&
                 std::abs(label->geometry().center().y() - control->geometry().center().y()) > 1)
@@ -64,12 +70,20 @@ QStringList Misfits(MainDialog& window) {
                 misfits << "too wide: " + Describe(*button, button->text());
         }
     }
+    // The entry table: its rows hold a line of text, the menu name column a name of 13 capitals.
+    const EntryGrid& grid = window.MulticartPage().Grid();
+    if (grid.rowHeight(0) < grid.fontMetrics().height())
+        misfits << QString("grid rows of %1 pixels").arg(grid.rowHeight(0));
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const int nameRoom = grid.columnWidth(int(MulticartColumn::MenuName)) - 2 * textMargin;
+    if (grid.fontMetrics().horizontalAdvance("GARDEN MAZE R") > nameRoom)
+        misfits << QString("menu name column of %1 pixels").arg(nameRoom);
     return misfits;
 }
 
 } // namespace
 
-class LabelFitTest : public QObject {
+class LabelFitTest : public GuiTest {
     Q_OBJECT
 
 private slots:

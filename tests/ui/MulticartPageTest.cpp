@@ -6,7 +6,6 @@
 #include "app/MainWindowServices.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "multicart/NormaliseFilePath.h"
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
@@ -168,7 +167,7 @@ QStringList ListedNames(QFileDialog* chooser) {
 
 } // namespace
 
-class MulticartPageTest : public QObject {
+class MulticartPageTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -181,11 +180,12 @@ private slots:
             MulticartControl id;
             const char* text;
             int x, y, w, h;
+            bool followsFont = false; ///< fitted to the font in use: only its row is the table's
         };
         const Expected controls[] = {
-            {MulticartControl::TypeLabel, "Type", 3, 6, 19, 10},
-            {MulticartControl::InfoLabel, "Multicart Info (*.mul)", 67, 6, 62, 9},
-            {MulticartControl::InfoPath, "", 130, 4, 182, 12},
+            {MulticartControl::TypeLabel, "Type", 3, 6, 19, 10, true},
+            {MulticartControl::InfoLabel, "Multicart Info (*.mul)", 67, 6, 62, 9, true},
+            {MulticartControl::InfoPath, "", 130, 4, 182, 12, true},
             {MulticartControl::ChooseInfo, "...", 313, 4, 13, 12},
             {MulticartControl::Delete, "", 327, 4, 13, 12},
             {MulticartControl::New, "", 341, 4, 13, 12},
@@ -194,17 +194,30 @@ private slots:
             {MulticartControl::MoveUp, "", 355, 17, 13, 12},
             {MulticartControl::LoadFolder, "", 355, 59, 13, 14},
             {MulticartControl::MoveDown, "", 355, 113, 13, 12},
-            {MulticartControl::ImageLabel, "Create Multi-ROM:", 3, 131, 64, 11},
-            {MulticartControl::ImagePath, "", 67, 130, 210, 12},
-            {MulticartControl::ChooseImage, "...", 277, 130, 13, 12},
-            {MulticartControl::Create, "Create", 292, 130, 24, 12},
-            {MulticartControl::Pal, "PAL", 318, 129, 22, 13},
-            {MulticartControl::Ntsc, "NTSC", 340, 129, 28, 13},
+            {MulticartControl::ImageLabel, "Create Multi-ROM:", 3, 131, 64, 11, true},
+            {MulticartControl::ImagePath, "", 67, 130, 210, 12, true},
+            {MulticartControl::ChooseImage, "...", 277, 130, 13, 12, true},
+            {MulticartControl::Create, "Create", 292, 130, 24, 12, true},
+            {MulticartControl::Pal, "PAL", 318, 129, 22, 13, true},
+            {MulticartControl::Ntsc, "NTSC", 340, 129, 28, 13, true},
         };
+        QList<QWidget*> placed;
         for (const Expected& expected : controls) {
             QWidget* control = window.Control(expected.id);
             QVERIFY2(control, qPrintable(QString::number(Id(expected.id))));
-            QCOMPARE(control->geometry(), units.ToPixels(expected.x, expected.y, expected.w, expected.h));
+            const QRect table = units.ToPixels(expected.x, expected.y, expected.w, expected.h);
+            if (expected.followsFont) {
+                QVERIFY(page.rect().contains(control->geometry()));
+                QVERIFY2(table.top() <= control->geometry().center().y() &&
+                             control->geometry().center().y() <= table.bottom(),
+                         qPrintable(QString::number(Id(expected.id))));
+            } else {
+                QCOMPARE(control->geometry(), table);
+            }
+            for (QWidget* other : placed)
+                QVERIFY2(!other->geometry().intersects(control->geometry()),
+                         qPrintable(other->objectName() + " and " + control->objectName()));
+            placed << control;
             QString text;
             if (auto* label = qobject_cast<QLabel*>(control))
                 text = label->text();
@@ -575,7 +588,7 @@ private slots:
         QCOMPARE((*row)[0], std::string("MCF8"));
         auto* romPath = window.dialog->RomPage().Control<QLineEdit>(Id(RomPageControl::RomPath));
         QCOMPARE(romPath->text().toStdString(), image);
-        QCOMPARE(window.dialog->RomPage().SelectedScheme(), *SchemeCatalogue::PositionForType("MCF8"));
+        QCOMPARE(window.dialog->RomPage().SelectedScheme(), 4); // "F8 Multicart   (16K-512K)"
 
         // The folder of the image must exist.
         box->setText(QString::fromStdString(window.dir.File("missing/multi.bin")));
