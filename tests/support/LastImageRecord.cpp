@@ -1,9 +1,13 @@
 #include "support/LastImageRecord.h"
 
+#include "cart/CartridgeRecord.h"
 #include "cart/KnownSectors.h"
+#include "cart/LastJobMarker.h"
+#include "support/FakeMessageBox.h"
 #include "support/JobRig.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint8_t>& image) {
@@ -14,19 +18,22 @@ void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint
     for (std::size_t s = 0; s * 256 < image.size(); ++s)
         known.Mark(s, true);
     std::string cause;
-    if (!known.WriteFor(lastImage, cause))
+    const std::string lastJob = LastJobMarker().Claim(cause); // the record of the job last run
+    if (lastJob.empty() || !known.WriteFor(lastImage, lastJob, cause))
         throw std::runtime_error(cause);
 }
 
 std::vector<int> FalseLastImageClaims(const std::string& folder, const std::vector<std::uint8_t>& flash) {
-    const std::vector<std::uint8_t> lastImage = ReadFileBytes(folder + "/LastImage.bin");
-    if (lastImage.empty())
+    if (!std::filesystem::exists(folder + "/LastImage.bin"))
         return {};
-    KnownSectors known(folder);
-    known.ReadFor(lastImage);
+    // Read as the next job reads it.
+    FakeMessageBox messages;
+    CartridgeRecord record(folder, messages);
+    std::vector<std::uint8_t> lastImage(LastImageFile::kSize);
+    record.Load(lastImage);
     std::vector<int> sectors;
     for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
-        if (known.IsKnown(s) && SectorOf(lastImage, s) != SectorOf(flash, s))
+        if (record.Known().IsKnown(s) && SectorOf(lastImage, s) != SectorOf(flash, s))
             sectors.push_back(int(s));
     return sectors;
 }
