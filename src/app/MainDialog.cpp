@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "app/AboutDialog.h"
+#include "app/PortMenu.h"
 #include "app/SystemMenu.h"
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
@@ -167,6 +168,9 @@ void MainDialog::BuildMenu() {
     for (MainCommand command :
          {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry2, MainCommand::Retry3})
         m_retryGroup->addAction(Action(command));
+    QAction* automatic = Action(MainCommand::PortAutomatic);
+    m_portMenu = new PortMenu(*qobject_cast<QMenu*>(automatic->parent()), *automatic, m_state.settings.chosenPort,
+                              [this] { return m_services.ListPorts(); }, this);
     Action(MainCommand::RecentFile)->setEnabled(false);
     // The recent files are asked for each time the menu opens, so new entries appear in it.
     connect(m_fileMenu, &QMenu::aboutToShow, this, &MainDialog::RebuildRecentFileEntries);
@@ -261,6 +265,7 @@ void MainDialog::LoadSettings() {
     Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
     Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
     Action(MainCommand::DetectScheme)->setChecked(settings.detectScheme == 1);
+    m_portMenu->Rebuild();
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
@@ -353,6 +358,9 @@ void MainDialog::RunCommand(MainCommand command) {
     case MainCommand::Connect:
         m_services.ProbeCartridge();
         ShowConnectionStatus(ConnectionMessage());
+        break;
+    case MainCommand::PortAutomatic:
+        m_portMenu->Choose({});
         break;
     case MainCommand::ImportPro:
         emit ImportProFileRequested();
@@ -449,6 +457,13 @@ int MainDialog::OpenFileAndDownload(const std::string& path) {
 void MainDialog::CloseAfterJob() {
     m_closeRequestedDuringJob = false;
     close();
+}
+
+void MainDialog::ReportPermissionProblem(const std::string& text) {
+    if (m_permissionProblemShown)
+        return;
+    m_permissionProblemShown = true;
+    m_messages.Show({"Warning", text, MessageIcon::Warning, MessageButtons::Ok});
 }
 
 void MainDialog::ShowIndicator(ConnectionIndicator indicator) {

@@ -7,6 +7,7 @@
 #include "cart/VerifyJob.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomDatabase.h"
+#include "cli/CartCommands.h"
 #include "cli/DatabaseWriteBack.h"
 #include "cli/InterruptGuard.h"
 #include "cli/TerminalMessageBox.h"
@@ -82,10 +83,8 @@ class TerminalSession {
 public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
-          m_link(
-              parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
-                                     : PortTable::FromEnvironment(),
-              m_progress, [] { return !InterruptGuard::Interrupted(); }, m_stopwatch),
+          m_link(CommandLinePorts(parsed), m_progress, [] { return !InterruptGuard::Interrupted(); },
+                 m_stopwatch),
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
           m_databasePath(
@@ -116,6 +115,7 @@ public:
         if (m_link.Probe())
             return true;
         m_streams.out << CartridgeLink::kNotFoundMessage << '\n';
+        ReportPermissionProblem(m_link, m_streams);
         return false;
     }
 

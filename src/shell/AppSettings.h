@@ -15,4 +15,5 @@ struct AppSettings {
     int autoDownload = 0;                                ///< 0 or 1
     int incrementalDownload = 0;                         ///< 0 or 1
     int detectScheme = 1; ///< 0 or 1: a ROM without Type gets the scheme its content shows
+    std::string chosenPort; ///< Device > Port: the one device discovery tries; empty: Automatic
 };

@@ -32,6 +32,14 @@ bool Save(SettingsStorage& storage, const AppSettings& settings) {
     return storage.Close() && written;
 }
 
+std::string ReadChosenPort(SettingsStorage& storage) {
+    if (!storage.Open())
+        return {};
+    std::string port = ReadText(storage, kChosenPort, kPathBuffer);
+    storage.Close();
+    return port;
+}
+
 std::string ReadMultiFilePath(SettingsStorage& storage) {
     if (!storage.Open())
         return {};

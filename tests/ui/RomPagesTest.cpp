@@ -76,7 +76,7 @@ struct Window {
           storage(ProgramLocation::SettingsFilePath(dir.Path().string()), "Zoroduruz"),
           recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
           recentFiles(recentStorage), services(
-                                          state, database, messages, [] { return true; }, PortTable({})),
+                                          state, database, messages, [] { return true; }, [] { return PortTable({}); }),
           badDumpIdentification(services, state) {
         if (databaseFile)
             RomDatabase::Create(databasePath);
