@@ -84,7 +84,7 @@ std::vector<SerialPortInfo> ListSerialPorts(const std::string& root) {
         const fs::path driverLink = fs::read_symlink(device / "driver", linkError);
         if (linkError)
             continue; // no device (virtual ttys, pseudo-terminals) or no driver bound
-        const fs::path deviceTarget = fs::read_symlink(device, linkError);
+        const fs::path deviceTarget = fs::canonical(device, linkError);
         // The built-in UART driver registers every line it could have; only probed hardware counts.
         if (!linkError && deviceTarget.filename() == "serial8250")
             continue;

@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 
 #include "app/MainDialog.h"
+#include "app/PortMenu.h"
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
@@ -52,8 +53,10 @@ public:
     void IdentifyRom(const std::string& path) override { identified.push_back(path); }
     bool PumpMessages() override { return true; }
     bool JobRunning() const override { return false; }
+    std::vector<SerialPortInfo> ListPorts() override { return ports; }
 
     MainDialog* window = nullptr;
+    std::vector<SerialPortInfo> ports;
     bool cartridge = false;
     std::vector<std::string> identified;
     int probes = 0;
@@ -136,6 +139,57 @@ private slots:
             titles << menu->text();
         QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
+    }
+
+    void portMenuChoiceIsSavedRestoredAndShownMissingOnceGone() {
+        const std::vector<SerialPortInfo> machine{
+            {.devicePath = "/dev/ttyACM3", .vendorId = "2341", .productId = "0043"},
+            {.devicePath = "/dev/ttyUSB0",
+             .byIdPath = "/dev/serial/by-id/usb-FTDI_A600-if00-port0",
+             .vendorId = "0403",
+             .productId = "6001",
+             .product = "FT232R USB UART"}};
+        std::string saved;
+        {
+            Window window;
+            window.services.ports = machine;
+            window.dialog->Initialise();
+            QAction* automatic = window.Action(MainCommand::PortAutomatic);
+            QVERIFY(automatic && automatic->isChecked());
+            QCOMPARE(automatic->text(), QString("Automatic"));
+            auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
+            QCOMPARE(portMenu->title(), QString("&Port"));
+            const QList<QAction*> device = qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
+            QCOMPARE(device.indexOf(portMenu->menuAction()), 1); // after Connect
+            QStringList texts;
+            for (QAction* action : window.dialog->Ports().PortActions())
+                texts << action->text();
+            QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
+                                         QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
+            window.dialog->Ports().PortActions()[1]->trigger();
+            QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
+            QVERIFY(!automatic->isChecked());
+            window.dialog->close();
+            saved = ReadText(window.settingsPath);
+            QVERIFY(saved.find("Port=/dev/ttyUSB0\n") != std::string::npos);
+        }
+        {
+            Window window(saved);
+            window.services.ports = machine;
+            window.dialog->Initialise();
+            QVERIFY(window.dialog->Ports().PortActions()[1]->isChecked());
+            QVERIFY(!window.Action(MainCommand::PortAutomatic)->isChecked());
+            // The adapter is unplugged: its entry stays, marked, and still checked.
+            window.services.ports = {machine[0]};
+            window.dialog->Ports().Rebuild();
+            const auto& actions = window.dialog->Ports().PortActions();
+            QCOMPARE(actions.size(), std::size_t(2));
+            QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
+            QVERIFY(actions[1]->isChecked());
+            window.Action(MainCommand::PortAutomatic)->trigger();
+            QCOMPARE(window.state.settings.chosenPort, std::string());
+            QVERIFY(!actions[1]->isChecked());
+        }
     }
 
     void loadedSettingsSetCheckMarksCheckBoxAndCaptions() {
