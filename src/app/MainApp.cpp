@@ -3,7 +3,9 @@
 #include "app/MainDialog.h"
 #include "app/TerminationSignals.h"
 #include "platform/PathParts.h"
+#include "platform/ProcessPaths.h"
 #include "platform/SerialPortList.h"
+#include "shell/DatabaseLocation.h"
 #include "shell/ProgramLocation.h"
 #include "shell/SettingsStore.h"
 
@@ -18,7 +20,7 @@ MainApp::~MainApp() = default;
 
 int MainApp::Run(const std::string& commandLineText) {
     m_state.programDirectory = FolderOfPath(m_executablePath);
-    m_state.databasePath = RomDatabase::PathIn(m_state.programDirectory);
+    m_state.databasePath = DatabaseLocation::DatabasePath(m_state.programDirectory, ProcessPaths::UserDataFolder());
 
     if (!OpenDatabase())
         return 1;

@@ -228,6 +228,12 @@ void MainDialog::Initialise() {
     m_romPage->FillSchemeList(SchemeCatalogue::Labels());
     m_state.commandLine = ParseCommandLine(m_state.commandLineText);
     LoadSettings();
+    if (NamesMulticartInfoFile(m_state.commandLine)) {
+        // A selection opened from the file manager: the window stays, on the Multicart tab.
+        m_state.settings.infoFilePath = m_state.commandLine.romPath;
+        m_state.commandLine.commandLineMode = false;
+        m_tabs->SetCurrentIndex(kMulticartTab);
+    }
     TransferValuesToControls();
     const std::string& romPath =
         m_state.commandLine.commandLineMode ? m_state.commandLine.romPath : m_state.settings.romFileText;

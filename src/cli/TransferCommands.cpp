@@ -17,6 +17,8 @@
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
 
+#include "shell/DatabaseLocation.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -88,7 +90,7 @@ public:
           m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
           m_download(Context(options), m_writeBack, m_verify),
           m_databasePath(
-              parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()))) {}
+              parsed.Value("--database").value_or(DatabaseLocation::DefaultDatabasePath())) {}
 
     /// Opens the database and identifies the file; false when the user chose to quit.
     bool Identify(const std::string& path) {

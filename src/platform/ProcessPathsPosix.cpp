@@ -15,16 +15,29 @@ std::string ExecutablePath() {
     return std::string(buffer.data(), std::size_t(length));
 }
 
-std::string UserConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else below the home folder.
+std::string BaseFolder(const char* variable, const char* belowHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0')
-        return std::string(home) + "/.config";
+        return std::string(home) + belowHome;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && entry->pw_dir[0] != '\0')
-        return std::string(entry->pw_dir) + "/.config";
+        return std::string(entry->pw_dir) + belowHome;
     return {};
+}
+
+} // namespace
+
+std::string UserConfigFolder() {
+    return BaseFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string UserDataFolder() {
+    return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
 
 std::string CurrentDirectory() {

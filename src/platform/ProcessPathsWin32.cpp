@@ -19,6 +19,11 @@ std::string UserConfigFolder() {
     return appData ? appData : "";
 }
 
+std::string UserDataFolder() {
+    const char* localAppData = std::getenv("LOCALAPPDATA");
+    return localAppData ? localAppData : "";
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(MAX_PATH + 1);
     const DWORD length = GetCurrentDirectoryA(DWORD(buffer.size()), buffer.data());

@@ -195,4 +195,8 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+QPixmap ApplicationPicture(int size) {
+    return Cartridge(size);
+}
+
 } // namespace Bitmaps

@@ -10,5 +10,7 @@ QPixmap Load(int id);
 
 /// Icon 199: the window icon.
 QIcon ApplicationIcon();
+/// The window icon's picture at size x size pixels (the installed icons are made from it).
+QPixmap ApplicationPicture(int size);
 
 } // namespace Bitmaps

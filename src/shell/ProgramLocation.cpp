@@ -16,4 +16,5 @@ std::string RecentFileListPath(std::string_view configFolder) {
     return std::string(configFolder) + "/Tessaland 2600 Recent File List/Recent File List.ini";
 }
 
+
 } // namespace ProgramLocation
