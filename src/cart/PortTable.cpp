@@ -38,6 +38,9 @@ std::string DeviceBehind(const std::string& path) {
 PortTable PortTable::ForDiscovery(const std::vector<SerialPortInfo>& listed,
                                   const std::function<const char*(const char*)>& lookup) {
     PortTable table = FromEnvironment(lookup);
+    // The tests (and a user who wants only the five names) keep discovery off the machine's own ports.
+    if (const char* others = lookup("TESSALAND_SCAN_OTHER_PORTS"); others && std::string_view(others) == "0")
+        return table;
     std::vector<std::string> known;
     for (const PortEntry& entry : table.m_entries)
         if (!entry.devicePath.empty())

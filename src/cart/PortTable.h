@@ -27,6 +27,7 @@ public:
     static PortTable SingleDevice(const std::string& devicePath);
     /// Discovery on this machine: Com1 to Com5 as FromEnvironment gives them, then every listed port
     /// whose device none of the five stands for, named and shown by its device path (" (@/dev/ttyACM3)").
+    /// TESSALAND_SCAN_OTHER_PORTS=0 leaves the listed ports out.
     static PortTable ForDiscovery(const std::vector<SerialPortInfo>& listed,
                                   const std::function<const char*(const char*)>& lookup = std::getenv);
     /// The port the user chose, alone: a listed port by its device path, by-id path or their last
