@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include <array>
 
@@ -112,7 +113,7 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
 
     m_romPage = new CPP_Rom(m_state, this);
     m_infoPage = new CPP_Database(this);
-    m_multicartPage = new CPP_MULTI(this);
+    m_multicartPage = new CPP_MULTI(m_state.settings, m_settingsStorage, this);
     for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
         page->hide();
 
@@ -232,6 +233,7 @@ void MainDialog::Initialise() {
         // A selection opened from the file manager: the window stays, on the Multicart tab.
         m_state.settings.infoFilePath = m_state.commandLine.romPath;
         m_state.commandLine.commandLineMode = false;
+        m_multicartPage->LoadLastInfoFile(m_state.settings.infoFilePath);
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     TransferValuesToControls();
@@ -259,11 +261,18 @@ void MainDialog::LoadSettings() {
         m_messages.Show(
             {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
+    } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
+        // The run goes on with what could be read; the user learns once that changes will not last.
+        const std::string text = "Settings cannot be saved: " + problem;
+        std::cerr << "tessaland: " << text << '\n';
+        SetProgressText(text);
+        m_statusBar->repaint();
     }
     m_state.jobs.LastDownloadedPath = settings.romFileText;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         m_romPage->SetQuickPickCaption(number,
                                        QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
+    m_multicartPage->LoadLastInfoFile(settings.infoFilePath);
 
     Action(static_cast<MainCommand>(static_cast<int>(MainCommand::Retry0) + settings.retryCount))
         ->setChecked(true);
@@ -335,6 +344,7 @@ void MainDialog::closeEvent(QCloseEvent* event) {
 }
 
 void MainDialog::SaveSettings() {
+    m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
     SettingsStore::Save(m_settingsStorage, m_state.settings);
 }
 

@@ -7,7 +7,9 @@
 #include "catalogue/WriteInfoToDatabase.h"
 #include "import/ImportDlg.h"
 #include "import/ProFileImport.h"
+#include "multicart/BuildMulticartImage.h"
 #include "pages/CPP_Database.h"
+#include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
 #include "shell/AppState.h"
 #include "ui/FileChooser.h"
@@ -50,6 +52,7 @@ void MainWindowServices::Attach(MainDialog& window) {
         if (m_runningImport)
             m_runningImport->StopRun();
     });
+    window.MulticartPage().SetServices(this);
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -60,16 +63,29 @@ std::string MainWindowServices::ConnectionMessage() {
     return m_link->StatusText();
 }
 
+IdentificationContext MainWindowServices::Identification() {
+    return {m_database,
+            m_window->RomPage(),
+            m_window->InfoPage(),
+            m_messages,
+            m_state.jobs.LastDownloadedPath,
+            m_state.settings.currentSchemePosition,
+            m_state.settings.detectScheme == 1};
+}
+
 void MainWindowServices::IdentifyRom(const std::string& path) {
-    IdentificationContext context{m_database,
-                                  m_window->RomPage(),
-                                  m_window->InfoPage(),
-                                  m_messages,
-                                  m_state.jobs.LastDownloadedPath,
-                                  m_state.settings.currentSchemePosition,
-                                  m_state.settings.detectScheme == 1};
+    IdentificationContext context = Identification();
     if (::IdentifyRom(path, context) == SchemeChoice::Detected)
         m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+}
+
+ProgressPort& MainWindowServices::Progress() {
+    return m_window->StatusBar();
+}
+
+void MainWindowServices::BuildImage(const MulticartSelection& selection) {
+    IdentificationContext identification = Identification();
+    ::BuildMulticartImage(selection, m_state.startDirectory, identification);
 }
 
 void MainWindowServices::MakeJobs() {

@@ -5,6 +5,8 @@
 #include "cart/PortTable.h"
 #include "cart/VerifyJob.h"
 #include "cart/WriteBackPort.h"
+#include "catalogue/IdentifyRom.h"
+#include "pages/MulticartServicesPort.h"
 #include "platform/Stopwatch.h"
 #include "ports/MessagePumpPort.h"
 
@@ -21,7 +23,7 @@ struct AppState;
 /// The one place that wires the main window to the core: it makes the cartridge link, identification,
 /// the record's write-back, the download and verify jobs and the property-file import, and hands each the
 /// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
-class MainWindowServices : public WindowServicesPort, private WriteBackPort {
+class MainWindowServices : public WindowServicesPort, private WriteBackPort, private MulticartServicesPort {
 public:
     /// ports: where discovery looks, asked at every probe.
     MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
@@ -47,6 +49,16 @@ public:
     bool JobRunning() const override { return m_runningJobs > 0; }
 
 private:
+    /// What identification works on: the database, the ROM and information pages, the scheme state.
+    IdentificationContext Identification();
+
+    // MulticartServicesPort: the multicart page's admissions, messages, status strip and Create.
+    RomDatabase& Database() override { return m_database; }
+    MessageBoxPort& Messages() override { return m_messages; }
+    ProgressPort& Progress() override;
+    Stopwatch& ClickStopwatch() override { return m_stopwatch; }
+    void BuildImage(const MulticartSelection& selection) override;
+
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.
     void MakeJobs();

@@ -5,10 +5,9 @@
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
-#include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "platform/FileSize.h"
+#include "catalogue/ShowRomFile.h"
 
 namespace {
 
@@ -50,12 +49,8 @@ SchemeChoice IdentifyRom(const std::string& path, IdentificationContext& context
     }
 
     // Path and size go to the page first; a file that cannot be read ends here, before any refresh.
-    const std::uint64_t size = FileSizeOf(path);
-    context.romPage.SetRomPath(path);
-    context.romPage.SetRomSizeText(std::to_string(size) + " Bytes.");
-
+    const std::uint64_t size = ShowRomFile(path, context.romPage, context.infoPage);
     RomRecord& record = context.infoPage.CurrentRecord();
-    record[RomColumn::MD5] = FingerprintFile(path);
 
     bool schemeKnown = true;
     if (context.database.DatabaseAvailable()) {

@@ -1,17 +1,18 @@
 #include "catalogue/RomDatabase.h"
 
 #include "catalogue/DatabaseError.h"
+#include "catalogue/PrivateDatabaseCopy.h"
 #include "catalogue/ReportDatabaseError.h"
 #include "catalogue/RomColumnSql.h"
 #include "catalogue/SqliteConnection.h"
 #include "catalogue/SqliteStatement.h"
 #include "catalogue/SqliteTransaction.h"
+#include "platform/CreatedFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 #include "ports/MessageBoxPort.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -46,6 +47,46 @@ std::string CheckColumnsSql() {
     return "SELECT " + AllColumnsList() + " FROM ROMIMAGES LIMIT 0";
 }
 
+std::string JournalMode(SqliteConnection& connection) {
+    SqliteStatement query(connection, "PRAGMA journal_mode");
+    return query.Step() ? query.ColumnText(0) : std::string();
+}
+
+bool LeftWithALog(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(path + "-journal", ignored) > 0 && !ignored)
+        return true;
+    // Bytes 18 and 19 of the header are the file format's read and write versions, 2 for a
+    // write-ahead log.
+    try {
+        const std::vector<std::uint8_t> header = ReadRegularFile(path, 20);
+        return header.size() == 20 && header[18] == 2 && header[19] == 2;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// SQLite turns the bytes given into UTF-16 in such a file and back, so text that is not valid
+// UTF-8 would not come back as stored.
+void RefuseOtherTextEncodings(SqliteConnection& connection) {
+    SqliteStatement query(connection, "PRAGMA encoding");
+    const std::string encoding = query.Step() ? query.ColumnText(0) : std::string();
+    if (encoding != "UTF-8")
+        throw DatabaseError("its text is kept in " + encoding +
+                            "; only a database in UTF-8 keeps the bytes of every value");
+}
+
+// An older layout gains the index and the version; a failure (a full disk) leaves it for a later open.
+void BringUpToDate(SqliteConnection& connection) {
+    try {
+        SqliteTransaction transaction(connection);
+        connection.Execute(kCreateIndexSql);
+        connection.Execute(SetSchemaVersionSql().c_str());
+        transaction.Commit();
+    } catch (const DatabaseError&) {
+    }
+}
+
 int SchemaVersion(SqliteConnection& connection) {
     SqliteStatement query(connection, "PRAGMA user_version");
     return query.Step() ? int(query.ColumnInt64(0)) : 0;
@@ -60,15 +101,6 @@ void ShowOk(MessageBoxPort& messages, const char* caption, const std::string& te
 RomDatabase::RomDatabase() = default;
 RomDatabase::~RomDatabase() {
     m_batch.reset(); // an uncommitted batch is rolled back
-    if (!m_connection || m_readOnly)
-        return;
-    // Back to a plain rollback journal at rest: the log is folded in and removed, and the file
-    // can be read again where no log can be made (a read-only folder or medium).
-    try {
-        m_connection->Execute("PRAGMA journal_mode = DELETE");
-    } catch (const DatabaseError&) {
-        // The log stays and is folded in by the next writable open.
-    }
 }
 
 std::string RomDatabase::PathIn(const std::string& programDirectory) {
@@ -78,20 +110,18 @@ std::string RomDatabase::PathIn(const std::string& programDirectory) {
 }
 
 void RomDatabase::Create(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
-        throw FileError(path, error ? error.message() : std::strerror(EEXIST));
-
+    // Made exclusively: of two runs at once one fails here and leaves the other's file alone.
+    CreatedFile file(path);
     try {
-        SqliteConnection connection(path, SqliteConnection::Mode::Create);
+        SqliteConnection connection(path, SqliteConnection::Mode::ReadWrite);
         SqliteTransaction transaction(connection);
         connection.Execute(CreateTableSql().c_str());
         connection.Execute(kCreateIndexSql);
         connection.Execute(SetSchemaVersionSql().c_str());
         transaction.Commit();
     } catch (const DatabaseError&) {
-        // The file is ours: do not leave a half-made database behind.
-        std::filesystem::remove(path, error);
+        // Do not leave a half-made database behind; only what this run created is removed.
+        file.RemoveIfStillOurs();
         throw;
     }
 }
@@ -108,9 +138,17 @@ DatabaseOpenOutcome RomDatabase::OpenFile(const std::string& path, MessageBoxPor
         ShowOk(messages, "Error.", kNotFoundText);
         return AskToContinue(messages);
     }
+    // A FIFO or a device is not touched at all: no attribute change, no open that could wait.
+    std::error_code ignored;
+    if (state != FileWriteState::QueryFailed && !IsRegularFile(path) &&
+        !std::filesystem::is_directory(path, ignored))
+        return OpenFailed(path, RegularFile::kNotRegularCause, messages);
+
     bool queryFailed = state == FileWriteState::QueryFailed;
+    bool attributeCleared = false;
     if (!queryFailed) {
-        ClearReadOnlyAttribute(path); // a failure shows in the second query
+        // A failure shows in the second query.
+        attributeCleared = ClearReadOnlyAttribute(path) == ReadOnlyClearing::Cleared;
         state = QueryFileWriteState(path);
         if (state == FileWriteState::ReadOnly) {
             m_readOnly = true;
@@ -122,15 +160,42 @@ DatabaseOpenOutcome RomDatabase::OpenFile(const std::string& path, MessageBoxPor
         ShowOk(messages, "Info", "Exception 2.");
 
     try {
+        OpenConnection(path);
+    } catch (const DatabaseError& error) {
+        m_connection.reset();
+        m_privateCopy.reset();
+        // A failed open changes nothing: the attribute goes back to what it was.
+        if (attributeCleared)
+            RestoreReadOnlyAttribute(path);
+        return OpenFailed(path, error.Description(), messages);
+    }
+    return m_readOnly ? DatabaseOpenOutcome::ReadOnly : DatabaseOpenOutcome::Writable;
+}
+
+DatabaseOpenOutcome RomDatabase::OpenFailed(const std::string& path, const std::string& description,
+                                            MessageBoxPort& messages) {
+    ShowOk(messages, "Error.", "The Database '" + path + "' could not be opened: " + description);
+    return AskToContinue(messages);
+}
+
+void RomDatabase::OpenConnection(const std::string& path) {
+    try {
         m_connection = std::make_unique<SqliteConnection>(
             path, m_readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
         TakeForExclusiveUse();
-    } catch (const DatabaseError& error) {
+    } catch (const DatabaseError&) {
+        // A log left by a crash beside a file that may not be written (a write-ahead log, or the
+        // journal of an unfinished commit): SQLite cannot settle it without writing beside the
+        // file, so it is read from a private copy instead, as long as no other process uses the file.
         m_connection.reset();
-        ShowOk(messages, "Error.", "The Database '" + path + "' could not be opened: " + error.Description());
-        return AskToContinue(messages);
+        if (!m_readOnly || !LeftWithALog(path) || std::filesystem::exists(path + "-shm") ||
+            LockedByAnotherProcess(path))
+            throw;
+        m_privateCopy = std::make_unique<PrivateDatabaseCopy>(path);
+        m_connection =
+            std::make_unique<SqliteConnection>(m_privateCopy->Path(), SqliteConnection::Mode::ReadOnly);
+        TakeForExclusiveUse();
     }
-    return m_readOnly ? DatabaseOpenOutcome::ReadOnly : DatabaseOpenOutcome::Writable;
 }
 
 DatabaseOpenOutcome RomDatabase::AskToContinue(MessageBoxPort& messages) {
@@ -148,20 +213,18 @@ void RomDatabase::TakeForExclusiveUse() {
     // In exclusive locking mode SQLite keeps the locks of the first transaction until the
     // connection closes, so another process cannot even read the file while the system runs.
     connection.Execute("PRAGMA locking_mode = EXCLUSIVE");
+    // One journal mode for good: the rollback journal, every commit flushed to the disk. Opening,
+    // reading and closing then write nothing, so they work on a full disk and leave the file as it was.
+    connection.Execute("PRAGMA synchronous = FULL");
+    if (!m_readOnly && JournalMode(connection) == "wal")
+        connection.Execute("PRAGMA journal_mode = DELETE"); // folds a log left by a crash in
     connection.Execute(m_readOnly ? "BEGIN" : "BEGIN EXCLUSIVE");
     SqliteStatement(connection, CheckColumnsSql()).Step();
-    if (!m_readOnly && SchemaVersion(connection) < kSchemaVersion) {
-        connection.Execute(kCreateIndexSql);
-        connection.Execute(SetSchemaVersionSql().c_str());
-    }
+    RefuseOtherTextEncodings(connection);
+    const int version = SchemaVersion(connection);
     connection.Execute("COMMIT");
-    if (!m_readOnly) {
-        // Only now that the file has proved to be a ROM database may its header change. While the
-        // system runs, a write-ahead log costs one flush per commit instead of several, and every
-        // commit still reaches the disk.
-        connection.Execute("PRAGMA journal_mode = WAL");
-        connection.Execute("PRAGMA synchronous = FULL");
-    }
+    if (!m_readOnly && version < kSchemaVersion)
+        BringUpToDate(connection);
 }
 
 SqliteConnection& RomDatabase::Connection() {

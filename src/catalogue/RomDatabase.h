@@ -11,6 +11,7 @@
 #include <vector>
 
 class MessageBoxPort;
+class PrivateDatabaseCopy;
 class SqliteConnection;
 class SqliteTransaction;
 
@@ -39,8 +40,9 @@ public:
     /// The database path for a program directory; "./vcsbase.mdb" when the directory is unknown.
     static std::string PathIn(const std::string& programDirectory);
 
-    /// Creates a new database with an empty table ROMIMAGES at path. Throws FileError when
-    /// something already exists there (nothing is touched then), DatabaseError when SQLite fails.
+    /// Creates a new database with an empty table ROMIMAGES at path, exclusively. Throws FileError
+    /// when something already exists there (nothing is touched then), DatabaseError when SQLite
+    /// fails (the file made here is removed again).
     static void Create(const std::string& path);
 
     /// The open policy: asks the user through messages how to go on when the file is missing or
@@ -79,10 +81,14 @@ public:
 
 private:
     DatabaseOpenOutcome OpenFile(const std::string& path, MessageBoxPort& messages);
+    DatabaseOpenOutcome OpenFailed(const std::string& path, const std::string& description,
+                                   MessageBoxPort& messages);
     DatabaseOpenOutcome AskToContinue(MessageBoxPort& messages);
+    void OpenConnection(const std::string& path);
     void TakeForExclusiveUse();
     SqliteConnection& Connection();
 
+    std::unique_ptr<PrivateDatabaseCopy> m_privateCopy; ///< outlives the connection to it
     std::unique_ptr<SqliteConnection> m_connection;
     std::unique_ptr<SqliteTransaction> m_batch;
     std::optional<DatabaseOpenOutcome> m_openOutcome;

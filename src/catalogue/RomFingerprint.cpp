@@ -1,20 +1,13 @@
 #include "catalogue/RomFingerprint.h"
 
 #include "catalogue/Md5.h"
-#include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <vector>
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1024;
-constexpr std::size_t kStreamBufferSize = 64 * 1024;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 RomFingerprint HexDigits(const Md5::Digest& digest) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -30,24 +23,15 @@ RomFingerprint HexDigits(const Md5::Digest& digest) {
 } // namespace
 
 RomFingerprint FingerprintFile(const std::string& path) {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw FileError::FromErrno(path, errno);
-    // A larger stream buffer means fewer system calls; memory still stays fixed.
-    std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBufferSize);
-
+    RegularFile file(path);
     Md5 md5;
-    std::uint8_t chunk[kChunkSize];
+    // Large reads mean fewer system calls; memory still stays fixed whatever the file's size.
+    std::vector<std::uint8_t> piece(kPieceSize);
     for (;;) {
-        const std::size_t count = std::fread(chunk, 1, kChunkSize, file.get());
-        if (count > 0)
-            md5.Update(chunk, count);
-        if (count < kChunkSize) {
-            if (std::ferror(file.get()))
-                throw FileError::FromErrno(path, errno ? errno : EIO);
+        const std::size_t count = file.Read(piece);
+        md5.Update(piece.data(), count);
+        if (count < piece.size())
             break;
-        }
     }
     return HexDigits(md5.Finish());
 }

@@ -4,6 +4,6 @@
 /// MD5 of a ROM file's bytes as 32 upper-case hexadecimal digits; the key of the ROM database.
 using RomFingerprint = std::string;
 
-/// Digests the whole file named by path in 1024-byte reads, with fixed memory whatever its size.
-/// Throws FileError when the file cannot be opened or a read fails; never returns a partial fingerprint.
+/// Digests the whole regular file named by path, with fixed memory whatever its size. Throws FileError
+/// when it is no regular file, cannot be opened or a read fails; never returns a partial fingerprint.
 RomFingerprint FingerprintFile(const std::string& path);

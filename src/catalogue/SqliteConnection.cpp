@@ -3,9 +3,24 @@
 #include "catalogue/DatabaseError.h"
 #include "catalogue/SqliteStatement.h"
 
+#include <filesystem>
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite may read a name as a URI ("file:...") or a memory database (":memory:"); a relative path
+// given as "./name" and an absolute one are always the file of that name.
+std::string PlainFileName(const std::string& path) {
+    if (std::filesystem::path(path).has_root_path())
+        return path;
+    return "./" + path;
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
+    if (path.empty())
+        throw DatabaseError("no database file named");
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
@@ -18,7 +33,7 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
-    const int code = sqlite3_open_v2(path.c_str(), &m_handle, flags, nullptr);
+    const int code = sqlite3_open_v2(PlainFileName(path).c_str(), &m_handle, flags, nullptr);
     if (code != SQLITE_OK) {
         // The handle may still hold the reason; without a handle SQLite can only name the code.
         const std::string description = m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(code);

@@ -11,7 +11,8 @@ class SqliteConnection {
 public:
     enum class Mode { ReadOnly, ReadWrite, Create };
 
-    /// Opens the file; throws DatabaseError with SQLite's description when that fails.
+    /// Opens the file of that name (never a URI or a memory database); throws DatabaseError with
+    /// SQLite's description when that fails.
     SqliteConnection(const std::string& path, Mode mode);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

@@ -40,3 +40,24 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> argum
     }
     return parsed;
 }
+
+bool NoEmptyPath(const ParsedArguments& parsed, std::string& error) {
+    for (const std::string& argument : parsed.positional) {
+        if (argument.empty()) {
+            error = std::string(kEmptyPathText);
+            return false;
+        }
+    }
+    for (const std::string_view option : {"--database", "--port"}) {
+        const auto found = parsed.values.find(option);
+        if (found == parsed.values.end())
+            continue;
+        for (const std::string& value : found->second) {
+            if (value.empty()) {
+                error = std::string(option) + ": " + std::string(kEmptyPathText);
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -13,6 +13,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoCartridge = 3;
+/// The work was done, but without the ROM database (missing, locked, damaged): the ROM was identified
+/// by its size alone.
+inline constexpr int kExitNoDatabase = 4;
 /// What a subcommand returns for an input file it cannot read: the program exits with kExitUsage,
 /// without printing the usage.
 inline constexpr int kExitUnreadableInput = 0x102;
@@ -48,6 +51,13 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> argum
                                               std::span<const std::string_view> valueOptions,
                                               std::span<const std::string_view> flagOptions,
                                               std::string& error);
+
+/// The message for an empty file or database path.
+inline constexpr std::string_view kEmptyPathText = "an empty path names no file";
+
+/// False, with the message in error, when a positional argument or an option's value (a file or a
+/// database) is the empty text.
+bool NoEmptyPath(const ParsedArguments& parsed, std::string& error);
 
 /// The program's name in messages.
 inline constexpr std::string_view kCliName = "tessaland-cli";

@@ -31,6 +31,8 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
                                      std::span<const std::string_view> valueOptions, CliStreams& streams) {
     std::string error;
     std::optional<ParsedArguments> parsed = ParseArguments(arguments, valueOptions, {}, error);
+    if (parsed && !NoEmptyPath(*parsed, error))
+        parsed.reset();
     if (!parsed)
         streams.err << kCliName << ": " << error << '\n';
     return parsed;
@@ -90,13 +92,18 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     streams.out << "Scheme: " << pages.SelectedScheme() << ' '
                 << SchemeCatalogue::Schemes()[pages.SelectedScheme()].label << '\n';
-    return kExitSuccess;
+    // Chosen by size alone: a script must be able to tell that from a ROM the database does not know.
+    return database.DatabaseAvailable() ? kExitSuccess : kExitNoDatabase;
 }
 
 int RunInit(std::span<const std::string> arguments, CliStreams& streams) {
     if (arguments.size() != 1)
         return kExitUsage;
     const std::string& path = arguments.front();
+    if (path.empty()) {
+        streams.err << kCliName << ": " << kEmptyPathText << '\n';
+        return kExitUsage;
+    }
     try {
         RomDatabase::Create(path);
     } catch (const FileError& error) {

@@ -1,11 +1,9 @@
 #pragma once
-#include <signal.h>
 
-#include <array>
-
-/// While a long command runs: SIGINT, SIGTERM and SIGHUP end it as if stopped by the user, so that it
-/// keeps what it must (LastImage.bin and its record, the entries imported so far); SIGPIPE is ignored,
-/// since an output nobody reads any more (`| head`) is no reason to lose that.
+/// While a long command runs from the terminal (a download, a verify, an import): Ctrl+C, a
+/// termination request or the terminal closing end it as if stopped by the user, so that it keeps
+/// what it must (LastImage.bin and its record, the entries imported so far). One guard at a time;
+/// the previous handling comes back when it ends.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -15,8 +13,4 @@ public:
 
     /// True once an interrupt arrived while a guard was in place.
     static bool Interrupted();
-
-private:
-    static constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-    std::array<struct sigaction, kSignals.size()> m_previous{};
 };

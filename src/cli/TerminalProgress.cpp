@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-TerminalProgress::TerminalProgress(std::ostream& stream, bool interactive)
-    : m_stream(stream), m_interactive(interactive) {}
+TerminalProgress::TerminalProgress(std::ostream& stream, bool interactive, bool lineClearEscape)
+    : m_stream(stream), m_interactive(interactive), m_lineClearEscape(lineClearEscape) {}
 
 void TerminalProgress::SetRange(std::int32_t low, std::int32_t high) {
     m_low = std::min(low, high);
@@ -45,15 +45,29 @@ void TerminalProgress::Draw() {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_rangeSet).count();
     const double rate = seconds > 0 ? double(m_position - m_low) / seconds : 0;
-    m_stream << "\r\033[K" << BarLine(m_position, m_low, m_high, rate, m_text) << std::flush;
+    Overwrite(BarLine(m_position, m_low, m_high, rate, m_text));
+    m_stream << std::flush;
     m_barShown = true;
+}
+
+void TerminalProgress::Overwrite(const std::string& line) {
+    if (m_lineClearEscape) {
+        m_stream << "\r\033[K" << line;
+    } else {
+        // Blanks over what a longer old line leaves.
+        const std::size_t blanks = m_shownWidth > line.size() ? m_shownWidth - line.size() : 0;
+        m_stream << '\r' << line << std::string(blanks, ' ');
+    }
+    m_shownWidth = line.size();
 }
 
 void TerminalProgress::Finish() {
     if (m_interactive) {
         if (m_barShown)
-            m_stream << "\r\033[K";
-        m_stream << m_text << '\n' << std::flush;
+            Overwrite(m_text);
+        else
+            m_stream << m_text;
+        m_stream << '\n' << std::flush;
     } else if (m_text != m_printed) {
         m_stream << m_text << '\n' << std::flush;
     }

@@ -8,10 +8,12 @@
 #include <string>
 
 /// The status strip on a terminal: a bar with bytes and rate when the stream is one, otherwise one
-/// line per change of the status text.
+/// line per change of the status text. The bar is redrawn in place: after a carriage return, the
+/// rest of the old line is cleared with ESC [ K, or overwritten with blanks where the terminal
+/// does not take that sequence (an older Windows console).
 class TerminalProgress : public ProgressPort, public ConnectionPort {
 public:
-    TerminalProgress(std::ostream& stream, bool interactive);
+    TerminalProgress(std::ostream& stream, bool interactive, bool lineClearEscape = true);
 
     void SetRange(std::int32_t low, std::int32_t high) override;
     void SetPosition(std::int32_t position) override;
@@ -34,9 +36,13 @@ public:
 
 private:
     void Draw();
+    /// Returns to the line's start and prints line over what was there.
+    void Overwrite(const std::string& line);
 
     std::ostream& m_stream;
     bool m_interactive;
+    bool m_lineClearEscape;
+    std::size_t m_shownWidth = 0; ///< characters of the bar's line on the terminal
     std::int32_t m_low = 0;
     std::int32_t m_high = 100;
     std::int32_t m_position = 0;

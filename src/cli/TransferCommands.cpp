@@ -5,19 +5,17 @@
 #include "cart/DownloadJob.h"
 #include "cart/JobOptionsPort.h"
 #include "cart/VerifyJob.h"
-#include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "catalogue/SchemeCatalogue.h"
 #include "cli/CartCommands.h"
-#include "cli/DatabaseWriteBack.h"
 #include "cli/InterruptGuard.h"
+#include "cli/TerminalCatalogue.h"
 #include "cli/TerminalMessageBox.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
-
-#include "shell/DatabaseLocation.h"
+#include "platform/TerminalEscapes.h"
 
 #include <algorithm>
 #include <array>
@@ -45,9 +43,13 @@ private:
     int m_retryCount;
 };
 
-constexpr std::array<std::string_view, 4> kDownloadValues{"--scheme", "--retries", "--database", "--port"};
+// --database comes last: a build without the database knows every option but that one.
+constexpr std::array<std::string_view, 4> kDownloadValues{"--scheme", "--retries", "--port", "--database"};
 constexpr std::array<std::string_view, 2> kDownloadFlags{"--incremental", "--verify"};
-constexpr std::array<std::string_view, 2> kVerifyValues{"--database", "--port"};
+constexpr std::array<std::string_view, 2> kVerifyValues{"--port", "--database"};
+constexpr std::size_t kDatabaseOptions = kBuildHasDatabase ? 1 : 0;
+constexpr auto kDownloadValueOptions = std::span(kDownloadValues).first(kDownloadValues.size() - 1 + kDatabaseOptions);
+constexpr auto kVerifyValueOptions = std::span(kVerifyValues).first(kVerifyValues.size() - 1 + kDatabaseOptions);
 
 std::string UpperCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -84,28 +86,22 @@ int ExitStatusFor(JobOutcome outcome, bool frameSent) {
 class TerminalSession {
 public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
-        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out)),
+        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
+                                                                     IsTerminal(streams.out) && EnableTerminalEscapes()),
           m_link(CommandLinePorts(parsed), m_progress, [] { return !InterruptGuard::Interrupted(); },
                  m_stopwatch),
-          m_writeBack(m_database, m_page, m_progress, m_messages), m_verify(Context(options)),
-          m_download(Context(options), m_writeBack, m_verify),
-          m_databasePath(
-              parsed.Value("--database").value_or(DatabaseLocation::DefaultDatabasePath())) {}
+          m_catalogue(MakeTerminalCatalogue(parsed.Value("--database"), m_page, m_progress, m_messages)),
+          m_verify(Context(options)), m_download(Context(options), *m_catalogue, m_verify) {}
 
-    /// Opens the database and identifies the file; false when the user chose to quit.
+    /// Identifies the file (with the database when the build has it); false when the user chose to quit.
     bool Identify(const std::string& path) {
-        if (m_database.Open(m_databasePath, m_messages) == DatabaseOpenOutcome::Quit)
-            return false;
-        const std::string lastDownloadedPath;
-        int currentScheme = SchemeCatalogue::kNoSelection;
-        IdentificationContext context{m_database,         m_page,        m_page, m_messages,
-                                      lastDownloadedPath, currentScheme, true};
         try {
-            IdentifyRom(path, context);
-        } catch (const FileError&) {
+            return m_catalogue->Identify(path);
+        } catch (const FileError& error) {
             // Path and size are on the page; the job reports the file as not found.
+            m_streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
+            return true;
         }
-        return true;
     }
 
     TerminalRomPage& Page() { return m_page; }
@@ -123,7 +119,9 @@ public:
 
     int Finish(JobOutcome outcome) {
         m_progress.Finish();
-        return ExitStatusFor(outcome, m_state.FrameSent);
+        const int status = ExitStatusFor(outcome, m_state.FrameSent);
+        // Done, but with the scheme chosen without the database's knowledge.
+        return status == kExitSuccess && m_catalogue->DatabaseMissing() ? kExitNoDatabase : status;
     }
 
 private:
@@ -145,13 +143,11 @@ private:
     TerminalProgress m_progress;
     Stopwatch m_stopwatch;
     CartridgeLink m_link;
-    RomDatabase m_database;
     TerminalRomPage m_page;
     CartridgeJobState m_state;
-    DatabaseWriteBack m_writeBack;
+    std::unique_ptr<TerminalCatalogue> m_catalogue;
     VerifyJob m_verify;
     DownloadJob m_download;
-    std::string m_databasePath;
 };
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
@@ -163,6 +159,8 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
         error = "one ROM file is needed";
         parsed.reset();
     }
+    if (parsed && !NoEmptyPath(*parsed, error))
+        parsed.reset();
     if (!parsed)
         streams.err << kCliName << ": " << error << '\n';
     return parsed;
@@ -179,7 +177,7 @@ std::optional<int> RetryCount(const ParsedArguments& parsed, CliStreams& streams
 }
 
 int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& streams) {
-    const std::optional<ParsedArguments> parsed = Parse(arguments, kDownloadValues, kDownloadFlags, streams);
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kDownloadValueOptions, kDownloadFlags, streams);
     if (!parsed)
         return kExitUsage;
     const std::optional<int> retries = RetryCount(*parsed, streams);
@@ -200,7 +198,7 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
 }
 
 int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams) {
-    const std::optional<ParsedArguments> parsed = Parse(arguments, kVerifyValues, {}, streams);
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kVerifyValueOptions, {}, streams);
     if (!parsed)
         return kExitUsage;
     CommandLineOptions options(false, false, 0);
@@ -213,17 +211,22 @@ int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams
     return session->Finish(session->Verify().RunVerify());
 }
 
+constexpr std::string_view kDownloadUsage =
+    kBuildHasDatabase
+        ? "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE] [--database PATH]"
+        : "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE]";
+constexpr std::string_view kVerifyUsage =
+    kBuildHasDatabase ? "FILE [--port DEVICE] [--database PATH]" : "FILE [--port DEVICE]";
+
 constexpr std::array kCommands{
     CliCommand{
-        "download",
-        "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--database PATH] [--port DEVICE]",
+        "download", kDownloadUsage,
         "send FILE to the cartridge (scheme by TYPE, by the size rule for 'size', else as identify "
         "chooses it: the database's Type, the content, the size); --incremental sends only what differs "
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},
-    CliCommand{"verify", "FILE [--database PATH] [--port DEVICE]",
-               "read the cartridge back and compare it with FILE", RunVerifyCommand},
+    CliCommand{"verify", kVerifyUsage, "read the cartridge back and compare it with FILE", RunVerifyCommand},
 };
 
 } // namespace

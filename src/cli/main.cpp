@@ -2,11 +2,11 @@
 #include "cli/CartCommands.h"
 #include "cli/CatalogueCommands.h"
 #include "cli/CliCommand.h"
+#include "cli/TransferCommands.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
 #include "cli/MulticartCommands.h"
 #include "cli/ImportCommands.h"
-#include "cli/TransferCommands.h"
 #endif
 
 #include <iostream>
@@ -19,10 +19,10 @@ std::vector<CliCommand> AllCommands() {
     std::vector<std::span<const CliCommand>> groups{CatalogueCommands(), CartCommands()};
 #ifdef TESSALAND_WITH_DATABASE
     groups.push_back(DatabaseCommands());
-    groups.push_back(TransferCommands());
     groups.push_back(MulticartCommands());
     groups.push_back(ImportCommands());
 #endif
+    groups.push_back(TransferCommands());
     for (auto group : groups)
         commands.insert(commands.end(), group.begin(), group.end());
     return commands;
@@ -37,7 +37,8 @@ void PrintUsage(std::ostream& stream, const std::vector<CliCommand>& commands) {
             line += " " + std::string(command.arguments);
         stream << line << "\n      " << command.summary << '\n';
     }
-    stream << "\nexit status: 0 success, 1 the work failed, 2 wrong usage, 3 no cartridge found\n";
+    stream << "\nexit status: 0 success, 1 the work failed, 2 wrong usage, 3 no cartridge found,\n"
+           << "             4 done without the ROM database (it is missing or cannot be opened)\n";
 }
 
 } // namespace

@@ -2,14 +2,12 @@
 
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -60,10 +58,6 @@ bool IsEntryEnd(std::string_view line) {
     return line.starts_with("\"\"") && line.find_first_not_of(" \t", 2) == std::string_view::npos;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // What reading in text mode makes of the bytes: the text stops at the first NUL or 0x1A, and CR LF
 // becomes LF (a CR on its own stays).
 void ToText(std::string& bytes) {
@@ -97,18 +91,9 @@ std::optional<RomColumn> ProLineRules::ColumnOf(std::string_view key) const {
 }
 
 std::string ReadProFile(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status))
-        throw FileError::FromErrno(path, EISDIR);
-    // A pipe or a device would block the reader or never end.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw FileError(path, "Not a regular file");
-
+    // Regular files only: a pipe or a device would block the reader or never end.
+    RegularFile file(path);
     const std::uint64_t size = FileSizeOf(path);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw FileError::FromErrno(path, errno);
     std::string text;
     try {
         text.resize(std::size_t(size));
@@ -117,9 +102,7 @@ std::string ReadProFile(const std::string& path) {
     } catch (const std::length_error&) {
         throw FileError(path, "Not enough memory to read the file");
     }
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
-    if (read < text.size() && std::ferror(file.get()))
-        throw FileError::FromErrno(path, errno);
+    const std::size_t read = file.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
     text.resize(read); // a file that shrank meanwhile gives what it still holds
     ToText(text);
     return text;

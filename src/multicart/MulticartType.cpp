@@ -50,3 +50,9 @@ RomSizeFilter RomSizeFilterFor(const MulticartType& type) {
         return {2048, 4096};
     return {type.ownRomSize, 0};
 }
+
+bool RomSizeFilterLists(const RomSizeFilter& filter, std::uint64_t bytes) {
+    const std::uint64_t kib = (bytes + 1023) / 1024;
+    const auto listed = [kib](std::size_t size) { return size != 0 && kib == size / 1024; };
+    return kib == 0 || kib == 1 || kib == 2 || kib == 4 || listed(filter.first) || listed(filter.second);
+}

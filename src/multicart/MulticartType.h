@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -39,3 +40,6 @@ std::optional<int> MulticartTypeNamed(std::string_view text);
 /// The sizes the ROM file chooser shows for a type: 4K (2048, 4096), F8 (8192, 0), F6 (16384, 0), F4 (32768,
 /// 0).
 RomSizeFilter RomSizeFilterFor(const MulticartType& type);
+/// Whether the ROM file chooser lists a file of that many bytes: its size in KiB as a file list shows it
+/// (a remainder counts as one more KiB) is 0, 1, 2 or 4, or one of the filter's sizes in KiB.
+bool RomSizeFilterLists(const RomSizeFilter& filter, std::uint64_t bytes);

@@ -1,24 +1,519 @@
 #include "pages/CPP_MULTI.h"
 
+#include "catalogue/RomDatabase.h"
+#include "multicart/AddRomFiles.h"
+#include "multicart/MulticartInfoFile.h"
+#include "multicart/NormaliseFilePath.h"
+#include "pages/MulticartEntryDelegate.h"
+#include "pages/MulticartServicesPort.h"
+#include "pages/MulticartTableModel.h"
+#include "pages/RomFileChooser.h"
+#include "platform/FileSize.h"
+#include "platform/PathParts.h"
+#include "ports/ProgressPort.h"
+#include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
+#include "resources/ResourceIds.h"
+#include "shell/AppSettings.h"
+#include "shell/SettingsStore.h"
+#include "ui/EntryGrid.h"
+#include "ui/FileChooser.h"
+#include "ui/FolderChooser.h"
+#include "ui/TextCodec.h"
 
-CPP_MULTI::CPP_MULTI(QWidget* parent)
-    : PageDialog(DialogTables::MulticartPage(), kToolTipMilliseconds, parent) {
-    ToolTips().Add(Id(MulticartControl::Delete), QStringLiteral("Delete current Info-File."));
-    ToolTips().Add(Id(MulticartControl::New), QStringLiteral("Create new Info-File."));
-    ToolTips().Add(Id(MulticartControl::Save), QStringLiteral("Save Info-File."));
-    ToolTips().Add(Id(MulticartControl::MoveUp), QStringLiteral("Move selected Entry one Position up."));
-    ToolTips().Add(Id(MulticartControl::MoveDown), QStringLiteral("Move selected Entry one Position down."));
-    ToolTips().Add(Id(MulticartControl::LoadFolder),
-                   QStringLiteral("Load all files from selected directory."));
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr std::string_view kImageFilter = "Select Multicart Binary (*.BIN)|*.BIN|All Files (*.*)|*.*";
+constexpr std::string_view kImageTitle = "Select Multicart Binary";
+constexpr std::string_view kInfoFilter = "Select Multicart Info File (*.mul)|*.mul|All Files (*.*)|*.*";
+constexpr std::string_view kInfoTitle = "Select Multicart Info File";
+constexpr std::string_view kBulkLoadTitle = "Select Multi ROM Bulk Load Path";
+constexpr std::string_view kImageExtension = ".BIN";
+
+const QColor kGridLineColour(0, 0, 0);
+const QColor kGridBackground(200, 200, 215);
+
+struct ControlTip {
+    MulticartControl control;
+    const char* tip;
+};
+
+constexpr ControlTip kToolTips[] = {
+    {MulticartControl::TypeList, "Choose Bankswitching Mode for the Multicart."},
+    {MulticartControl::InfoPath, "This Info-File is used to store your selections on this page."},
+    {MulticartControl::ChooseInfo, "Select Info-File."},
+    {MulticartControl::Delete, "Delete current Info-File."},
+    {MulticartControl::New, "Create new Info-File."},
+    {MulticartControl::Save, "Save Info-File."},
+    {MulticartControl::Grid, "Select the ROM-Files for your Multicart here."},
+    {MulticartControl::ImagePath, "File-Path of the Multicart ROM that should be created."},
+    {MulticartControl::ChooseImage, "Select Path for Multicart ROM."},
+    {MulticartControl::Create, "Create Multicart-ROM now !"},
+    {MulticartControl::Pal, "Start the Multicart-Menu in PAL mode."},
+    {MulticartControl::Ntsc, "Start the Multicart-Menu in NTSC mode."},
+    {MulticartControl::MoveUp, "Move selected Entry one Position up."},
+    {MulticartControl::MoveDown, "Move selected Entry one Position down."},
+    {MulticartControl::LoadFolder, "Load all files from selected directory."},
+};
+
+// A control without a text of its own is named by its tip, less the closing punctuation.
+QString NameFromTip(const char* tip) {
+    QString name = QString::fromLatin1(tip);
+    while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back() == QLatin1Char('!') ||
+                               name.back() == QLatin1Char(' ')))
+        name.chop(1);
+    return name;
 }
 
-void CPP_MULTI::AddDroppedFiles(const std::vector<std::string>&, QPoint) {
-    // The entry table that takes dropped ROMs comes with the multicart selection.
+// Shows a field in a path box unless the box shows it already, remembering the bytes it came from.
+template <typename Shown> void ShowPath(QLineEdit& box, const std::string& field, Shown& shown) {
+    const QString text = TextCodec::ToQt(field);
+    if (box.text() != text)
+        box.setText(text);
+    shown = {text, field};
+}
+
+// A one-line label whose text is wider than its place (the dialog's own font may be missing) gets a
+// smaller font rather than losing its end.
+void FitOnOneLine(QLabel& label) {
+    label.setWordWrap(false);
+    QFont font = label.font();
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(label.text()) > label.width()) {
+        font.setPointSize(font.pointSize() - 1);
+        label.setFont(font);
+    }
+}
+
+// Picture 8 of the image strip, shown in column 0 of every entry row.
+QPixmap EntryPicture() {
+    return Bitmaps::StripImage(ResourceIds::kBitmapGridImages, ResourceIds::kGridEntryPicture,
+                               ResourceIds::kGridImageWidth);
+}
+
+} // namespace
+
+CPP_MULTI::CPP_MULTI(const AppSettings& settings, SettingsStorage& storage, QWidget* parent)
+    : PageDialog(DialogTables::MulticartPage(), kToolTipMilliseconds, parent), m_ownMessages(this),
+      m_settings(settings), m_storage(storage), m_model(new MulticartTableModel(m_selection, this)),
+      m_delegate(
+          new MulticartEntryDelegate(EntryPicture(), Bitmaps::Load(ResourceIds::kBitmapClearEntry), this)),
+      m_grid(Control<EntryGrid>(Id(MulticartControl::Grid))),
+      m_typeList(Control<QComboBox>(Id(MulticartControl::TypeList))),
+      m_infoPath(Control<QLineEdit>(Id(MulticartControl::InfoPath))),
+      m_imagePath(Control<QLineEdit>(Id(MulticartControl::ImagePath))),
+      m_pal(Control<QRadioButton>(Id(MulticartControl::Pal))),
+      m_ntsc(Control<QRadioButton>(Id(MulticartControl::Ntsc))) {
+    m_clickGuard = &m_ownStopwatch;
+    m_selection.SetClickStopwatch(m_clickGuard);
+    for (const MulticartType& type : MulticartTypes())
+        m_typeList->addItem(TextCodec::ToQt(type.listText));
+    m_grid->setModel(m_model);
+    m_grid->SetDelegates(m_delegate, new MulticartEntryDelegate(EntryPicture(), QPixmap(), this));
+    ConfigureGrid();
+    AddToolTips();
+    for (MulticartControl label :
+         {MulticartControl::TypeLabel, MulticartControl::InfoLabel, MulticartControl::ImageLabel})
+        FitOnOneLine(*Control<QLabel>(Id(label)));
+    m_pal->setChecked(true);
+    Connect();
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+CPP_MULTI::~CPP_MULTI() {
+    // The grid goes before the model it shows.
+    m_grid->setModel(nullptr);
+}
+
+void CPP_MULTI::AddToolTips() {
+    for (const ControlTip& entry : kToolTips) {
+        QWidget* control = Control(Id(entry.control));
+        ToolTips().Add(control, QString::fromLatin1(entry.tip));
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+            qobject_cast<EntryGrid*>(control) ||
+            (qobject_cast<QPushButton*>(control) && static_cast<QPushButton*>(control)->text().isEmpty()))
+            control->setAccessibleName(NameFromTip(entry.tip));
+        control->setAccessibleDescription(QString::fromLatin1(entry.tip));
+    }
+    // The grid's tips come from where the mouse is: its cells and its fixed columns.
+    const QString gridTip = ToolTips().TipOf(m_grid);
+    ToolTips().Add(m_grid->viewport(), gridTip);
+    ToolTips().Add(m_grid->FixedView().viewport(), gridTip);
+    ToolTips().Add(m_grid->FixedView().horizontalHeader()->viewport(), gridTip);
+    ToolTips().Add(m_grid->horizontalHeader()->viewport(), gridTip);
+    // The labels name the boxes they stand before.
+    Control<QLabel>(Id(MulticartControl::TypeLabel))->setBuddy(m_typeList);
+    Control<QLabel>(Id(MulticartControl::InfoLabel))->setBuddy(m_infoPath);
+    Control<QLabel>(Id(MulticartControl::ImageLabel))->setBuddy(m_imagePath);
+    m_typeList->setAccessibleName(QStringLiteral("Type"));
+    m_infoPath->setAccessibleName(QStringLiteral("Multicart Info (*.mul)"));
+    m_imagePath->setAccessibleName(QStringLiteral("Create Multi-ROM"));
+}
+
+void CPP_MULTI::ConfigureGrid() {
+    const auto columns = MulticartSelection::Columns();
+    int fixed = 0;
+    while (fixed < int(columns.size()) && columns[std::size_t(fixed)].fixed)
+        ++fixed;
+    m_grid->SetFixedColumnCount(fixed);
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        m_grid->SetColumnWidth(int(column), columns[column].width);
+    // A menu name of 13 capitals shows whole, also in a font wider than the dialog's own.
+    const int nameWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLM")) + 10;
+    const int menuName = int(MulticartColumn::MenuName);
+    m_grid->SetColumnWidth(menuName, std::max(columns[std::size_t(menuName)].width, nameWidth));
+    // The file path gives up width (down to a third of its own) so the row buttons stay in view.
+    int others =
+        m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) + 2 * m_grid->frameWidth();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (MulticartColumn(column) != MulticartColumn::FilePath)
+            others += column == std::size_t(menuName) ? m_grid->columnWidth(menuName) : columns[column].width;
+    const int filePath = int(MulticartColumn::FilePath);
+    const int ownWidth = columns[std::size_t(filePath)].width;
+    m_grid->SetColumnWidth(filePath, std::clamp(m_grid->width() - others, ownWidth / 3, ownWidth));
+    m_grid->SetRowHeight(MulticartSelection::kRowHeight);
+    m_grid->SetColours(kGridLineColour, kGridBackground);
+    m_grid->setMouseTracking(false);
+}
+
+void CPP_MULTI::Connect() {
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        OnCellClicked(MulticartTableModel::TableRow(index), index.column());
+    });
+    connect(m_grid, &EntryGrid::CellActivated, this, [this](const QModelIndex& index) {
+        OnCellClicked(MulticartTableModel::TableRow(index), index.column());
+    });
+    connect(m_grid, &EntryGrid::ClearRequested, this,
+            [this](const QModelIndex& index) { ClearEntry(MulticartTableModel::TableRow(index)); });
+    connect(m_grid, &EntryGrid::MoveRequested, this, &CPP_MULTI::MoveEntry);
+    connect(m_grid, &EntryGrid::HeaderClicked, this, &CPP_MULTI::SortEntries);
+    connect(m_model, &MulticartTableModel::CellEdited, this, &CPP_MULTI::OnCellEdited);
+    connect(m_model, &MulticartTableModel::FieldsUpdated, this, &CPP_MULTI::ValuesToControls);
+    // A rebuilt table gets the grid's layout again: the header forgets it with the old rows.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CPP_MULTI::ConfigureGrid);
+
+    connect(m_typeList, &QComboBox::activated, this, &CPP_MULTI::ChangeMulticartType);
+    for (QLineEdit* box : {m_infoPath, m_imagePath})
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            ControlsToValues();
+            UpdateReadiness();
+        });
+    m_imagePath->installEventFilter(this);
+    connect(m_pal, &QRadioButton::clicked, this, [this] { m_selection.SetTv(TvStandard::Pal); });
+    connect(m_ntsc, &QRadioButton::clicked, this, [this] { m_selection.SetTv(TvStandard::Ntsc); });
+
+    const auto button = [this](MulticartControl control, void (CPP_MULTI::*handler)()) {
+        connect(Control<QPushButton>(Id(control)), &QPushButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
+    };
+    button(MulticartControl::ChooseInfo, &CPP_MULTI::ChooseInfoFile);
+    button(MulticartControl::Save, &CPP_MULTI::SaveInfoFile);
+    button(MulticartControl::New, &CPP_MULTI::NewInfoFile);
+    button(MulticartControl::Delete, &CPP_MULTI::DeleteInfoFile);
+    button(MulticartControl::ChooseImage, &CPP_MULTI::ChooseImagePath);
+    button(MulticartControl::Create, &CPP_MULTI::BuildMulticartImage);
+    button(MulticartControl::LoadFolder, &CPP_MULTI::BulkLoadFolder);
+    connect(Control<QPushButton>(Id(MulticartControl::MoveUp)), &QPushButton::clicked, this,
+            [this] { MoveEntry(-1); });
+    connect(Control<QPushButton>(Id(MulticartControl::MoveDown)), &QPushButton::clicked, this,
+            [this] { MoveEntry(+1); });
+}
+
+bool CPP_MULTI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_imagePath && event->type() == QEvent::FocusOut)
+        NormaliseImagePath();
+    return PageDialog::eventFilter(watched, event);
+}
+
+void CPP_MULTI::SetServices(MulticartServicesPort* services) {
+    m_services = services;
+    m_clickGuard = services ? &services->ClickStopwatch() : &m_ownStopwatch;
+    m_selection.SetClickStopwatch(m_clickGuard);
+}
+
+MessageBoxPort& CPP_MULTI::Messages() {
+    return m_services ? m_services->Messages() : m_ownMessages;
+}
+
+bool CPP_MULTI::NeedsType() {
+    if (m_selection.Type())
+        return false;
+    Messages().Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
+                     MessageButtons::Ok});
+    return true;
+}
+
+void CPP_MULTI::ValuesToControls() {
+    ShowPath(*m_infoPath, m_selection.InfoFilePath(), m_shownInfoPath);
+    ShowPath(*m_imagePath, m_selection.ImagePath(), m_shownImagePath);
+    const QSignalBlocker blocker(m_typeList);
+    m_typeList->setCurrentIndex(m_selection.TypeIndex());
+    (m_selection.Tv() == TvStandard::Ntsc ? m_ntsc : m_pal)->setChecked(true);
+}
+
+void CPP_MULTI::ControlsToValues() {
+    // A path the user left alone keeps its bytes: a file name need not be valid in the locale's encoding.
+    const std::string info =
+        TextCodec::FromQtUnlessUnchanged(m_infoPath->text(), m_shownInfoPath.text, m_shownInfoPath.from);
+    const std::string image =
+        TextCodec::FromQtUnlessUnchanged(m_imagePath->text(), m_shownImagePath.text, m_shownImagePath.from);
+    if (info != m_selection.InfoFilePath())
+        m_selection.SetInfoFilePath(info);
+    if (image != m_selection.ImagePath())
+        m_selection.SetImagePath(image);
 }
 
 void CPP_MULTI::UpdateReadiness() {
-    // The readiness rules come with the multicart selection; until then there is no hint to give.
-    m_readinessHint.clear();
+    const MulticartReadiness readiness = m_selection.Readiness();
+    m_readinessHint = TextCodec::ToQt(readiness.statusText);
+    // The buttons follow the selection on every tab, so they are right whenever the page is shown.
+    Control(Id(MulticartControl::Create))->setEnabled(readiness.createEnabled);
+    Control(Id(MulticartControl::Save))->setEnabled(readiness.saveAndDeleteEnabled);
+    Control(Id(MulticartControl::Delete))->setEnabled(readiness.saveAndDeleteEnabled);
+    // The hint is the status strip's only while this page is the selected tab.
+    if (isHidden() || !m_services)
+        return;
+    m_services->Progress().SetText(readiness.statusText);
+    m_services->Progress().RepaintNow();
+}
+
+void CPP_MULTI::ShowBatchResult(const std::string& result) {
+    // No result: the type was missing and its message has been shown; nothing changed.
+    if (result.empty() || !m_services)
+        return;
+    ValuesToControls();
+    UpdateReadiness();
+    // The result replaces the readiness hint.
+    m_services->Progress().SetText(result);
+    m_services->Progress().RepaintNow();
+}
+
+void CPP_MULTI::LoadLastInfoFile(const std::string& infoFilePath) {
+    m_selection.SetInfoFilePath(infoFilePath);
+    ValuesToControls();
+    ::LoadInfoFile(m_selection);
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+std::string CPP_MULTI::InfoFilePathForSettings() {
+    ControlsToValues();
+    return m_selection.InfoFilePath();
+}
+
+void CPP_MULTI::OnCellClicked(int row, int column) {
+    if (m_clickGuard->ElapsedSeconds() < kClickGuardSeconds || row < 0)
+        return;
+    if (NeedsType() || row == 0)
+        return;
+    if (MulticartColumn(column) == MulticartColumn::Clear)
+        ClearEntry(row);
+    else if (MulticartColumn(column) == MulticartColumn::Choose)
+        ChooseRomForEntry(row);
+}
+
+void CPP_MULTI::ChooseRomForEntry(int row) {
+    const MulticartType* type = m_selection.Type();
+    if (!type || !m_selection.IsEntryRow(row) || !m_services)
+        return;
+    std::string folder = SettingsStore::ReadMultiFilePath(m_storage);
+    if (folder.empty())
+        folder = FolderOfPath(m_settings.romFileText);
+    std::string chosen;
+    const bool wasChosen = RomFileChooser::Choose(RomSizeFilterFor(*type), chosen, folder);
+    SettingsStore::WriteMultiFilePath(m_storage, wasChosen ? FolderOfPath(chosen) : folder);
+    m_clickGuard->Start();
+    if (!wasChosen)
+        return;
+    if (PlaceChosenRom(m_selection, row, chosen, m_services->Database(), Messages()))
+        ValuesToControls();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::ClearEntry(int row) {
+    if (NeedsType() || !m_selection.IsEntryRow(row))
+        return;
+    m_selection.ClearEntry(row);
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+CellRange CPP_MULTI::SelectedRange() const {
+    const QModelIndexList cells = m_grid->selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return {-1, -1, -1, -1};
+    CellRange range{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    for (const QModelIndex& cell : cells) {
+        const int row = MulticartTableModel::TableRow(cell);
+        range.firstRow = std::min(range.firstRow, row);
+        range.lastRow = std::max(range.lastRow, row);
+        range.firstColumn = std::min(range.firstColumn, cell.column());
+        range.lastColumn = std::max(range.lastColumn, cell.column());
+    }
+    return range;
+}
+
+void CPP_MULTI::MoveEntry(int step) {
+    const CellRange range = SelectedRange();
+    const std::optional<int> moved =
+        step < 0 ? m_selection.MoveEntryUp(range) : m_selection.MoveEntryDown(range);
+    if (!moved)
+        return;
+    // The moved entry stays selected (its name and path cells), the focus cell goes with it.
+    const int column =
+        m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : int(MulticartColumn::MenuName);
+    QItemSelectionModel& cells = *m_grid->selectionModel();
+    cells.select(QItemSelection(m_model->IndexOf(*moved, int(MulticartColumn::Picture)),
+                                m_model->IndexOf(*moved, int(MulticartColumn::FilePath))),
+                 QItemSelectionModel::ClearAndSelect);
+    cells.setCurrentIndex(m_model->IndexOf(*moved, column), QItemSelectionModel::NoUpdate);
+    m_grid->scrollTo(m_model->IndexOf(*moved, column));
+    m_grid->viewport()->repaint();
+}
+
+void CPP_MULTI::SortEntries(int column) {
+    m_grid->selectionModel()->clearSelection();
+    m_grid->selectionModel()->clearCurrentIndex();
+    m_selection.SortEntries(column);
+    m_grid->viewport()->update();
+}
+
+void CPP_MULTI::ChangeMulticartType(int index) {
+    m_selection.ChangeMulticartType(index, Messages());
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::OnCellEdited(int row, int column, const std::string& previousText) {
+    if (MulticartColumn(column) == MulticartColumn::MenuName) {
+        m_selection.FinishMenuNameEdit(row);
+        UpdateReadiness();
+    } else if (MulticartColumn(column) == MulticartColumn::FilePath) {
+        // Its messages wait until the editor has closed.
+        QTimer::singleShot(0, this, [this, row, previousText] {
+            AcceptTypedPath(row, previousText);
+            UpdateReadiness();
+        });
+    }
+}
+
+// A path typed into a row is taken like a file chosen for it: admitted, it replaces the row (the menu
+// name follows the file); refused, or naming no readable file, the row gets its old path back. An
+// emptied path frees the row and leaves its menu name alone.
+void CPP_MULTI::AcceptTypedPath(int row, const std::string& previousText) {
+    if (!m_selection.IsEntryRow(row))
+        return;
+    const std::string typed = m_selection.Entry(row).filePath;
+    if (typed.empty() || typed == previousText)
+        return;
+    m_selection.SetCellText(row, int(MulticartColumn::FilePath), previousText);
+    if (FileSizeOf(typed) == 0) {
+        Messages().Show(
+            {"File not found.", "Could not find Image " + typed, MessageIcon::None, MessageButtons::Ok});
+        return;
+    }
+    if (m_services)
+        PlaceChosenRom(m_selection, row, typed, m_services->Database(), Messages());
+}
+
+void CPP_MULTI::NormaliseImagePath() {
+    ControlsToValues();
+    m_selection.SetImagePath(NormaliseFilePath(m_selection.ImagePath(), kImageExtension));
+    ValuesToControls();
+}
+
+void CPP_MULTI::ChooseImagePath() {
+    ControlsToValues();
+    std::string chosen;
+    if (FileChooser::ChooseFile(kImageFilter, chosen, kImageTitle, FolderOfPath(m_selection.ImagePath())))
+        m_selection.SetImagePath(chosen);
+    ValuesToControls();
+    NormaliseImagePath();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::AddDroppedFiles(const std::vector<std::string>& paths, QPoint dropPoint) {
+    if (!m_services)
+        return;
+    int startRow = MulticartTableModel::TableRow(m_grid->currentIndex());
+    if (startRow < 0) {
+        const int modelRow = m_grid->RowAtGridPoint(m_grid->mapFrom(window(), dropPoint));
+        // Off the rows (the header, above, below or beside the grid) the first entry row is taken.
+        startRow = modelRow >= 0 ? modelRow + 1 : 1;
+    }
+    const std::string result =
+        ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
+    ShowBatchResult(result);
+}
+
+void CPP_MULTI::BulkLoadFolder() {
+    if (!m_services)
+        return;
+    const std::string initialFolder = SettingsStore::ReadMultiFilePath(m_storage);
+    std::string folder;
+    if (!FolderChooser::ChooseFolder(folder, kBulkLoadTitle, initialFolder))
+        return;
+    SettingsStore::WriteMultiFilePath(m_storage, folder);
+    const std::string result =
+        ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
+    ShowBatchResult(result);
+}
+
+void CPP_MULTI::ChooseInfoFile() {
+    ControlsToValues();
+    std::string chosen;
+    if (FileChooser::ChooseFile(kInfoFilter, chosen, kInfoTitle, FolderOfPath(m_selection.InfoFilePath())))
+        m_selection.SetInfoFilePath(chosen);
+    // Cancelled, the current file is read again: what was not saved goes.
+    ::LoadInfoFile(m_selection);
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::SaveInfoFile() {
+    ControlsToValues();
+    const InfoFileSave save = ::SaveInfoFile(m_selection, Messages());
+    ValuesToControls();
+    // A selection the user believes saved must be: a failed write is said.
+    if (save.outcome == InfoFileSaveOutcome::WriteFailed)
+        Messages().Show(
+            {"Error.", "The info file " + m_selection.InfoFilePath() + " could not be written: " + save.cause,
+             MessageIcon::Error, MessageButtons::Ok});
+    UpdateReadiness();
+}
+
+void CPP_MULTI::NewInfoFile() {
+    ControlsToValues();
+    ::NewInfoFile(m_selection, Messages());
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::DeleteInfoFile() {
+    ControlsToValues();
+    ::DeleteInfoFile(m_selection, Messages());
+    ValuesToControls();
+    UpdateReadiness();
+}
+
+void CPP_MULTI::BuildMulticartImage() {
+    ControlsToValues();
+    if (m_services)
+        m_services->BuildImage(m_selection);
 }

@@ -1,26 +1,29 @@
 #include "platform/BinaryFile.h"
 
+#include "platform/FileError.h"
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 bool CanOpenForReading(const std::string& path) {
-    if (path.empty())
+    try {
+        RegularFile file(path);
+        return true;
+    } catch (const FileError&) {
         return false;
-    std::error_code ignored;
-    // A folder opens as a stream on some systems.
-    if (std::filesystem::is_directory(path, ignored))
-        return false;
-    return std::ifstream(path, std::ios::binary).is_open();
+    }
 }
 
 std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer) {
-    if (!CanOpenForReading(path))
+    try {
+        RegularFile file(path);
+        return file.Read(buffer);
+    } catch (const FileError&) {
         return 0;
-    std::ifstream file(path, std::ios::binary);
-    file.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
-    return std::size_t(file.gcount());
+    }
 }
 
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -4,10 +4,11 @@
 #include <span>
 #include <string>
 
-/// Whether path names a file (not a folder) that can be opened for reading.
+/// Whether path names a regular file that can be opened for reading.
 bool CanOpenForReading(const std::string& path);
 
-/// Reads the file into buffer, at most its size; the number of bytes read, 0 when it cannot be opened.
+/// Reads the regular file into buffer, at most its size; the number of bytes read, 0 when it cannot be
+/// opened or read.
 std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer);
 
 /// Writes bytes to a new file beside path and renames it over path, so that path holds either its

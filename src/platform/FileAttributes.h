@@ -12,6 +12,14 @@ enum class FileWriteState {
 /// Asks the file system about the file at path; never fails.
 FileWriteState QueryFileWriteState(const std::string& path);
 
-/// Removes the file's read-only attribute, keeping its other attributes and its time stamps;
-/// false when that is not possible.
-bool ClearReadOnlyAttribute(const std::string& path);
+/// What ClearReadOnlyAttribute did.
+enum class ReadOnlyClearing { AlreadyWritable, Cleared, Failed };
+
+/// Removes the file's read-only attribute, keeping its other attributes and its time stamps.
+ReadOnlyClearing ClearReadOnlyAttribute(const std::string& path);
+
+/// Gives the file back the read-only attribute that ClearReadOnlyAttribute removed; false on failure.
+bool RestoreReadOnlyAttribute(const std::string& path);
+
+/// Whether another process holds a lock on the file (a reader or writer of a database has it open).
+bool LockedByAnotherProcess(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/FileAttributes.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,12 +33,34 @@ FileWriteState QueryFileWriteState(const std::string& path) {
     return FileWriteState::Writable;
 }
 
-bool ClearReadOnlyAttribute(const std::string& path) {
+ReadOnlyClearing ClearReadOnlyAttribute(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return ReadOnlyClearing::Failed;
+    if (status.st_mode & S_IWUSR)
+        return ReadOnlyClearing::AlreadyWritable;
+    // chmod leaves the access and modification times as they are.
+    if (chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0)
+        return ReadOnlyClearing::Failed;
+    return ReadOnlyClearing::Cleared;
+}
+
+bool RestoreReadOnlyAttribute(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
         return false;
-    if (status.st_mode & S_IWUSR)
-        return true;
-    // chmod leaves the access and modification times as they are.
-    return chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) == 0;
+    return chmod(path.c_str(), (status.st_mode & 07777) & ~mode_t(S_IWUSR)) == 0;
+}
+
+bool LockedByAnotherProcess(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A write lock over the whole file conflicts with every lock another process holds on it.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return locked;
 }

@@ -12,11 +12,28 @@ FileWriteState QueryFileWriteState(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_READONLY) ? FileWriteState::ReadOnly : FileWriteState::Writable;
 }
 
-bool ClearReadOnlyAttribute(const std::string& path) {
+ReadOnlyClearing ClearReadOnlyAttribute(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return false;
+        return ReadOnlyClearing::Failed;
     if (!(attributes & FILE_ATTRIBUTE_READONLY))
-        return true;
-    return SetFileAttributesA(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) != 0;
+        return ReadOnlyClearing::AlreadyWritable;
+    if (SetFileAttributesA(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) == 0)
+        return ReadOnlyClearing::Failed;
+    return ReadOnlyClearing::Cleared;
+}
+
+bool RestoreReadOnlyAttribute(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool LockedByAnotherProcess(const std::string& path) {
+    // Opening without sharing fails while any other process has the file open.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(handle);
+    return false;
 }

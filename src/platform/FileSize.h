@@ -2,6 +2,5 @@
 #include <cstdint>
 #include <string>
 
-/// The size of the file in bytes, taken by opening it and moving to its end;
-/// 0 when the path is empty or names nothing that can be opened as a file.
+/// The size of the file in bytes; 0 when the path is empty or names no regular file.
 std::uint64_t FileSizeOf(const std::string& path);

@@ -34,15 +34,29 @@ std::string FindFolderIgnoringCase(std::string_view folder) {
         const std::string name = LowerCase(component.string());
         if (name.empty() || name == ".")
             continue;
+        // The folder's own entries decide: a byte-equal name wins over one that differs only in
+        // case. Asking whether the typed spelling is a folder would not do, since a file system that
+        // ignores case says yes to it and the result would keep the typed case.
+        std::optional<fs::path> exact;
         std::optional<fs::path> match;
-        // An exact spelling wins over another folder that differs only in case.
-        if (fs::is_directory(current / component, error))
-            match = current / component;
+        bool listed = false;
         for (fs::directory_iterator it(current, fs::directory_options::skip_permission_denied, error), end;
-             !match && !error && it != end; it.increment(error)) {
-            if (it->is_directory(error) && LowerCase(it->path().filename().string()) == name)
+             !exact && !error && it != end; it.increment(error)) {
+            listed = true;
+            std::error_code entryError;
+            if (!it->is_directory(entryError))
+                continue;
+            const std::string entryName = it->path().filename().string();
+            if (entryName == component.string())
+                exact = it->path();
+            else if (!match && LowerCase(entryName) == name)
                 match = it->path();
         }
+        if (exact)
+            match = exact;
+        // A folder that may be passed but not listed: the typed spelling, if it is a folder.
+        if (!match && !listed && fs::is_directory(current / component, error))
+            match = current / component;
         if (!match)
             break;
         current = *match;

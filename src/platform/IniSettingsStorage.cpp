@@ -1,68 +1,29 @@
 #include "platform/IniSettingsStorage.h"
 
+#include "platform/AtomicFileReplace.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileError.h"
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 namespace {
 
-bool NeedsEscape(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F || byte == '%';
+bool IsHeader(std::string_view line) {
+    return IniText::SectionName(line).has_value();
 }
 
-std::string EscapeValue(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (NeedsEscape(byte)) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+/// The name of a value line, empty for a line that holds no value.
+std::string_view NameOf(std::string_view line) {
+    const auto entry = IniText::SplitEntry(line);
+    return entry ? entry->first : std::string_view();
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A value with a broken escape or a raw control byte was not written by us: it counts as missing.
-std::optional<std::string> UnescapeValue(std::string_view text) {
-    std::string value;
-    value.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '%') {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = HexDigit(text[i + 1]);
-            const int low = HexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            value += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            return std::nullopt;
-        } else {
-            value += text[i];
-        }
-    }
-    return value;
+std::string_view ValueOf(std::string_view line) {
+    return IniText::SplitEntry(line)->second;
 }
 
 } // namespace
@@ -71,82 +32,138 @@ IniSettingsStorage::IniSettingsStorage(std::string filePath, std::string section
     : m_filePath(std::move(filePath)), m_section(std::move(section)) {}
 
 bool IniSettingsStorage::Open() {
-    m_entries.clear();
+    m_lines.clear();
+    m_saveProblem.clear();
     m_open = false;
     m_changed = false;
 
+    const std::string target = LinkTarget(m_filePath);
     std::error_code error;
-    const std::filesystem::path path(m_filePath);
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
     if (error)
         return false;
-
-    // Opening for appending creates the file and proves it can be written, as the key is opened
-    // with read and write access.
-    {
-        std::ofstream probe(m_filePath, std::ios::binary | std::ios::app);
-        if (!probe)
-            return false;
-    }
-    std::ifstream in(m_filePath, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
-    Parse(content);
     m_open = true;
+
+    switch (QueryFileWriteState(target)) {
+    case FileWriteState::Missing:
+        return true;
+    case FileWriteState::Writable:
+        break;
+    case FileWriteState::ReadOnly:
+        m_saveProblem = m_filePath + ": the file or its folder may not be written";
+        break;
+    case FileWriteState::QueryFailed:
+        m_saveProblem = m_filePath + ": cannot be asked about";
+        break;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = ReadRegularFile(target, kMaxFileSize + 1);
+        if (bytes.size() > kMaxFileSize)
+            throw FileError(m_filePath, "larger than 1 MiB");
+        Parse(std::string(bytes.begin(), bytes.end()));
+    } catch (const FileError& failure) {
+        // What cannot be read must not be replaced by a file of defaults.
+        m_lines.clear();
+        m_saveProblem = m_filePath + ": " + failure.Cause();
+    }
     return true;
 }
 
 void IniSettingsStorage::Parse(const std::string& content) {
+    // Lines before the first section header count as the key's own, as a file of bare values would.
+    bool ours = true;
     std::size_t start = 0;
     while (start < content.size()) {
-        const std::size_t end = content.find('\n', start);
-        // A last line without its line end was cut short: its value is not trusted.
-        const bool complete = end != std::string::npos;
-        std::string_view line(content.data() + start, (complete ? end : content.size()) - start);
-        start = complete ? end + 1 : content.size();
-
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const auto entry = IniText::SplitEntry(line);
-        if (!entry)
-            continue;
-
-        const std::string name(entry->first);
-        std::optional<std::string> text;
-        if (complete)
-            text = UnescapeValue(entry->second);
-        if (Entry* existing = Find(name))
-            existing->text = std::move(text);
-        else
-            m_entries.push_back({name, std::move(text)});
+        const std::size_t newline = content.find('\n', start);
+        Line line;
+        if (newline == std::string::npos) {
+            line.text = content.substr(start);
+            start = content.size();
+        } else {
+            const bool crlf = newline > start && content[newline - 1] == '\r';
+            line.text = content.substr(start, newline - start - (crlf ? 1 : 0));
+            line.end = crlf ? "\r\n" : "\n";
+            start = newline + 1;
+        }
+        if (IsHeader(line.text))
+            ours = IniText::SameName(*IniText::SectionName(line.text), m_section);
+        line.ours = ours;
+        m_lines.push_back(std::move(line));
     }
+}
+
+const IniSettingsStorage::Line* IniSettingsStorage::Find(std::string_view name) const {
+    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
+        if (line->ours && !IsHeader(line->text) && IniText::SameName(NameOf(line->text), name))
+            return &*line;
+    return nullptr;
+}
+
+IniSettingsStorage::Line* IniSettingsStorage::Find(std::string_view name) {
+    return const_cast<Line*>(std::as_const(*this).Find(name));
 }
 
 std::optional<std::string> IniSettingsStorage::Read(std::string_view name, std::size_t bufferSize) const {
     if (!m_open)
         return std::nullopt;
-    const Entry* entry = Find(name);
-    if (!entry || !entry->text || entry->text->size() + 1 > bufferSize)
+    const Line* line = Find(name);
+    if (!line)
         return std::nullopt;
-    return entry->text;
+    const std::string_view value = ValueOf(line->text);
+    if (value.size() + 1 > bufferSize)
+        return std::nullopt;
+    return std::string(value);
 }
 
 bool IniSettingsStorage::Write(std::string_view name, std::string_view text) {
     // A name the file could not give back (one that would read as a section, a comment or two lines)
-    // is refused.
+    // is refused, and so is a text that would break its line.
     if (!m_open || name.empty() || name.find_first_of("[;#") == 0 ||
-        name.find_first_of("=\n\r") != std::string_view::npos)
+        name.find_first_of("=\n\r") != std::string_view::npos ||
+        text.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
         return false;
-    if (Entry* entry = Find(name))
-        entry->text = std::string(text);
-    else
-        m_entries.push_back({std::string(name), std::string(text)});
+    if (Line* line = Find(name)) {
+        if (ValueOf(line->text) == text)
+            return true;
+        // The name keeps the spelling the file gave it.
+        line->text = std::string(NameOf(line->text)) + "=" + std::string(text);
+    } else {
+        Append(name, text);
+    }
     m_changed = true;
     return true;
+}
+
+std::string IniSettingsStorage::LineEnd() const {
+    for (const Line& line : m_lines)
+        if (!line.end.empty())
+            return line.end;
+    return "\n";
+}
+
+void IniSettingsStorage::Append(std::string_view name, std::string_view text) {
+    const std::string end = LineEnd();
+    // After the last value or header of the section, before the blank lines and comments that part
+    // it from the next one.
+    auto last = std::find_if(m_lines.rbegin(), m_lines.rend(), [](const Line& line) {
+        return line.ours && (IsHeader(line.text) || !NameOf(line.text).empty());
+    });
+    std::size_t position;
+    if (last == m_lines.rend()) {
+        if (!m_lines.empty() && m_lines.back().end.empty())
+            m_lines.back().end = end;
+        m_lines.push_back({"[" + m_section + "]", end, true});
+        position = m_lines.size();
+    } else {
+        position = std::size_t(m_lines.rend() - last);
+    }
+    Line& before = m_lines[position - 1];
+    if (before.end.empty())
+        before.end = end;
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(position),
+                   Line{std::string(name) + "=" + std::string(text), end, true});
 }
 
 bool IniSettingsStorage::Close() {
@@ -156,51 +173,15 @@ bool IniSettingsStorage::Close() {
     if (!m_changed)
         return true;
     m_changed = false;
-
-    // Written beside the file and renamed over it, so that a failed save leaves the old values whole.
-    const std::string temporary = m_filePath + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        const std::string content = Compose();
-        out.write(content.data(), std::streamsize(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, m_filePath, error);
-    if (error) {
-        std::remove(temporary.c_str());
+    if (!m_saveProblem.empty())
         return false;
-    }
-    return true;
+    std::string cause;
+    return ReplaceFileAtomically(m_filePath, Compose(), cause);
 }
 
 std::string IniSettingsStorage::Compose() const {
-    std::string content = "[" + m_section + "]\n";
-    for (const Entry& entry : m_entries) {
-        // A line we could not read is dropped rather than written back as if it were a value.
-        if (entry.text)
-            content += entry.name + "=" + EscapeValue(*entry.text) + "\n";
-    }
+    std::string content;
+    for (const Line& line : m_lines)
+        content += line.text + line.end;
     return content;
-}
-
-IniSettingsStorage::Entry* IniSettingsStorage::Find(std::string_view name) {
-    for (Entry& entry : m_entries)
-        if (IniText::SameName(entry.name, name))
-            return &entry;
-    return nullptr;
-}
-
-const IniSettingsStorage::Entry* IniSettingsStorage::Find(std::string_view name) const {
-    for (const Entry& entry : m_entries)
-        if (IniText::SameName(entry.name, name))
-            return &entry;
-    return nullptr;
 }

@@ -1,10 +1,9 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/BinaryFile.h"
+#include "platform/FileError.h"
 #include "platform/IniText.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -19,10 +18,15 @@ std::string_view TrimBlanks(std::string_view text) {
 
 ProfileFile ProfileFile::Load(const std::string& path) {
     ProfileFile file;
-    if (!CanOpenForReading(path))
+    std::string content;
+    try {
+        // A profile file is small; a larger one is read no further than this.
+        constexpr std::size_t kMaxProfileSize = 4 * 1024 * 1024;
+        const std::vector<std::uint8_t> bytes = ReadRegularFile(path, kMaxProfileSize);
+        content.assign(bytes.begin(), bytes.end());
+    } catch (const FileError&) {
         return file;
-    std::ifstream in(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);

@@ -2,6 +2,7 @@
 
 #include "resources/ResourceIds.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -103,6 +104,22 @@ QPixmap Cross(bool enabled) {
     return pixmap;
 }
 
+// An eraser over a line: the row's entry is wiped.
+QPixmap Eraser() {
+    QPixmap pixmap = Blank(16, 16);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), 1));
+    painter.drawLine(2, 14, 14, 14);
+    painter.translate(8, 8);
+    painter.rotate(-35);
+    painter.setBrush(QColor(230, 120, 140));
+    painter.drawRect(QRectF(-6, -3, 8, 6));
+    painter.setBrush(QColor(80, 110, 200));
+    painter.drawRect(QRectF(2, -3, 4, 6));
+    return pixmap;
+}
+
 QPixmap Arrow(bool up) {
     QPixmap pixmap = Blank(16, 16);
     QPainter painter(&pixmap);
@@ -160,6 +177,8 @@ QPixmap Paint(int id) {
         return Cross(true);
     case kBitmapDeleteDisabled:
         return Cross(false);
+    case kBitmapClearEntry:
+        return Eraser();
     case kBitmapMoveUp:
         return Arrow(true);
     case kBitmapMoveDown:
@@ -186,6 +205,15 @@ QPixmap Load(int id) {
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap StripImage(int id, int index, int frameWidth) {
+    const QPixmap strip = Load(id);
+    if (strip.isNull() || frameWidth <= 0)
+        return {};
+    QPixmap frame = strip.copy(index * frameWidth, 0, frameWidth, strip.height());
+    frame.setMask(frame.createMaskFromColor(Qt::white));
+    return frame;
 }
 
 QIcon ApplicationIcon() {

@@ -51,12 +51,24 @@ enum class RomInfoControl {
 };
 
 enum class MulticartControl {
+    InfoPath = 1063,
+    Grid = 1064,
+    ChooseInfo = 1066,
+    Save = 1068,
+    ImagePath = 1069,
+    Create = 1070,
+    ChooseImage = 1071,
+    TypeList = 1073,
     New = 1074,
     Delete = 1075,
     MoveUp = 1076,
     MoveDown = 1077,
     LoadFolder = 1078,
-    Save = 1068,
+    Pal = 2024,
+    Ntsc = 2025,
+    TypeLabel = 1072,
+    InfoLabel = 1065,
+    ImageLabel = 1067,
 };
 
 /// The conflict dialog of the import (dialog 177): one field per column on each side.

@@ -103,12 +103,24 @@ constexpr std::array kRomInfoControls = {
 };
 
 constexpr std::array kMulticartControls = {
+    DialogControl{Id(MulticartControl::TypeLabel), Label, "Type", 3, 6, 19, 10},
+    DialogControl{Id(MulticartControl::TypeList), DropDownList, "", 22, 4, 41, 52},
+    DialogControl{Id(MulticartControl::InfoLabel), Label, "Multicart Info (*.mul)", 67, 6, 62, 9},
+    DialogControl{Id(MulticartControl::InfoPath), Edit, "", 130, 4, 182, 12},
+    DialogControl{Id(MulticartControl::ChooseInfo), PushButton, "...", 313, 4, 13, 12},
     DialogControl{Id(MulticartControl::Delete), BitmapButton, "", 327, 4, 13, 12},
     DialogControl{Id(MulticartControl::New), BitmapButton, "", 341, 4, 13, 12},
     DialogControl{Id(MulticartControl::Save), BitmapButton, "", 355, 4, 13, 12},
+    DialogControl{Id(MulticartControl::Grid), Grid, "", 3, 17, 351, 108},
     DialogControl{Id(MulticartControl::MoveUp), BitmapButton, "", 355, 17, 13, 12},
     DialogControl{Id(MulticartControl::LoadFolder), BitmapButton, "", 355, 59, 13, 14},
     DialogControl{Id(MulticartControl::MoveDown), BitmapButton, "", 355, 113, 13, 12},
+    DialogControl{Id(MulticartControl::ImageLabel), Label, "Create Multi-ROM:", 3, 131, 64, 11},
+    DialogControl{Id(MulticartControl::ImagePath), Edit, "", 67, 130, 210, 12},
+    DialogControl{Id(MulticartControl::ChooseImage), PushButton, "...", 277, 130, 13, 12},
+    DialogControl{Id(MulticartControl::Create), PushButton, "Create", 292, 130, 24, 12},
+    DialogControl{Id(MulticartControl::Pal), RadioButton, "PAL", 318, 129, 22, 13},
+    DialogControl{Id(MulticartControl::Ntsc), RadioButton, "NTSC", 340, 129, 28, 13},
 };
 
 constexpr std::array kImportControls = {

@@ -3,6 +3,7 @@
 #include "resources/Bitmaps.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
+#include "ui/EntryGrid.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
@@ -100,6 +101,8 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
         return new StatusProgressBar(&parent);
     case ControlKind::ImageLabel:
         return new ImageLabel(&parent);
+    case ControlKind::Grid:
+        return new EntryGrid(&parent);
     }
     return new QWidget(&parent);
 }

@@ -24,6 +24,7 @@ enum class ControlKind {
     TabHost,
     StatusBar,
     ImageLabel,
+    Grid, ///< a table of cells with a fixed header row and fixed leading columns
 };
 
 /// One control of a dialog, as a resource script would list it: position and size in dialog units.

@@ -43,7 +43,7 @@ QStringList QtNameFilters(std::string_view filter) {
 }
 
 bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
-                std::string_view initialFolder) {
+                std::string_view initialFolder, const std::function<void(QFileDialog&)>& adjust) {
     QFileDialog dialog(nullptr, TextCodec::ToQt(title), TextCodec::ToQt(initialFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -54,6 +54,8 @@ bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_vi
         dialog.selectNameFilter(filters.front());
     if (!pathBuffer.empty())
         dialog.selectFile(TextCodec::ToQt(pathBuffer));
+    if (adjust)
+        adjust(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -1,9 +1,12 @@
 #pragma once
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QFileDialog;
 
 /// The one open-file dialog of the application: existing files only, the result on confirmation.
 namespace FileChooser {
@@ -24,7 +27,8 @@ QStringList QtNameFilters(std::string_view filter);
 /// Shows the dialog with the title and initial folder, offering pathBuffer as the file name. On
 /// confirmation the chosen full path replaces pathBuffer and the result is true; on cancel pathBuffer
 /// stays as it was. A path that would not fit into the 1024-character buffer counts as cancelled.
+/// adjust, when given, sees the dialog just before it opens (a caller's own file list rules).
 bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
-                std::string_view initialFolder);
+                std::string_view initialFolder, const std::function<void(QFileDialog&)>& adjust = {});
 
 } // namespace FileChooser

@@ -42,6 +42,7 @@ TEST(PortTable, ASingleDeviceIsNamedByItsPath) {
     EXPECT_EQ(table.Find("/dev/ttyUSB3")->devicePath, "/dev/ttyUSB3");
 }
 
+#ifndef _WIN32 // by-id names are links
 TEST(PortTable, DiscoveryAddsEveryListedPortNoneOfTheFiveStandsFor) {
     TempDir dir;
     const std::string usb0 = dir.File("ttyUSB0"), acm3 = dir.File("ttyACM3"), byId = dir.File("usb-FTDI");
@@ -69,5 +70,6 @@ TEST(PortTable, DiscoveryAddsEveryListedPortNoneOfTheFiveStandsFor) {
     }
     EXPECT_EQ(PortTable::ForChoice("", listed, lookup).Entries().size(), 6u);
 }
+#endif
 
 } // namespace

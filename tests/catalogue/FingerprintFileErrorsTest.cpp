@@ -1,6 +1,7 @@
 // FingerprintFile on files the system cannot read, with the causes Linux gives.
 #include "catalogue/RomFingerprint.h"
 #include "platform/FileError.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,25 @@ TEST(FingerprintFile, FileThatCannotBeReadThrowsWithNameAndCause) {
     } catch (const FileError& error) {
         EXPECT_EQ(error.FileName(), dir.Path().string());
         EXPECT_EQ(error.Cause(), "Is a directory");
+    }
+}
+
+// A FIFO would hold the open and /dev/zero would never end: both are refused at once.
+TEST(FingerprintFile, WhatIsNoRegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo.bin");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        const auto report = RunInChild(
+            [&](std::FILE* out) {
+                try {
+                    std::fprintf(out, "fingerprint %s", FingerprintFile(path).c_str());
+                } catch (const FileError& error) {
+                    std::fprintf(out, "%s: %s", error.FileName().c_str(), error.Cause().c_str());
+                }
+            },
+            {.timeLimit = std::chrono::seconds(5)});
+        EXPECT_EQ(report.value_or("hung"), path + ": not a regular file");
     }
 }
 

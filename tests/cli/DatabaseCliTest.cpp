@@ -74,8 +74,9 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
         "tessaland-cli: Error.: The database was not found ! The file 'vcsbase.mdb' has to be "
         "copied to the same directory as the Morravine Tessaland !\n";
 
+    // Exit status 4: identified, but without the database.
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
-    EXPECT_EQ(identify.exitStatus, 0);
+    EXPECT_EQ(identify.exitStatus, 4);
     EXPECT_EQ(identify.err, notFound + kQuestionAnswered);
     EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 2 F8   (8K)");
 
@@ -89,7 +90,7 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     const std::string junk = dir.File("junk.mdb");
     WriteFile(junk, "not a database at all, just some text that is long enough to have a header");
     const ProgramResult onJunk = Cli({"identify", rom, "--database", junk});
-    EXPECT_EQ(onJunk.exitStatus, 0);
+    EXPECT_EQ(onJunk.exitStatus, 4);
     EXPECT_EQ(onJunk.err, "tessaland-cli: Error.: The Database '" + junk +
                               "' could not be opened: file is not a database\n" + kQuestionAnswered);
 }
@@ -166,6 +167,43 @@ TEST(DatabaseCli, WrongUsageAndUnreadableFiles) {
     for (const char* usage : {"db init PATH | store FILE --set COLUMN=VALUE... [--database PATH]",
                               "identify FILE [--database PATH]"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
+
+} // namespace
+
+namespace {
+
+// Every database path is a file name: no URI, no memory database; an empty one is wrong usage.
+TEST(DatabaseCli, DatabasePathsAreFileNames) {
+    TempDir dir;
+    const std::string rom = dir.File("game.bin");
+    WriteFile(rom, std::string(4096, 'g'));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string createdFile; ///< a file of this name in the working folder afterwards
+    };
+    const std::vector<Case> cases = {
+        {{"db", "init", ""}, 2, ""},
+        {{"db", "init", ":memory:"}, 0, ":memory:"},
+        {{"db", "init", "file:u.mdb?mode=memory"}, 0, "file:u.mdb?mode=memory"},
+        {{"db", "init", "file:foo.mdb"}, 0, "file:foo.mdb"},
+        {{"identify", rom, "--database", "file:foo.mdb"}, 0, "file:foo.mdb"},
+        {{"identify", rom, "--database", ""}, 2, ""},
+        {{"identify", "", "--database", "file:foo.mdb"}, 2, ""},
+        {{"db", "store", rom, "--database", "", "--set", "Name=x"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, c.arguments, dir.Path().string());
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+        if (c.exitStatus == 2)
+            EXPECT_NE(result.err.find("an empty path names no file"), std::string::npos) << result.err;
+        if (!c.createdFile.empty())
+            EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / c.createdFile));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "foo.mdb"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "u.mdb"));
 }
 
 } // namespace

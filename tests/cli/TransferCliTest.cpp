@@ -1,8 +1,10 @@
-// tessaland-cli download and verify, run as a user would, against a simulated cartridge and a real
-// database file, in a working directory of their own.
+// tessaland-cli download and verify, run as a user would, against a simulated cartridge and (in a
+// build with the database) a real database file, in a working directory of their own.
+#include "catalogue/SchemeCatalogue.h"
+#ifdef TESSALAND_WITH_DATABASE
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
+#endif
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
@@ -21,9 +23,26 @@
 
 namespace {
 
+// "--database PATH" where the build has the database; a build without it knows no such option.
+std::vector<std::string> DatabaseOption(const std::string& path) {
+#ifdef TESSALAND_WITH_DATABASE
+    return {"--database", path};
+#else
+    (void)path;
+    return {};
+#endif
+}
+
 struct TransferCli : testing::Test {
+    TransferCli() {
+#ifdef TESSALAND_WITH_DATABASE
+        RomDatabase::Create(database);
+#endif
+    }
     ProgramResult Cli(std::vector<std::string> arguments) {
-        arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", database});
+        arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
+        const auto option = DatabaseOption(database);
+        arguments.insert(arguments.end(), option.begin(), option.end());
         return RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
     }
     std::vector<std::uint8_t> Rom(std::size_t size) {
@@ -47,14 +66,20 @@ struct TransferCli : testing::Test {
     std::string rom = dir.File("game.bin");
 };
 
-TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
-    RomDatabase::Create(database);
+// A build without the database identifies by the file alone: nothing is written back, and it
+// knows no --database.
+TEST_F(TransferCli, DownloadVerifiesAndWritesBackWhereTheBuildHasTheDatabase) {
+#ifdef TESSALAND_WITH_DATABASE
+    constexpr bool withDatabase = true;
+#else
+    constexpr bool withDatabase = false;
+#endif
     const auto image = Rom(8192);
     const ProgramResult result = Cli({"download", rom, "--verify"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
 
     const std::vector<std::string> lines = SplitLines(result.out);
-    EXPECT_EQ(lines.front(), "Data stored.");
+    EXPECT_EQ(lines.front() == "Data stored.", withDatabase) << result.out;
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
     EXPECT_EQ(lines.back(), "8192 Bytes read. Verify OK.");
@@ -67,12 +92,19 @@ TEST_F(TransferCli, DownloadWritesBackIdentifiesByDatabaseAndVerifies) {
     ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
 
+#ifdef TESSALAND_WITH_DATABASE
     // The write-back added the file's row.
     RomDatabase opened;
     FakeMessageBox messages;
     ASSERT_EQ(opened.Open(database, messages), DatabaseOpenOutcome::Writable);
     const std::array columns{RomColumn::Name};
     EXPECT_TRUE(opened.Lookup(FingerprintFile(rom), columns).has_value());
+#else
+    EXPECT_FALSE(std::filesystem::exists(database));
+    const ProgramResult refused = Cli({"verify", rom, "--database", database});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_NE(refused.err.find("unknown option --database"), std::string::npos) << refused.err;
+#endif
 }
 
 TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFromTheCommandLine) {
@@ -91,7 +123,6 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
 // Without --scheme the download takes identification's choice: the database's Type, else the content,
 // else the size; --scheme size keeps the size rule and --scheme TYPE replaces both.
 TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineNamesOne) {
-    RomDatabase::Create(database);
     // An 8 KiB Parker Brothers image: two slice hotspots accessed, no F8 hotspot.
     std::vector<std::uint8_t> image = Rom(8192);
     for (std::uint8_t& byte : image)
@@ -116,10 +147,12 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
     EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
     EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
 
+#ifdef TESSALAND_WITH_DATABASE
     ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
                   .exitStatus,
               0);
     EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
+#endif
 }
 
 TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
@@ -160,6 +193,26 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     EXPECT_EQ(Cli({"download", rom, "--retries", "4"}).exitStatus, 2);
     EXPECT_EQ(Cli({"download"}).exitStatus, 2);
     EXPECT_EQ(Cli({"verify", rom, "--incremental"}).exitStatus, 2);
+    for (const char* command : {"download", "verify"}) {
+        result = Cli({command, ""});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_TRUE(result.err.starts_with("tessaland-cli: an empty path names no file\n")) << result.err;
+    }
+}
+
+// The job is done without the database, but a script can tell: exit status 4, not 0.
+TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
+    Rom(4096);
+    std::filesystem::remove(database);
+    ProgramResult result = Cli({"download", rom});
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(SplitLines(result.out).back(), "Download complete. 4096 Bytes sent.");
+    result = Cli({"verify", rom});
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(SplitLines(result.out).back(), "4096 Bytes read. Verify OK.");
+    // A failure still says failure.
+    WriteFile(rom, std::string(4096, 'x'));
+    EXPECT_EQ(Cli({"verify", rom}).exitStatus, 1);
 }
 
 // A download that does not end by itself: the cartridge paced at the line rate, the tool started
@@ -167,9 +220,18 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
 struct InterruptedTransfer : testing::Test {
     static constexpr std::size_t kSize = 32768; // 128 sectors, about 3 s at the line rate
 
+    InterruptedTransfer() {
+#ifdef TESSALAND_WITH_DATABASE
+        RomDatabase::Create(dir.File("vcsbase.mdb"));
+#endif
+    }
+
     std::vector<std::string> Arguments(std::vector<std::string> arguments) const {
-        if (std::ranges::find(arguments, "--port") == arguments.end())
-            arguments.insert(arguments.end(), {"--port", cart.DevicePath(), "--database", dir.File("none.mdb")});
+        if (std::ranges::find(arguments, "--port") == arguments.end()) {
+            arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
+            const auto option = DatabaseOption(dir.File("vcsbase.mdb"));
+            arguments.insert(arguments.end(), option.begin(), option.end());
+        }
         return arguments;
     }
     ProgramResult Cli(const std::vector<std::string>& arguments) {
@@ -273,8 +335,10 @@ TEST_F(InterruptedTransfer, ACartridgeLostAfterFramesWereSentIsAFailureNotNoCart
     SimulatedCartridge lost({"--late-once", "15=3000"});
     const std::string rom = Rom("game.bin", 4);
     std::filesystem::resize_file(rom, 4096);
-    const pid_t download =
-        Start({"download", rom, "--verify", "--port", lost.DevicePath(), "--database", dir.File("none.mdb")});
+    std::vector<std::string> arguments{"download", rom, "--verify", "--port", lost.DevicePath()};
+    const auto option = DatabaseOption(dir.File("none.mdb"));
+    arguments.insert(arguments.end(), option.begin(), option.end());
+    const pid_t download = Start(arguments);
     ASSERT_GT(download, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (lost.WrittenSectors().size() < 16 && std::chrono::steady_clock::now() < deadline)

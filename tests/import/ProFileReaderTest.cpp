@@ -149,6 +149,12 @@ TEST(ReadProFile, FolderMissingFileAndPipeAreFileErrors) {
     const std::string fifo = dir.File("fifo.pro");
     ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
     EXPECT_THROW(ReadProFile(fifo), FileError); // and does not block
+    try {
+        ReadProFile("/dev/zero"); // and does not read without end
+        ADD_FAILURE() << "a device was read";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Cause(), "not a regular file");
+    }
 #endif
 }
 

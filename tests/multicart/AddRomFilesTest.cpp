@@ -4,6 +4,7 @@
 #include "multicart/MulticartRig.h"
 
 #include "catalogue/RomFingerprint.h"
+#include "platform/ProcessPaths.h"
 #include "support/FakeProgressPort.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,8 @@ TEST_F(Admission, BulkLoadTakesWhatFitsAndSkipsFolders) {
     EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress),
               "Could not load 1 File(s) with a wrong file size.");
     EXPECT_EQ(selection.UsedRowCount(), 3);
-    EXPECT_TRUE(progress.Text().starts_with("Adding Rom: " + folder.string() + "/"));
+    EXPECT_TRUE(progress.Text().starts_with("Adding Rom: " + folder.string() + ProcessPaths::PathSeparator()))
+        << progress.Text();
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -28,7 +28,8 @@ TEST(InfoFile, NewFileHoldsEveryRowInOrderWithCrLf) {
     selection.SetInfoFilePath(dir.File("games.mul"));
     FakeMessageBox messages;
     ASSERT_EQ(SaveInfoFile(selection, messages).outcome, InfoFileSaveOutcome::Saved);
-    EXPECT_EQ(selection.InfoFilePath(), dir.File("games.mul"));
+    // As this platform writes it: upper-cased where letter case does not count (Windows).
+    EXPECT_EQ(selection.InfoFilePath(), NormaliseFilePath(dir.File("games.mul"), ".MUL"));
 
     std::string expected = "[IMAGES]\r\nTYPE=1\r\nBINPATH=C:\\CARTS\\MYMULTI.BIN\r\nTVTYPE=PAL\r\n"
                            "Menu001=DUEL\r\nFile001=C:\\ROMS\\duel.bin\r\nMenu002=SKY-HOP\r\n"

@@ -251,3 +251,20 @@ TEST(MulticartSelection, ListenerHearsEveryChangeAndRebuildRestartsTheClickStopw
 }
 
 } // namespace
+
+TEST(MulticartSelection, RomChooserListsSizesInWholeKibibytes) {
+    struct Case {
+        int type;
+        std::uint64_t bytes;
+        bool listed;
+    };
+    const Case cases[] = {
+        {0, 0, true},     {0, 1, true},      {0, 1024, true},   {0, 1025, true}, // 1025 shows as 2 KiB
+        {0, 3000, false}, {0, 4097, false},  {0, 8192, false},  {1, 8192, true},
+        {1, 7169, true},  {1, 16384, false}, {2, 16384, true},  {2, 24576, false},
+        {2, 2048, true},  {3, 32768, true},  {3, 32769, false}, {3, 3073, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RomSizeFilterLists(RomSizeFilterFor(*MulticartTypeAt(c.type)), c.bytes), c.listed)
+            << "type " << c.type << ", " << c.bytes << " bytes";
+}

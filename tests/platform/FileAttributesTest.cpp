@@ -15,7 +15,8 @@ TEST(FileAttributes, ClearingTheReadOnlyAttributeKeepsRightsAndTimeStamps) {
     struct stat before {};
     stat(path.c_str(), &before);
 
-    EXPECT_TRUE(ClearReadOnlyAttribute(path));
+    EXPECT_EQ(ClearReadOnlyAttribute(path), ReadOnlyClearing::Cleared);
+    EXPECT_EQ(ClearReadOnlyAttribute(path), ReadOnlyClearing::AlreadyWritable);
     struct stat after {};
     stat(path.c_str(), &after);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -24,7 +25,11 @@ TEST(FileAttributes, ClearingTheReadOnlyAttributeKeepsRightsAndTimeStamps) {
     EXPECT_EQ(after.st_atim.tv_nsec, before.st_atim.tv_nsec);
     EXPECT_EQ(QueryFileWriteState(path), FileWriteState::Writable);
 
-    EXPECT_FALSE(ClearReadOnlyAttribute(dir.File("missing.bin")));
+    EXPECT_EQ(ClearReadOnlyAttribute(dir.File("missing.bin")), ReadOnlyClearing::Failed);
+
+    EXPECT_TRUE(RestoreReadOnlyAttribute(path));
+    stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_mode & 07777, 0440u);
 }
 
 TEST(FileAttributes, WriteStateOfMissingAndUnreachableFiles) {

@@ -65,13 +65,14 @@ TEST_F(SettingsFile, MissingEmptyOrGarbageFilesGiveTheDefaults) {
     const std::vector<std::string> contents = {
         "",
         "\x01\x02\xff garbage\n===\n[x\n",
-        "[Zoroduruz]\nRetryCount=2\nAutoVerify=Tr",
+        "[Zoroduruz]\nRetryCount=2\nAutoVerify=False",
+        "[Other]\nRetryCount=2\nAutoVerify=True\n",
     };
     for (const std::string& content : contents) {
         WriteRaw(content);
         const AppSettings settings = LoadFromFile();
-        EXPECT_EQ(settings.retryCount, content.find("RetryCount=2\n") != std::string::npos ? 2 : 0);
-        // A value cut off by the end of the file is not trusted: AutoVerify stays off.
+        // Only the key's own section counts; a last line without its line end is read as written.
+        EXPECT_EQ(settings.retryCount, content.starts_with("[Zoroduruz]") ? 2 : 0);
         EXPECT_EQ(settings.autoVerify, 0);
         EXPECT_EQ(settings.autoDownload, 0);
         EXPECT_EQ(settings.incrementalDownload, 0);
@@ -119,8 +120,9 @@ TEST_F(SettingsFile, DecodingRulesOfTheStoredTexts) {
     EXPECT_EQ(settings.quickPicks[4], ""); // over the buffer
     EXPECT_EQ(settings.quickPicks[5], ""); // 1000 characters and the NUL do not fit into 1000
     EXPECT_EQ(settings.quickPicks[6], std::string(999, 'z'));
-    EXPECT_EQ(settings.quickPicks[7], ""); // not a text we wrote
-    EXPECT_EQ(settings.quickPicks[8], "a%b\nc");
+    // Values are read as written: no escapes.
+    EXPECT_EQ(settings.quickPicks[7], "%zz broken");
+    EXPECT_EQ(settings.quickPicks[8], "a%25b%0Ac");
 
     WriteRaw("RetryCount=-1\n");
     EXPECT_EQ(LoadFromFile().retryCount, 0);
@@ -163,20 +165,21 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     EXPECT_EQ(LoadFromFile().romFileText, "/roms/current.bin");
 }
 
-TEST_F(SettingsFile, AnUnwritableKeyFailsToOpenAndTheSaveIsSilent) {
+TEST_F(SettingsFile, AReadOnlyKeyIsReadButNotSaved) {
     WriteRaw("RetryCount=2\n");
     namespace fs = std::filesystem;
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     if (std::ofstream(Path(), std::ios::app))
-        GTEST_SKIP() << "this user writes through file permissions (root)";
-    bool opened = true;
+        GTEST_SKIP() << "this user writes through file permissions (root); see SettingsHardening";
+    bool opened = false;
     const AppSettings settings = LoadFromFile(&opened);
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(settings.retryCount, 0); // every read fails: the defaults
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(settings.retryCount, 2);
     IniSettingsStorage storage(Path(), "Zoroduruz");
     EXPECT_FALSE(SettingsStore::Save(storage, AppSettings{}));
-    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(LoadFromFile().retryCount, 2);
+    EXPECT_NE(storage.SaveProblem(), "");
+    const std::string unchanged = "RetryCount=2\n";
+    EXPECT_EQ(ReadFileBytes(Path()), std::vector<std::uint8_t>(unchanged.begin(), unchanged.end()));
 }
 
 TEST_F(SettingsFile, AKeyWhoseFolderCannotBeCreatedFailsToOpen) {

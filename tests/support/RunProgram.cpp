@@ -40,7 +40,9 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
     int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+    // Close-on-exec: only the program's standard output and error (the dup2 copies) may hold the
+    // pipes, or a process it leaves running (a daemon) would keep the reading below from ending.
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
 
     const pid_t child = fork();
@@ -81,7 +83,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
+    for (std::string line; std::getline(stream, line);) {
+        if (line.ends_with('\r')) // a Windows program's line end
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }

@@ -13,5 +13,5 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory = {});
 
-/// The lines of a program's output, without their line ends.
+/// The lines of a program's output, without their line ends (\n or \r\n).
 std::vector<std::string> SplitLines(const std::string& text);

@@ -2,6 +2,8 @@
 #include "GuiTestMain.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +30,21 @@ void WhenModalOpens(std::function<void(QWidget*)> action) {
         }
     });
     timer->start();
+}
+
+void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look) {
+    WhenModalOpens([path, look](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        if (look)
+            look(chooser);
+        if (path.empty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        static_cast<QDialog*>(chooser)->accept();
+    });
 }
 
 int main(int argc, char** argv) {

@@ -21,5 +21,11 @@ struct RegisterGuiTest {
 #define TESSALAND_GUI_TEST(Class)                                                                            \
     static const RegisterGuiTest kRegister##Class(#Class, [] { return std::make_unique<Class>(); })
 
+class QFileDialog;
+
+/// Answers the next open-file dialog: look (when given) sees it, then it is given path, or cancelled
+/// when path is empty.
+void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look = {});
+
 /// Runs action on the next modal dialog that opens (a message box, a chooser), from inside its loop.
 void WhenModalOpens(std::function<void(QWidget*)> action);

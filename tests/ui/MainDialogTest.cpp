@@ -3,6 +3,7 @@
 
 #include "app/MainDialog.h"
 #include "app/PortMenu.h"
+#include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
@@ -192,6 +193,22 @@ private slots:
         }
     }
 
+    void aMulticartInfoFileOnTheCommandLineOpensOnTheMulticartTab() {
+        TempDir files;
+        const std::string selection = files.File("games.mul");
+        WriteFile(selection, std::string_view("[IMAGES]\nTYPE=1\nBINPATH=/roms/GAMES.BIN\nTVTYPE=PAL\n"));
+        Window window("[Zoroduruz]\nLastMulti=/elsewhere/old.mul\nLastBin=/roms/last.bin\n", true, selection);
+        window.dialog->Initialise();
+        QVERIFY(!window.dialog->EndedByInitialisation()); // the window stays; nothing is downloaded
+        QCOMPARE(window.downloads->count(), 0);
+        QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
+        QCOMPARE(window.dialog->MulticartPage().Control<QLineEdit>(Id(MulticartControl::InfoPath))->text(),
+                 QString::fromStdString(selection));
+        QCOMPARE(window.dialog->MulticartPage().Control<QLineEdit>(Id(MulticartControl::ImagePath))->text(),
+                 QString("/roms/GAMES.BIN"));
+        QCOMPARE(window.identified, (std::vector<std::string>{"/roms/last.bin"}));
+    }
+
     void loadedSettingsSetCheckMarksCheckBoxAndCaptions() {
         Window window(
             "[Zoroduruz]\nRetryCount=2\nAutoVerify=True\nAutoDownload=False\nIncrementalDownload=x\n"
@@ -281,7 +298,8 @@ private slots:
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
         window.ClickTab(2);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
-        QVERIFY(!window.dialog->StatusBar().TextShown()); // the multicart page has no hint yet
+        QCOMPARE(window.StatusText(),
+                 QString("Before you can create a multicart image, you have to select at least one ROM !"));
 
         window.ClickTab(1);
         window.RomControl<QLineEdit>(RomPageControl::RomPath); // keep the ROM page alive in the chain
@@ -436,6 +454,20 @@ private slots:
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently
+    }
+
+    // Settings that cannot be saved are no fatal error: the window runs with what could be read and
+    // says so once.
+    void settingsThatCannotBeSavedAreSaidOnceAndTheWindowRuns() {
+        Window window;
+        std::filesystem::create_directories(std::filesystem::path(window.settingsPath).parent_path());
+        std::filesystem::create_symlink("/dev/zero", window.settingsPath);
+        window.dialog->Initialise(); // a message box here would never be answered
+        QVERIFY(!window.dialog->EndedByInitialisation());
+        QCOMPARE(window.StatusText(), QString::fromStdString("Settings cannot be saved: " +
+                                                             window.settingsPath + ": not a regular file"));
+        window.dialog->close();
+        QVERIFY(std::filesystem::is_symlink(window.settingsPath));
     }
 
     void recentFileEntryOpensAndDownloadsAtOnce() {

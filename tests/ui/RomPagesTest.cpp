@@ -131,20 +131,6 @@ struct Window {
     std::unique_ptr<QSignalSpy> downloads;
 };
 
-/// Answers the next open-file dialog with path, or cancels it when path is empty.
-void AnswerChooser(const std::string& path) {
-    WhenModalOpens([path](QWidget* modal) {
-        auto* chooser = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(chooser);
-        if (path.empty()) {
-            chooser->reject();
-            return;
-        }
-        chooser->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
-        static_cast<QDialog*>(chooser)->accept();
-    });
-}
-
 /// Runs action on the next message box that opens, from inside its loop, and closes it.
 void WhenMessageBoxOpens(std::function<void(QMessageBox*)> action) {
     auto* timer = new QTimer;
@@ -293,7 +279,7 @@ private slots:
     void rightClickAssignsAQuickPickWithoutIdentifying() {
         Window window;
         const std::string rom = window.Rom("Abcdefghijklmnopqrstuvwxyz.bin", 4096); // 26 characters
-        AnswerChooser(rom);
+        AnswerFileChooser(rom);
         RightClick(window.RomControl(1076));
         QCOMPARE(window.RomControl<QPushButton>(1076)->text(), QString("Abcdefghijklmnopqrst"));
         QCOMPARE(window.state.settings.quickPicks[2], rom);
@@ -327,14 +313,14 @@ private slots:
                              "reliably on the Morravine Cartridge."));
             downloadsAtWarning.push_back(int(window.downloads->count()));
         };
-        AnswerChooser(rom);
+        AnswerFileChooser(rom);
         WhenMessageBoxOpens(countWarnings);
         QTest::mouseClick(window.RomControl(Id(RomPageControl::Browse)), Qt::LeftButton);
         QCOMPARE(downloadsAtWarning, std::vector<int>{0});
         QCOMPARE(window.downloads->count(), 1);
         QCOMPARE(window.recentFiles.Entries(), std::vector<std::string>{rom});
 
-        AnswerChooser("");
+        AnswerFileChooser("");
         WhenMessageBoxOpens(countWarnings);
         window.dialog->RunCommand(MainCommand::SelectRom);
         QCOMPARE(downloadsAtWarning, (std::vector<int>{0, 1}));

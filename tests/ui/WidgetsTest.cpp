@@ -3,6 +3,7 @@
 
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
+#include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "support/TempDir.h"
@@ -158,7 +159,9 @@ private slots:
         QCOMPARE(rom.ToolTips().TipOf(download), QString("Download ROM-File to the Morravine Cart."));
         QCOMPARE(download->toolTipDuration(), 5000);
         QVERIFY(download->testAttribute(Qt::WA_AlwaysShowToolTips));
-        CPP_MULTI multi;
+        TempDir dir;
+        IniSettingsStorage storage(dir.File("settings.ini"), "Zoroduruz");
+        CPP_MULTI multi(state.settings, storage);
         QCOMPARE(multi.Control(Id(MulticartControl::Save))->toolTipDuration(), 30000);
 
         const QFontMetrics metrics(QApplication::font());

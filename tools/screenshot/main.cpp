@@ -1,7 +1,12 @@
-// tessaland-screenshot OUTPUT.png [ROM]: starts the application as a first run with ROM chosen last
-// (settings in a temporary folder, so the user's own are not touched) and saves its window's picture.
+// tessaland-screenshot OUTPUT.png [ROM] [--multicart INFO.mul [--drop FILE...]]: starts the application
+// as a first run with ROM chosen last (settings in a temporary folder, so the user's own are not touched)
+// and saves its window's picture. With --multicart the info file is the last one used and the picture
+// shows the Multicart tab, after the files of --drop were dropped on it.
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
+#include "pages/CPP_MULTI.h"
+#include "ui/EntryGrid.h"
+#include "ui/TabPageHost.h"
 #include "platform/IniSettingsStorage.h"
 #include "platform/ProcessPaths.h"
 #include "shell/ProgramLocation.h"
@@ -14,22 +19,60 @@
 #include <QTimer>
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Absolute(const char* path) {
+    return TextCodec::FromQt(QDir(TextCodec::ToQt(path)).absolutePath());
+}
+
+// The user clicks the Multicart tab, then drops the files on the grid's third row.
+void ShowMulticartPage(MainDialog& window, const std::vector<std::string>& drops) {
+    window.Tabs().SetCurrentIndex(2);
+    emit window.Tabs().TabStripClicked(2);
+    CPP_MULTI& page = window.MulticartPage();
+    if (drops.empty())
+        return;
+    EntryGrid& grid = page.Grid();
+    const QRect row = grid.visualRect(grid.model()->index(2, 2));
+    page.AddDroppedFiles(drops, grid.viewport()->mapTo(&window, row.center()));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM]\n";
+        std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--multicart INFO.mul [--drop FILE...]]\n";
         return 2;
+    }
+    std::string rom;
+    std::string infoFile;
+    std::vector<std::string> drops;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--multicart" && i + 1 < argc)
+            infoFile = Absolute(argv[++i]);
+        else if (argument == "--drop")
+            while (i + 1 < argc)
+                drops.push_back(Absolute(argv[++i]));
+        else
+            rom = Absolute(argv[i]);
     }
     QTemporaryDir config;
     const std::string configFolder = TextCodec::FromQt(config.path());
     IniSettingsStorage settings(ProgramLocation::SettingsFilePath(configFolder), "Zoroduruz");
-    if (argc > 2 && settings.Open()) {
-        const std::string rom = TextCodec::FromQt(QDir(TextCodec::ToQt(argv[2])).absolutePath());
-        settings.Write("LastBin", rom);
-        settings.Write("QuickPick1", rom);
-        settings.Write("RetryCount", "1");
-        settings.Write("AutoVerify", "True");
+    if (settings.Open()) {
+        if (!rom.empty()) {
+            settings.Write("LastBin", rom);
+            settings.Write("QuickPick1", rom);
+            settings.Write("RetryCount", "1");
+            settings.Write("AutoVerify", "True");
+        }
+        if (!infoFile.empty())
+            settings.Write("LastMulti", infoFile);
         settings.Close();
     }
 
@@ -38,6 +81,8 @@ int main(int argc, char** argv) {
     // Taken once the main window runs; a message box at start-up (no database) would come first.
     QTimer::singleShot(1500, [&] {
         if (MainDialog* window = app.Window()) {
+            if (!infoFile.empty())
+                ShowMulticartPage(*window, drops);
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
             window->reject();
         } else {

@@ -1,6 +1,10 @@
+// SIGINT, SIGTERM and SIGHUP end the job as an abort; SIGPIPE is ignored, since an output nobody
+// reads any more (`| head`) is no reason to lose the record of what was sent.
 #include "cli/InterruptGuard.h"
 
+#include <array>
 #include <csignal>
+#include <signal.h>
 
 namespace {
 
@@ -10,6 +14,9 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) {
     g_interrupted = 1;
 }
+
+constexpr std::array<int, 4> kSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+std::array<struct sigaction, kSignals.size()> g_previous{};
 
 } // namespace
 
@@ -22,12 +29,12 @@ InterruptGuard::InterruptGuard() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], kSignals[i] == SIGPIPE ? &ignore : &interrupt, &m_previous[i]);
+        sigaction(kSignals[i], kSignals[i] == SIGPIPE ? &ignore : &interrupt, &g_previous[i]);
 }
 
 InterruptGuard::~InterruptGuard() {
     for (std::size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], &m_previous[i], nullptr);
+        sigaction(kSignals[i], &g_previous[i], nullptr);
 }
 
 bool InterruptGuard::Interrupted() {

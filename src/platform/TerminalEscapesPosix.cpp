@@ -1,0 +1,5 @@
+#include "platform/TerminalEscapes.h"
+
+bool EnableTerminalEscapes() {
+    return true;
+}
