@@ -20,7 +20,8 @@ MainApp::~MainApp() = default;
 
 int MainApp::Run(const std::string& commandLineText) {
     m_state.programDirectory = FolderOfPath(m_executablePath);
-    m_state.databasePath = DatabaseLocation::DatabasePath(m_state.programDirectory, ProcessPaths::UserDataFolder());
+    m_state.databasePath =
+        DatabaseLocation::DatabasePath(m_state.programDirectory, ProcessPaths::UserDataFolder());
 
     if (!OpenDatabase())
         return 1;

@@ -170,8 +170,9 @@ void MainDialog::BuildMenu() {
          {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry2, MainCommand::Retry3})
         m_retryGroup->addAction(Action(command));
     QAction* automatic = Action(MainCommand::PortAutomatic);
-    m_portMenu = new PortMenu(*qobject_cast<QMenu*>(automatic->parent()), *automatic, m_state.settings.chosenPort,
-                              [this] { return m_services.ListPorts(); }, this);
+    m_portMenu = new PortMenu(
+        *qobject_cast<QMenu*>(automatic->parent()), *automatic, m_state.settings.chosenPort,
+        [this] { return m_services.ListPorts(); }, this);
     Action(MainCommand::RecentFile)->setEnabled(false);
     // The recent files are asked for each time the menu opens, so new entries appear in it.
     connect(m_fileMenu, &QMenu::aboutToShow, this, &MainDialog::RebuildRecentFileEntries);

@@ -24,7 +24,8 @@ int RunProbe(std::span<const std::string> arguments, CliStreams& streams) {
     }
     SilentConnection display;
     Stopwatch stopwatch;
-    CartridgeLink link(CommandLinePorts(*parsed), display, [] { return true; }, stopwatch);
+    CartridgeLink link(
+        CommandLinePorts(*parsed), display, [] { return true; }, stopwatch);
     const bool found = link.Probe();
     streams.out << link.ConnectionMessage() << '\n';
     ReportPermissionProblem(link, streams);

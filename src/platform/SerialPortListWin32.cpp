@@ -20,7 +20,8 @@ bool ComBefore(const SerialPortInfo& a, const SerialPortInfo& b) {
 std::vector<SerialPortInfo> ListSerialPorts(const std::string& /*root: the registry has no fake tree*/) {
     std::vector<SerialPortInfo> ports;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return ports;
     for (DWORD index = 0;; ++index) {
         char name[256];

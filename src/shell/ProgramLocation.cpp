@@ -16,5 +16,4 @@ std::string RecentFileListPath(std::string_view configFolder) {
     return std::string(configFolder) + "/Tessaland 2600 Recent File List/Recent File List.ini";
 }
 
-
 } // namespace ProgramLocation

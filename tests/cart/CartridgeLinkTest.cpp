@@ -159,9 +159,8 @@ struct DiscoveryBeyondTheTable : Discovery {
             const std::size_t index = std::size_t(name[std::string_view(name).size() - 1] - '1');
             return index < comDevices.size() ? comDevices[index].c_str() : "";
         };
-        return std::make_unique<CartridgeLink>(
-            [=] { return PortTable::ForChoice(chosen, listed, lookup); }, display,
-            [this] { return ++pumps, true; }, stopwatch);
+        return std::make_unique<CartridgeLink>([=] { return PortTable::ForChoice(chosen, listed, lookup); },
+                                               display, [this] { return ++pumps, true; }, stopwatch);
     }
 };
 
@@ -208,8 +207,9 @@ TEST_F(Discovery, APortRefusedForLackOfRightsIsExplained) {
     const bool root = geteuid() == 0;
     if (!root)
         ASSERT_EQ(chmod(refused.DevicePath().c_str(), 0), 0);
-    const std::string expected = "Cannot open " + refused.DevicePath() +
-                                 ": permission denied. Add your user to the group 'dialout' and log in again.";
+    const std::string expected =
+        "Cannot open " + refused.DevicePath() +
+        ": permission denied. Add your user to the group 'dialout' and log in again.";
     // 0: as expected; 1: found; 2: wrong texts; 3: could not drop rights.
     auto scan = [&]() -> int {
         auto link = Link({dir.File("none"), refused.DevicePath(), "", "", ""});
@@ -236,7 +236,8 @@ TEST_F(Discovery, APortRefusedForLackOfRightsIsExplained) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3)
-        GTEST_SKIP() << "running as root without the right to become nobody; a refused port needs a user without rights";
+        GTEST_SKIP() << "running as root without the right to become nobody; a refused port needs a user "
+                        "without rights";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Identifies(refused), 0u);
 }

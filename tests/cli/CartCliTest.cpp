@@ -57,7 +57,8 @@ TEST(CartCli, APortRefusedForLackOfRightsIsExplainedOnStderr) {
     if (geteuid() == 0) {
         ASSERT_EQ(chmod(refused.DevicePath().c_str(), 0600), 0);
         if (access("/usr/bin/setpriv", X_OK) != 0)
-            GTEST_SKIP() << "running as root without setpriv to drop rights; a refused port needs a user without rights";
+            GTEST_SKIP() << "running as root without setpriv to drop rights; a refused port needs a user "
+                            "without rights";
         arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
         program = "/usr/bin/setpriv";
     } else {
@@ -66,8 +67,9 @@ TEST(CartCli, APortRefusedForLackOfRightsIsExplainedOnStderr) {
     const ProgramResult result = RunProgram(program, arguments);
     EXPECT_EQ(result.exitStatus, 3);
     EXPECT_EQ(result.out, "Morravine Cartridge Not Found.\n");
-    EXPECT_EQ(result.err, "tessaland-cli: Cannot open " + refused.DevicePath() +
-                              ": permission denied. Add your user to the group 'dialout' and log in again.\n");
+    EXPECT_EQ(result.err,
+              "tessaland-cli: Cannot open " + refused.DevicePath() +
+                  ": permission denied. Add your user to the group 'dialout' and log in again.\n");
 }
 
 TEST(CartCli, PortsListsOneTabSeparatedLinePerPort) {

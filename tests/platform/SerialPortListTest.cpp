@@ -66,9 +66,11 @@ TEST(SerialPortList, UsbAdapterBuiltInUartAndWhatIsNotAPort) {
     fs::create_directories(machine.Root() / "sys/bus/serial-base/drivers/port");
     fs::create_directories(machine.Root() / "sys/bus/pnp/drivers/serial");
     const fs::path uart = machine.Root() / "sys/devices/pnp0/00:04/00:04:0/00:04:0.0";
-    fs::create_symlink(fs::relative(machine.Root() / "sys/bus/serial-base/drivers/port", uart), uart / "driver");
-    fs::create_symlink(fs::relative(machine.Root() / "sys/bus/pnp/drivers/serial", uart.parent_path().parent_path()),
-                       uart.parent_path().parent_path() / "driver");
+    fs::create_symlink(fs::relative(machine.Root() / "sys/bus/serial-base/drivers/port", uart),
+                       uart / "driver");
+    fs::create_symlink(
+        fs::relative(machine.Root() / "sys/bus/pnp/drivers/serial", uart.parent_path().parent_path()),
+        uart.parent_path().parent_path() / "driver");
     // Not ports: a line the UART driver registered without hardware, a device without a driver, a
     // virtual tty (no device at all).
     machine.AddTty("ttyS5", "platform/serial8250", "serial8250");

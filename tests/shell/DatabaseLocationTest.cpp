@@ -26,7 +26,8 @@ TEST(DatabaseLocation, BesideTheProgramWinsAnInstalledCopyUsesTheDataFolder) {
     // Not in a bin folder (the build tree, a folder of its own): beside the program, as always.
     EXPECT_EQ(DatabaseLocation::DatabasePath(built, data), built + "vcsbase.mdb");
     // Nothing known: the Part's fallbacks.
-    EXPECT_EQ(DatabaseLocation::DatabasePath(dir.File("other/bin") + "/", ""), dir.File("other/bin") + "/vcsbase.mdb");
+    EXPECT_EQ(DatabaseLocation::DatabasePath(dir.File("other/bin") + "/", ""),
+              dir.File("other/bin") + "/vcsbase.mdb");
     EXPECT_EQ(DatabaseLocation::DatabasePath("", data), "./vcsbase.mdb");
 }
 

@@ -160,7 +160,8 @@ private slots:
             QCOMPARE(automatic->text(), QString("Automatic"));
             auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
             QCOMPARE(portMenu->title(), QString("&Port"));
-            const QList<QAction*> device = qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
+            const QList<QAction*> device =
+                qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
             QCOMPARE(device.indexOf(portMenu->menuAction()), 1); // after Connect
             QStringList texts;
             for (QAction* action : window.dialog->Ports().PortActions())
