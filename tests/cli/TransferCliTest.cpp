@@ -200,7 +200,9 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     }
 }
 
-// The job is done without the database, but a script can tell: exit status 4, not 0.
+#ifdef TESSALAND_WITH_DATABASE
+// The job is done without the database, but a script can tell: exit status 4, not 0. A build
+// without the database has none to miss and ends such a job with 0 (tested above).
 TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
     Rom(4096);
     std::filesystem::remove(database);
@@ -214,6 +216,7 @@ TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
     WriteFile(rom, std::string(4096, 'x'));
     EXPECT_EQ(Cli({"verify", rom}).exitStatus, 1);
 }
+#endif
 
 // A download that does not end by itself: the cartridge paced at the line rate, the tool started
 // in the background with its output going to outFd (or nowhere), ended from outside.
