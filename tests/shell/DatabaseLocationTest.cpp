@@ -18,8 +18,9 @@ TEST(DatabaseLocation, BesideTheProgramWinsAnInstalledCopyUsesTheDataFolder) {
     std::filesystem::create_directories(built);
 
     // Installed, nothing beside it: the data folder, made for the file to be created in.
-    EXPECT_EQ(DatabaseLocation::DatabasePath(installed, data), data + "/tessaland/vcsbase.mdb");
-    EXPECT_TRUE(std::filesystem::is_directory(data + "/tessaland"));
+    EXPECT_EQ(DatabaseLocation::DatabasePath(installed, data),
+              (std::filesystem::path(data) / "tessaland" / "vcsbase.mdb").string());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(data) / "tessaland"));
     // A portable copy: the file beside the program wins.
     WriteFile(installed + "vcsbase.mdb", "");
     EXPECT_EQ(DatabaseLocation::DatabasePath(installed, data), installed + "vcsbase.mdb");
