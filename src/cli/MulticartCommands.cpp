@@ -3,6 +3,7 @@
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
+#include "catalogue/RomFingerprint.h"
 #include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalMessageBox.h"
@@ -11,12 +12,15 @@
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
+#include "platform/FileError.h"
+#include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
 
 #include "shell/DatabaseLocation.h"
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,64 @@ std::optional<TvStandard> TvNamed(const std::optional<std::string>& text) {
     return std::nullopt;
 }
 
+// Why a ROM named on the command line cannot be added, or nothing when it can be read. A dropped
+// file that cannot be read is passed over without a word; a typed name (a glob that matched
+// nothing, a folder) is told.
+std::optional<std::string> UnreadableCause(const std::string& path) {
+    try {
+        (void)FingerprintFile(path);
+    } catch (const FileError& error) {
+        return error.Cause();
+    }
+    if (FileSizeOf(path) == 0)
+        return "the file is empty";
+    return std::nullopt;
+}
+
+// The readable ROMs that found no row: dropped files fill the rows in order, so once the rows of an
+// empty selection are used up, every later file was never looked at.
+std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
+                                        std::span<const std::string> readable) {
+    std::vector<std::string> left;
+    if (selection.FindFreeRow(1))
+        return left;
+    int row = 1;
+    for (const std::string& path : readable) {
+        if (row > selection.LastEntryRow())
+            left.push_back(path);
+        else if (selection.Entry(row).filePath == path)
+            ++row;
+    }
+    return left;
+}
+
+// Adds the readable ROMs as dropped files are added; names the others. False when any was left out
+// for not being readable or for want of a row.
+bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
+                  MessageBoxPort& messages, CliStreams& streams) {
+    std::vector<std::string> readable;
+    long unreadable = 0;
+    for (const std::string& path : roms) {
+        if (const std::optional<std::string> cause = UnreadableCause(path)) {
+            streams.err << kCliName << ": cannot read " << path << ": " << *cause << '\n';
+            ++unreadable;
+        } else {
+            readable.push_back(path);
+        }
+    }
+    const std::string added = AddDroppedFiles(selection, readable, 1, database, messages);
+    const std::vector<std::string> left = LeftWithoutRow(selection, readable);
+    for (const std::string& path : left)
+        streams.err << kCliName << ": no free row for " << path << '\n';
+    if ((unreadable == 0 && left.empty()) || added.rfind("Could not", 0) == 0)
+        streams.err << added << '\n';
+    if (unreadable > 0)
+        streams.err << "Could not add " << unreadable << " File(s) that cannot be read.\n";
+    if (!left.empty())
+        streams.err << "Could not add " << left.size() << " File(s): every row is taken.\n";
+    return unreadable == 0 && left.empty();
+}
+
 int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     const std::optional<ParsedArguments> parsed = Parse(arguments, kCreateValues, kCreateFlags, streams);
     if (!parsed || parsed->positional.empty())
@@ -77,7 +139,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     MulticartSelection selection;
     selection.SelectType(*type);
     selection.RebuildEntryTable();
-    selection.SetImagePath(*image);
+    selection.SetImagePath(NormaliseFilePath(*image, ".BIN")); // as the page's image box takes it
     selection.SetTv(*tv);
     selection.SetInfoFilePath(NormaliseFilePath(parsed->positional.front(), ".MUL"));
     std::error_code ignored;
@@ -91,8 +153,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
     const std::span<const std::string> roms = std::span(parsed->positional).subspan(1);
-    if (!roms.empty())
-        streams.err << AddDroppedFiles(selection, roms, 1, database, messages) << '\n';
+    const bool allReadable = roms.empty() || AddNamedRoms(selection, roms, database, messages, streams);
 
     const InfoFileSave saved = SaveInfoFile(selection, messages);
     if (saved.outcome != InfoFileSaveOutcome::Saved) {
@@ -101,7 +162,7 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
     streams.out << selection.InfoFilePath() << '\n';
-    return kExitSuccess;
+    return allReadable ? kExitSuccess : kExitFailure;
 }
 
 bool LoadExisting(MulticartSelection& selection, const std::string& path, CliStreams& streams) {

@@ -83,6 +83,60 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
         }
 }
 
+// ROMs named on the command line that cannot be read are named with their cause, never summed up as
+// "All files were added without errors."; the readable ones still take their rows.
+TEST_F(MulticartCli, CreateNamesRomsThatCannotBeRead) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string empty = Rom("empty.bin", 0, 0);
+    const std::string missing = dir.File("roms/*.BIN");
+    const std::string folder = dir.File("folder");
+    std::filesystem::create_directory(folder);
+
+    const ProgramResult create = Cli({"multicart", "create", "Games", "--type", "4K", "--image",
+                                      dir.File("Multi.bin"), "--database", database, missing, duel, folder,
+                                      empty});
+    EXPECT_EQ(create.exitStatus, 1);
+    EXPECT_EQ(SplitLines(create.err),
+              (std::vector<std::string>{"tessaland-cli: cannot read " + missing + ": No such file or directory",
+                                        "tessaland-cli: cannot read " + folder + ": Is a directory",
+                                        "tessaland-cli: cannot read " + empty + ": the file is empty",
+                                        "Could not add 3 File(s) that cannot be read."}));
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
+    EXPECT_EQ(SplitLines(show.out), (std::vector<std::string>{"Type: 4K", "Image: " + dir.File("Multi.bin"),
+                                                              "TV: PAL", "1\tDUEL\t" + duel}));
+}
+
+// More ROMs than the type has rows: the ones left over are named, not summed up as all added.
+TEST_F(MulticartCli, CreateNamesRomsLeftOverWhenTheRowsRunOut) {
+    std::vector<std::string> arguments{"multicart", "create", "Big", "--type", "F4", "--image",
+                                       dir.File("Big.bin"), "--database", database};
+    for (int i = 1; i <= 17; ++i)
+        arguments.push_back(Rom("game" + std::to_string(i) + ".bin", 4096, std::uint8_t(i)));
+    const ProgramResult create = Cli(arguments);
+    EXPECT_EQ(create.exitStatus, 1);
+    EXPECT_EQ(SplitLines(create.err),
+              (std::vector<std::string>{"tessaland-cli: no free row for " + arguments[arguments.size() - 2],
+                                        "tessaland-cli: no free row for " + arguments.back(),
+                                        "Could not add 2 File(s): every row is taken."}));
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Big.MUL")});
+    EXPECT_EQ(SplitLines(show.out).size(), 3u + 15u);
+}
+
+// An image named without a folder is taken in the working directory, as the page's image box takes
+// it, so that build can write it.
+TEST_F(MulticartCli, AnImageNamedWithoutAFolderIsBuiltInTheWorkingDirectory) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", "Multi", "--database",
+                   database, duel})
+                  .exitStatus,
+              0);
+    const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
+    EXPECT_EQ(SplitLines(show.out).at(1), "Image: " + dir.File("Multi.BIN"));
+    const ProgramResult build = Cli({"multicart", "build", dir.File("Games.MUL"), "--database", database});
+    EXPECT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("Multi.BIN")), 8192u);
+}
+
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -40,8 +42,20 @@ struct WineSerial : testing::Test {
 
     /// Whether the Windows build has the ROM database (its commands then include identify).
     bool WindowsBuildHasDatabase() {
-        const ProgramResult help = Cli({"--help"});
-        return help.out.find("\n  identify") != std::string::npos;
+        if (!hasDatabase)
+            hasDatabase = Cli({"--help"}).out.find("\n  identify") != std::string::npos;
+        return *hasDatabase;
+    }
+
+    /// A download or verify with a database made here when the Windows build has one, so that the
+    /// exit status speaks of the job alone (a missing database would make it 4).
+    ProgramResult Transfer(std::vector<std::string> arguments) {
+        if (WindowsBuildHasDatabase()) {
+            if (!std::filesystem::exists(dir.File("vcsbase.mdb")))
+                RomDatabase::Create(dir.File("vcsbase.mdb"));
+            arguments.insert(arguments.end(), {"--database", "vcsbase.mdb"});
+        }
+        return Cli(arguments);
     }
 
     std::vector<std::uint8_t> Rom(std::size_t size) {
@@ -65,6 +79,7 @@ struct WineSerial : testing::Test {
     }
 
     std::string windowsBuild;
+    std::optional<bool> hasDatabase;
     TempDir dir;
     SimulatedCartridge cart;
 };
@@ -78,14 +93,8 @@ TEST_F(WineSerial, ProbeDownloadAndVerifyOnCom1) {
     // natively: the Windows build's SQLite file must be the native one's. Without it, nothing is
     // written back and the size chooses the scheme.
     const bool database = WindowsBuildHasDatabase();
-    const std::vector<std::string> databaseOption{"--database", "vcsbase.mdb"};
-    if (database)
-        RomDatabase::Create(dir.File("vcsbase.mdb"));
     const auto image = Rom(8192);
-    std::vector<std::string> download{"download", "game.bin", "--verify"};
-    if (database)
-        download.insert(download.end(), databaseOption.begin(), databaseOption.end());
-    result = Cli(download);
+    result = Transfer({"download", "game.bin", "--verify"});
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     std::vector<std::string> lines = SplitLines(result.out);
     EXPECT_TRUE(Contains(lines, "Download complete. 8192 Bytes sent.")) << result.out;
@@ -117,14 +126,14 @@ TEST_F(WineSerial, ProbeDownloadAndVerifyOnCom1) {
     ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
 
-    result = Cli({"verify", "game.bin"});
+    result = Transfer({"verify", "game.bin"});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(SplitLines(result.out).back(), "8192 Bytes read. Verify OK.");
 
     auto changed = image;
     changed[700] ^= 0xFF;
     WriteFile(dir.File("game.bin"), changed);
-    result = Cli({"verify", "game.bin"});
+    result = Transfer({"verify", "game.bin"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(SplitLines(result.out).back(), "Verify Error at sector 2.");
     EXPECT_EQ(FramesOf("write").size(), 32u) << "a verify writes nothing";
@@ -132,12 +141,12 @@ TEST_F(WineSerial, ProbeDownloadAndVerifyOnCom1) {
 
 TEST_F(WineSerial, IncrementalDownloadSendsOnlyTheChangedSectorWithTheCommandLineScheme) {
     auto image = Rom(16384);
-    ASSERT_EQ(Cli({"download", "game.bin", "--scheme", "f6sc"}).exitStatus, 0);
+    ASSERT_EQ(Transfer({"download", "game.bin", "--scheme", "f6sc"}).exitStatus, 0);
     ASSERT_EQ(FramesOf("write").size(), 64u);
 
     image[5 * 256 + 3] ^= 0x55;
     WriteFile(dir.File("game.bin"), image);
-    const ProgramResult again = Cli({"download", "game.bin", "--incremental", "--scheme", "f6sc", "--verify"});
+    const ProgramResult again = Transfer({"download", "game.bin", "--incremental", "--scheme", "f6sc", "--verify"});
     EXPECT_EQ(again.exitStatus, 0) << again.out << again.err;
     EXPECT_EQ(SplitLines(again.out).back(), "16384 Bytes read. Verify OK.");
     // Sector 0 (which carries the device code to the cartridge) and the changed sector only.
