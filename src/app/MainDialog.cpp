@@ -42,6 +42,8 @@
 #include <iostream>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -110,6 +112,9 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
     m_connected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::ConnectedIndicator));
     m_notConnected = DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator));
     m_statusBar->SetControlFont(font(), false);
+    // Only one indicator shows at a time; a screen reader reads its state.
+    m_connected->setAccessibleName(QStringLiteral("Cartridge found"));
+    m_notConnected->setAccessibleName(QStringLiteral("Cartridge not found"));
 
     m_romPage = new CPP_Rom(m_state, this);
     m_infoPage = new CPP_Database(this);
@@ -126,6 +131,8 @@ MainDialog::MainDialog(AppState& state, SettingsStorage& settingsStorage, Recent
             [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
     connect(m_romPage, &CPP_Rom::QuickPickClicked, this,
             [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
+    connect(m_romPage, &CPP_Rom::RomPathEdited, this,
+            [this] { RunGuarded([this] { m_romCommands.IdentifyTypedPath(); }); });
     connect(m_romPage, &CPP_Rom::RightClicked, this,
             [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
     connect(m_infoPage, &CPP_Database::SaveClicked, this, &MainDialog::WriteInfoToDatabaseRequested);
@@ -238,11 +245,12 @@ void MainDialog::Initialise() {
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     TransferValuesToControls();
-    const std::string& romPath =
-        m_state.commandLine.commandLineMode ? m_state.commandLine.romPath : m_state.settings.romFileText;
-    const bool identified = RunGuarded([this, romPath] { IdentifyRomFile(romPath); });
-    if (m_state.commandLine.commandLineMode)
-        RunCommandLineDownload(identified);
+    if (m_state.commandLine.commandLineMode) {
+        const std::string romPath = m_state.commandLine.romPath;
+        RunCommandLineDownload(RunGuarded([this, romPath] { IdentifyRomFile(romPath); }));
+    } else {
+        IdentifyLastRom();
+    }
     m_settingsStorage.Close();
 }
 
@@ -259,8 +267,10 @@ void MainDialog::GiveButtonsTheirImages() {
 void MainDialog::LoadSettings() {
     AppSettings& settings = m_state.settings;
     if (!SettingsStore::Load(m_settingsStorage, settings)) {
-        m_messages.Show(
-            {"Fatal Error", "Could not create Registry Key.", MessageIcon::None, MessageButtons::Ok});
+        std::string text = "Could not create Registry Key.";
+        if (const std::string folder = m_settingsStorage.Folder(); !folder.empty())
+            text += "\nThe folder " + folder + " could not be created.";
+        m_messages.Show({"Fatal Error", text, MessageIcon::None, MessageButtons::Ok});
         EndAsByOk();
     } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
         // The run goes on with what could be read; the user learns once that changes will not last.
@@ -291,6 +301,24 @@ void MainDialog::TransferValuesToControls() {
 
 void MainDialog::IdentifyRomFile(const std::string& path) {
     m_services.IdentifyRom(path);
+}
+
+void MainDialog::IdentifyLastRom() {
+    const std::string path = m_state.settings.romFileText;
+    try {
+        IdentifyRomFile(path);
+    } catch (const FileError& error) {
+        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
+        // box here would come before the window, at every start, since the path would be saved again.
+        std::error_code ignored;
+        const bool missing = !std::filesystem::exists(path, ignored);
+        m_state.settings.romFileText.clear();
+        m_romPage->SetRomSizeText("");
+        TransferValuesToControls();
+        SetProgressText(missing ? "Last ROM not found: " + path
+                                : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_statusBar->repaint();
+    }
 }
 
 void MainDialog::RunCommandLineDownload(bool romReadable) {

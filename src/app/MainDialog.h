@@ -135,6 +135,9 @@ private:
     void LoadSettings();
     void TransferValuesToControls();
     void IdentifyRomFile(const std::string& path);
+    /// The ROM of the last run (LastBin); one that cannot be read any more is cleared with a note on
+    /// the status strip.
+    void IdentifyLastRom();
     void RunCommandLineDownload(bool romReadable);
     void SaveSettings();
     void ShowAbout();

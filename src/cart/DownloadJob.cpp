@@ -219,13 +219,14 @@ JobOutcome DownloadJob::RunDownload() {
     }
     page.SetDownloadButtonText(std::string(kAbortButton));
     state.AbortRequested = false;
-    m_protocol.SetDeviceCode(SchemeCatalogue::DeviceCodeFor(page.SelectedScheme()));
 
     if (!m_context.ConnectCartridge())
         return ResetButtons(JobOutcome::NoCartridge);
     RomPageValues values = page.TakeValues();
     if (!m_context.ChooseFileIfNone(values))
         return ResetButtons(JobOutcome::NoFileChosen);
+    // The scheme is the chosen file's: a file picked in the job's own chooser selects its own.
+    m_protocol.SetDeviceCode(SchemeCatalogue::DeviceCodeFor(page.SelectedScheme()));
     if (!m_context.RomFileOpens(values.romPath))
         return ResetButtons(JobOutcome::FileNotFound);
     if (!ImageFits(values, m_protocol.DeviceCode()))

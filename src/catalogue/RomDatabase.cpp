@@ -92,6 +92,37 @@ int SchemaVersion(SqliteConnection& connection) {
     return query.Step() ? int(query.ColumnInt64(0)) : 0;
 }
 
+/// A path as a shell takes it back: quoted when it holds anything but plain path characters.
+std::string ShellWord(const std::string& path) {
+    const bool plain =
+        !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789/._-+:,@%") == std::string::npos;
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Where the user goes from here: the folder looked in, and how to make a database there.
+std::string NotFoundText(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (error)
+        absolute = path;
+    return std::string(kNotFoundText) + "\nLooked in: " + absolute.parent_path().string() +
+           "\nTo make an empty one: tessaland-cli db init " + ShellWord(absolute.string());
+}
+
+std::string CannotOpenText(const std::string& path, const std::string& description) {
+    std::string text = "The Database '" + path + "' could not be opened: " + description;
+    // SQLite's word for a file another process holds for exclusive use.
+    if (description == "database is locked")
+        text += "\nAnother Tessaland seems to be running.";
+    return text;
+}
+
 void ShowOk(MessageBoxPort& messages, const char* caption, const std::string& text) {
     messages.Show({caption, text, MessageIcon::Warning, MessageButtons::Ok});
 }
@@ -135,7 +166,7 @@ DatabaseOpenOutcome RomDatabase::Open(const std::string& path, MessageBoxPort& m
 DatabaseOpenOutcome RomDatabase::OpenFile(const std::string& path, MessageBoxPort& messages) {
     FileWriteState state = QueryFileWriteState(path);
     if (state == FileWriteState::Missing) {
-        ShowOk(messages, "Error.", kNotFoundText);
+        ShowOk(messages, "Error.", NotFoundText(path));
         return AskToContinue(messages);
     }
     // A FIFO or a device is not touched at all: no attribute change, no open that could wait.
@@ -174,7 +205,7 @@ DatabaseOpenOutcome RomDatabase::OpenFile(const std::string& path, MessageBoxPor
 
 DatabaseOpenOutcome RomDatabase::OpenFailed(const std::string& path, const std::string& description,
                                             MessageBoxPort& messages) {
-    ShowOk(messages, "Error.", "The Database '" + path + "' could not be opened: " + description);
+    ShowOk(messages, "Error.", CannotOpenText(path, description));
     return AskToContinue(messages);
 }
 

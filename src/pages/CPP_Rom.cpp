@@ -11,6 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+constexpr const char* kQuickPickTip =
+    "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
+
+} // namespace
 
 CPP_Rom::CPP_Rom(AppState& state, QWidget* parent)
     : PageDialog(DialogTables::RomPage(), kToolTipMilliseconds, parent), m_state(state),
@@ -27,6 +36,11 @@ CPP_Rom::CPP_Rom(AppState& state, QWidget* parent)
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         connect(Control<QPushButton>(QuickPicks::ButtonFor(number)), &QPushButton::clicked, this,
                 [this, number] { emit QuickPickClicked(number); });
+    // A typed or pasted path is identified when the edit ends (Enter, or the focus leaving the field).
+    connect(Control<QLineEdit>(Id(RomPageControl::RomPath)), &QLineEdit::editingFinished, this, [this] {
+        if (PathNamesAnotherFile())
+            emit RomPathEdited();
+    });
     // Only the user's choice is announced: the system's selections go through setCurrentIndex.
     connect(m_schemeList, &QComboBox::activated, this, [this] { emit SchemeChosen(); });
 }
@@ -40,10 +54,8 @@ void CPP_Rom::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPP_Rom::AddToolTips() {
-    const QString quickPickTip =
-        QStringLiteral("Right Click to select ROM-Image. Left Click to Download the chosen ROM.");
-    for (int id = Id(RomPageControl::FirstQuickPick); id <= Id(RomPageControl::LastQuickPick); ++id)
-        ToolTips().Add(id, quickPickTip);
+    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
+        SetQuickPickCaption(number, "");
     ToolTips().Add(Id(RomPageControl::Verify),
                    QStringLiteral("Compare ROM-File to what is on the Morravine Cart."));
     ToolTips().Add(Id(RomPageControl::Download), QStringLiteral("Download ROM-File to the Morravine Cart."));
@@ -62,7 +74,11 @@ void CPP_Rom::ValuesToControls() {
     path->setText(TextCodec::ToQt(m_state.settings.romFileText));
     m_shownPath = path->text();
     m_shownPathFrom = m_state.settings.romFileText;
-    Control<QLabel>(Id(RomPageControl::RomSize))->setText(TextCodec::ToQt(m_sizeText));
+    auto* size = Control<QLabel>(Id(RomPageControl::RomSize));
+    size->setText(TextCodec::ToQt(m_sizeText));
+    // Named by the label beside it, the field would hide the size it shows.
+    size->setAccessibleName(size->text().isEmpty() ? QStringLiteral("ROM Size")
+                                                   : QStringLiteral("ROM Size: ") + size->text());
 }
 
 void CPP_Rom::ControlsToValues() {
@@ -74,6 +90,13 @@ void CPP_Rom::ControlsToValues() {
 
 void CPP_Rom::SetRomPath(const std::string& path) {
     m_state.settings.romFileText = path;
+    m_identifiedPath = path;
+}
+
+bool CPP_Rom::PathNamesAnotherFile() const {
+    const std::string shown = TextCodec::FromQtUnlessUnchanged(
+        Control<QLineEdit>(Id(RomPageControl::RomPath))->text(), m_shownPath, m_shownPathFrom);
+    return !shown.empty() && shown != m_identifiedPath;
 }
 
 void CPP_Rom::FillSchemeList(const std::vector<std::string>& labels) {
@@ -129,8 +152,23 @@ void CPP_Rom::SetIncrementalCheck(bool checked) {
 }
 
 void CPP_Rom::SetQuickPickCaption(int number, const std::string& caption) {
-    if (auto* button = Control<QPushButton>(Id(RomPageControl::FirstQuickPick) + number - 1))
-        button->setText(TextCodec::ToQt(caption));
+    auto* button = Control<QPushButton>(Id(RomPageControl::FirstQuickPick) + number - 1);
+    if (!button)
+        return;
+    // A caption wider than the button loses its middle, not both ends; the tip keeps the whole path.
+    const QString full = TextCodec::ToQt(caption);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = full;
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+                     2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 3;
+    button->setText(button->fontMetrics().elidedText(full, Qt::ElideMiddle, room));
+    QString tip = QString::fromLatin1(kQuickPickTip);
+    const std::string& path = m_state.settings.quickPicks[std::size_t(number - 1)];
+    if (!caption.empty() && !path.empty())
+        tip += QLatin1Char('\n') + TextCodec::ToQt(path);
+    ToolTips().Add(button, tip);
+    button->setAccessibleName(full.isEmpty() ? QStringLiteral("Quick Pick %1").arg(number) : full);
 }
 
 void CPP_Rom::OnSelectRom() {
@@ -138,6 +176,9 @@ void CPP_Rom::OnSelectRom() {
 }
 
 void CPP_Rom::OnDownload() {
+    // The size and scheme that go out must be those of the file the field names now.
+    if (PathNamesAnotherFile())
+        emit RomPathEdited();
     emit DownloadRequested();
 }
 

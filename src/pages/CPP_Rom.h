@@ -51,7 +51,13 @@ public:
     void SetIncrementalCheck(bool checked) override;
 
     void FillSchemeList(const std::vector<std::string>& labels);
+    /// The caption of quick pick number 1 to 12, elided in the middle when wider than its button; the
+    /// tip names the quick pick's path (set before the caption).
     void SetQuickPickCaption(int number, const std::string& caption);
+
+    /// Whether the ROM File field names another file than the one identification last took; an empty
+    /// field names none.
+    bool PathNamesAnotherFile() const;
 
     /// The commands the main window's menu shares with the page's buttons "...", Download and Verify.
     void OnSelectRom();
@@ -71,6 +77,9 @@ signals:
     void RightClicked(int controlId);
     /// The user chose a scheme in list 1055.
     void SchemeChosen();
+    /// The ROM File field names another file than the one last identified (typed or pasted), and the
+    /// edit ended or a download is about to start.
+    void RomPathEdited();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -81,8 +90,9 @@ private:
 
     AppState& m_state;
     std::string m_sizeText;
-    QString m_shownPath;         ///< what the path control was last given
-    std::string m_shownPathFrom; ///< the bytes that text came from
+    std::string m_identifiedPath; ///< the path identification last took
+    QString m_shownPath;          ///< what the path control was last given
+    std::string m_shownPathFrom;  ///< the bytes that text came from
     QComboBox* m_schemeList;
     QCheckBox* m_incremental;
 };

@@ -185,3 +185,7 @@ std::string IniSettingsStorage::Compose() const {
         content += line.text + line.end;
     return content;
 }
+
+std::string IniSettingsStorage::Folder() const {
+    return std::filesystem::path(m_filePath).parent_path().string();
+}

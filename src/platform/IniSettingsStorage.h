@@ -23,6 +23,7 @@ public:
     bool Write(std::string_view name, std::string_view text) override;
     bool Close() override;
     std::string SaveProblem() const override { return m_saveProblem; }
+    std::string Folder() const override;
 
     const std::string& FilePath() const { return m_filePath; }
 

@@ -23,4 +23,7 @@ public:
 
     /// Closes the key, keeping what was written; false when the written values could not be kept.
     virtual bool Close() = 0;
+
+    /// The folder the key lives in, for a message that sends the user there; empty when there is none.
+    virtual std::string Folder() const { return {}; }
 };

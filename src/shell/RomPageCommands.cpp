@@ -52,6 +52,12 @@ void RomPageCommands::AssignQuickPick(int controlId) {
     if (!m_host.ChooseFile(kRomFilter, chosen, kChooserTitle, FolderOfPath(m_settings.romFileText)) ||
         chosen.empty())
         return;
-    m_host.SetQuickPickCaption(number, QuickPicks::Caption(chosen));
     m_settings.quickPicks[std::size_t(number - 1)] = chosen;
+    m_host.SetQuickPickCaption(number, QuickPicks::Caption(chosen));
+}
+
+void RomPageCommands::IdentifyTypedPath() {
+    m_host.ReadRomPage();
+    const std::string typed = m_settings.romFileText;
+    m_host.IdentifyRom(typed);
 }

@@ -26,6 +26,9 @@ public:
     /// Right click on the control with that number: for a quick pick button, choose a file and bind it
     /// to the button (caption and path), without identifying it. Anything else changes nothing.
     void AssignQuickPick(int controlId);
+    /// A path typed or pasted into the ROM File field: identified, so that size, record and scheme
+    /// describe the file the field names before anything is sent.
+    void IdentifyTypedPath();
 
     /// The quick pick of a control number, 0 when the control is no quick pick button.
     static int QuickPickOfControl(int controlId);

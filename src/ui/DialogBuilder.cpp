@@ -4,11 +4,13 @@
 #include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
+#include "ui/FitToFont.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,7 +37,7 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
     }
     case ControlKind::CentredLabel: {
         auto* label = new QLabel(text, &parent);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAlignment(Qt::AlignCenter);
         label->setTextFormat(Qt::PlainText);
         return label;
     }
@@ -111,7 +113,8 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     QFont font(TextCodec::ToQt(dialog.fontFamily));
-    font.setPointSize(dialog.pointSize);
+    // A user who chose a larger system font gets it here too; the dialog units grow with it.
+    font.setPointSizeF(std::max<qreal>(dialog.pointSize, QApplication::font().pointSizeF()));
     return font;
 }
 
@@ -138,6 +141,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
         if (control.hidden)
             widget->setVisible(false);
     }
+    FitToFont::Apply(parent);
 }
 
 void FillList(QComboBox& list, const std::vector<std::string>& items) {

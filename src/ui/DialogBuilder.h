@@ -13,7 +13,7 @@ class QComboBox;
 /// Creates the controls of a dialog table inside a widget; each control's objectName is its number.
 namespace DialogBuilder {
 
-/// The dialog's font: the family and point size of its table.
+/// The dialog's font: the family and point size of its table, or the application's size when larger.
 QFont DialogFont(const DialogTemplate& dialog);
 
 /// Creates every control of the table as a child of parent, sizes parent to the dialog, sets its font.

@@ -2,8 +2,13 @@
 
 #include "ui/TextCodec.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTreeView>
 
 namespace FileChooser {
 
@@ -42,6 +47,24 @@ QStringList QtNameFilters(std::string_view filter) {
     return filters;
 }
 
+void WidenSizeAndDate(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files)
+        return;
+    // Wide enough for "512 KiB" and a whole date with its time, with the header's sort arrow beside.
+    const QFontMetrics metrics(files->header()->font());
+    const int margin =
+        2 * metrics.averageCharWidth() + files->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    const QString date =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const int widths[] = {0, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + margin, 0,
+                          metrics.horizontalAdvance(date) + margin};
+    for (int column : {kSizeColumn, kDateColumn})
+        files->header()->resizeSection(column,
+                                       std::max(files->header()->sectionSize(column), widths[column]));
+}
+
 bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
                 std::string_view initialFolder, const std::function<void(QFileDialog&)>& adjust) {
     QFileDialog dialog(nullptr, TextCodec::ToQt(title), TextCodec::ToQt(initialFolder));
@@ -54,6 +77,7 @@ bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_vi
         dialog.selectNameFilter(filters.front());
     if (!pathBuffer.empty())
         dialog.selectFile(TextCodec::ToQt(pathBuffer));
+    WidenSizeAndDate(dialog);
     if (adjust)
         adjust(dialog);
 

@@ -24,6 +24,13 @@ std::vector<FilterEntry> SplitFilter(std::string_view filter);
 /// The same filter as Qt's name filters, "Description (pattern)"; the first is preselected.
 QStringList QtNameFilters(std::string_view filter);
 
+/// The file list's columns of the dialog.
+inline constexpr int kSizeColumn = 1;
+inline constexpr int kDateColumn = 3;
+
+/// Shows the files in detail, their Size and Date Modified columns wide enough to read whole.
+void WidenSizeAndDate(QFileDialog& dialog);
+
 /// Shows the dialog with the title and initial folder, offering pathBuffer as the file name. On
 /// confirmation the chosen full path replaces pathBuffer and the result is true; on cancel pathBuffer
 /// stays as it was. A path that would not fit into the 1024-character buffer counts as cancelled.

@@ -1,9 +1,12 @@
 #include "ui/ImageLabel.h"
 
+#include "ui/Accessibility.h"
+
 #include <QPainter>
 
 ImageLabel::ImageLabel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
+    Accessibility::Install();
 }
 
 void ImageLabel::SetImage(const QPixmap& strip, int frameWidth) {

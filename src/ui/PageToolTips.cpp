@@ -1,6 +1,9 @@
 #include "ui/PageToolTips.h"
 
+#include "ui/Accessibility.h"
 #include "ui/DialogBuilder.h"
+
+#include <QAbstractButton>
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -23,6 +26,12 @@ void PageToolTips::Add(QWidget* control, const QString& text) {
     control->setToolTipDuration(m_visibleMilliseconds);
     m_tips.insert(control, text);
     control->installEventFilter(this);
+    // What the tip shows is what a screen reader reads; a control without a text of its own (a picture
+    // button, "...") is named by the tip's first words.
+    control->setAccessibleDescription(text);
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (control->accessibleName().isEmpty() && !(button && Accessibility::Names(button->text())))
+        control->setAccessibleName(Accessibility::FirstWords(text));
 }
 
 QString PageToolTips::TipOf(const QWidget* control) const {
@@ -44,17 +53,20 @@ bool PageToolTips::eventFilter(QObject* watched, QEvent* event) {
 
 QString PageToolTips::Wrap(const QString& text, const QFontMetrics& metrics, int width) {
     QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
+    // A line break in the tip starts a new line of its own.
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
         }
+        if (!line.isEmpty())
+            lines << line;
     }
-    if (!line.isEmpty())
-        lines << line;
     return lines.join(QLatin1Char('\n'));
 }

@@ -13,7 +13,8 @@ public:
 
     PageToolTips(QWidget& page, int visibleMilliseconds);
 
-    /// Gives the control with that number inside the page its tip.
+    /// Gives the control with that number inside the page its tip, which is also its accessible
+    /// description (and its accessible name when it has no text or name of its own).
     void Add(int controlId, const QString& text);
     void Add(QWidget* control, const QString& text);
 
@@ -21,7 +22,7 @@ public:
     int VisibleMilliseconds() const { return m_visibleMilliseconds; }
 
     /// The text broken into lines at blanks so that no line is wider than width (a single longer word
-    /// keeps its own line).
+    /// keeps its own line); its own line breaks stay.
     static QString Wrap(const QString& text, const QFontMetrics& metrics, int width);
 
 protected:

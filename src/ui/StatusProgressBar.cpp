@@ -1,5 +1,6 @@
 #include "ui/StatusProgressBar.h"
 
+#include "ui/Accessibility.h"
 #include "ui/TextCodec.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ StatusProgressBar::StatusProgressBar(QWidget* parent) : QWidget(parent) {
     m_textOverBackground = palette.color(QPalette::ButtonText);
     // Every pixel is painted from one off-screen picture: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Accessibility::Install();
 }
 
 std::uint32_t StatusProgressBar::ApplyRange(std::int32_t low, std::int32_t high) {
@@ -44,6 +46,7 @@ std::uint32_t StatusProgressBar::ApplyRange(std::int32_t low, std::int32_t high)
     m_upper = high;
     m_position = std::clamp(m_position, m_lower, m_upper);
     update();
+    Accessibility::ValueChanged(*this, m_position - m_lower);
     return old;
 }
 
@@ -67,6 +70,8 @@ std::int32_t StatusProgressBar::SetPos(std::int32_t position) {
     const std::int32_t old = m_position;
     m_position = std::clamp(position, m_lower, m_upper);
     update();
+    if (m_position != old)
+        Accessibility::ValueChanged(*this, m_position - m_lower);
     return old;
 }
 
@@ -113,9 +118,12 @@ void StatusProgressBar::SetGradient(std::vector<Rgb> colours) {
 }
 
 void StatusProgressBar::SetStatusText(const QString& text) {
+    const bool changed = text != m_text || m_textShown != !text.isEmpty();
     m_textShown = !text.isEmpty();
     m_text = text;
     update();
+    if (changed)
+        Accessibility::NameChanged(*this);
 }
 
 void StatusProgressBar::SetBackgroundColour(QColor colour) {

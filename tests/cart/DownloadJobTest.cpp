@@ -372,6 +372,23 @@ TEST(DownloadJob, TheChooserOfAJobDownloadsItsChoiceEvenWithAutoDownload) {
     ExpectButtonsReset(rig);
 }
 
+TEST(DownloadJob, AFileChosenInTheJobsChooserGoesWithTheSchemeItsIdentificationSelected) {
+    // Nothing selected when Download is clicked; choosing an 8 KiB ROM selects F8 (position 2).
+    JobRig rig;
+    const auto image = PatternImage(8192);
+    rig.page.fileChooser = [&] {
+        rig.ChooseRom("chosen.bin", image);
+        rig.page.scheme = 2;
+    };
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+
+    EXPECT_TRUE(rig.messages.Shown().empty());
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 31));
+    for (const LoggedFrame& frame : rig.cart.Frames())
+        if (frame.operation == "write")
+            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(2));
+}
+
 TEST(DownloadJob, AVerifyErrorRunsTheDownloadAgainUpToTheRetryCount) {
     // Sector 3 answers every write as taken but never takes its data: only a read-back shows it.
     JobRig rig({"--unprogrammable", "3"});

@@ -72,7 +72,8 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     WriteFile(rom, std::string(8192, 'g'));
     const std::string notFound =
         "tessaland-cli: Error.: The database was not found ! The file 'vcsbase.mdb' has to be "
-        "copied to the same directory as the Morravine Tessaland !\n";
+        "copied to the same directory as the Morravine Tessaland !\nLooked in: " +
+        dir.Path().string() + "\nTo make an empty one: tessaland-cli db init " + missing + "\n";
 
     // Exit status 4: identified, but without the database.
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
@@ -95,6 +96,30 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
                               "' could not be opened: file is not a database\n" + kQuestionAnswered);
 }
 
+// The command the not-found message gives makes the database it was looking for, even in a folder
+// whose name a shell would otherwise split or unquote.
+TEST(DatabaseCli, TheNotFoundMessagesCommandMakesTheMissingDatabase) {
+    TempDir dir;
+    const std::string folder = dir.File("my roms 'n' more");
+    std::filesystem::create_directories(folder);
+    const std::string missing = folder + "/vcsbase.mdb";
+    const std::string rom = dir.File("game.bin");
+    WriteFile(rom, std::string(4096, 'g'));
+
+    const ProgramResult first = Cli({"identify", rom, "--database", missing});
+    const std::string prefix = "To make an empty one: tessaland-cli ";
+    std::string command;
+    for (const std::string& line : SplitLines(first.err))
+        if (line.rfind(prefix, 0) == 0)
+            command = std::string(TESSALAND_CLI_PATH) + " " + line.substr(prefix.size());
+    ASSERT_FALSE(command.empty()) << first.err;
+    EXPECT_EQ(RunProgram("/bin/sh", {"-c", command}).exitStatus, 0) << command;
+
+    const ProgramResult second = Cli({"identify", rom, "--database", missing});
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.exitStatus, 0);
+}
+
 // While this process holds the database, another process cannot open it.
 TEST(DatabaseCli, DatabaseInUseByAnotherProcessCannotBeOpened) {
     TempDir dir;
@@ -108,7 +133,9 @@ TEST(DatabaseCli, DatabaseInUseByAnotherProcessCannotBeOpened) {
 
     const ProgramResult identify = Cli({"identify", rom, "--database", path});
     EXPECT_EQ(identify.err, "tessaland-cli: Error.: The Database '" + path +
-                                "' could not be opened: database is locked\n" + kQuestionAnswered);
+                                "' could not be opened: database is locked\nAnother Tessaland seems to "
+                                "be running.\n" +
+                                kQuestionAnswered);
     const ProgramResult store = Cli({"db", "store", rom, "--database", path, "--set", "Name=x"});
     EXPECT_EQ(store.exitStatus, 1);
     EXPECT_FALSE(holder.Lookup("", std::vector<RomColumn>{RomColumn::Name}));

@@ -51,7 +51,14 @@ public:
         return cartridge;
     }
     std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
-    void IdentifyRom(const std::string& path) override { identified.push_back(path); }
+    void IdentifyRom(const std::string& path) override {
+        identified.push_back(path);
+        // As identification does: the page then shows the path it took.
+        if (!path.empty()) {
+            window->RomPage().SetRomPath(path);
+            window->RomPage().Refresh();
+        }
+    }
     bool PumpMessages() override { return true; }
     bool JobRunning() const override { return false; }
     std::vector<SerialPortInfo> ListPorts() override { return ports; }
@@ -451,7 +458,9 @@ private slots:
         });
         window.dialog->Initialise();
         QCOMPARE(caption, QString("Fatal Error"));
-        QCOMPARE(text, QString("Could not create Registry Key."));
+        // The given text first, then where the settings could not be made.
+        QCOMPARE(text, QString::fromStdString("Could not create Registry Key.\nThe folder " +
+                                              window.dir.File("Zoroduruz") + " could not be created."));
         QVERIFY(window.dialog->EndedByInitialisation());
         QVERIFY(window.Action(MainCommand::Retry0)->isChecked());
         window.dialog->close(); // the save fails silently

@@ -52,7 +52,7 @@ public:
     void IdentifyRom(const std::string& path) override {
         if (path.empty())
             return;
-        m_state.settings.romFileText = path;
+        window->RomPage().SetRomPath(path);
         window->InfoPage().CurrentRecord()[RomColumn::MD5] = kBadDump;
         window->InfoPage().Refresh();
         window->RomPage().Refresh();

@@ -1,7 +1,9 @@
-// tessaland-screenshot OUTPUT.png [ROM] [--multicart INFO.mul [--drop FILE...]]: starts the application
-// as a first run with ROM chosen last (settings in a temporary folder, so the user's own are not touched)
-// and saves its window's picture. With --multicart the info file is the last one used and the picture
-// shows the Multicart tab, after the files of --drop were dropped on it.
+// tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS]
+//                      [--multicart INFO.mul [--drop FILE...]]: starts the application as a first run with
+// ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
+// window's picture. --database-page shows the Database tab; --font-size stands for a larger system
+// font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
+// after the files of --drop were dropped on it.
 #include "app/MainApp.h"
 #include "app/MainDialog.h"
 #include "pages/CPP_MULTI.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,15 +48,23 @@ void ShowMulticartPage(MainDialog& window, const std::vector<std::string>& drops
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--multicart INFO.mul [--drop FILE...]]\n";
+        std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS] "
+                     "[--multicart INFO.mul [--drop FILE...]]\n";
         return 2;
     }
     std::string rom;
     std::string infoFile;
     std::vector<std::string> drops;
+    bool databasePage = false;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--multicart" && i + 1 < argc)
+        if (argument == "--database-page") {
+            databasePage = true;
+        } else if (argument == "--font-size" && i + 1 < argc) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(std::atof(argv[++i]));
+            QApplication::setFont(font);
+        } else if (argument == "--multicart" && i + 1 < argc)
             infoFile = Absolute(argv[++i]);
         else if (argument == "--drop")
             while (i + 1 < argc)
@@ -83,6 +94,8 @@ int main(int argc, char** argv) {
         if (MainDialog* window = app.Window()) {
             if (!infoFile.empty())
                 ShowMulticartPage(*window, drops);
+            else if (databasePage)
+                window->Tabs().SetCurrentIndex(1);
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
             window->reject();
         } else {
