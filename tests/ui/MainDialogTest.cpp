@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -48,9 +49,15 @@ public:
     bool ProbeCartridge() override {
         ++probes;
         window->ShowConnectionIndicator(cartridge);
+        if (!cartridge && !permissionProblem.empty())
+            window->ReportPermissionProblem(permissionProblem);
         return cartridge;
     }
-    std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
+    std::string ConnectionMessage() override {
+        if (cartridge)
+            return kReply;
+        return permissionProblem.empty() ? std::string("Not found.") : permissionProblem;
+    }
     void IdentifyRom(const std::string& path) override {
         identified.push_back(path);
         // As identification does: the page then shows the path it took.
@@ -66,6 +73,7 @@ public:
     MainDialog* window = nullptr;
     std::vector<SerialPortInfo> ports;
     bool cartridge = false;
+    std::string permissionProblem; ///< what the link says of a port refused for lack of rights
     std::vector<std::string> identified;
     int probes = 0;
 };
@@ -199,6 +207,32 @@ private slots:
             QCOMPARE(window.state.settings.chosenPort, std::string());
             QVERIFY(!actions[1]->isChecked());
         }
+    }
+
+    void aRefusedPortIsOnTheStripAndInOneBoxPerRun() {
+        const std::string text = "Cannot open /dev/ttyUSB0: permission denied. Add your user to the group "
+                                 "'dialout' and log in again.";
+        Window window;
+        window.services.permissionProblem = text;
+        std::vector<std::pair<QString, QString>> boxes;
+        QTimer watch; // answers every box that opens while this test runs
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.emplace_back(box->windowTitle(), box->text());
+                box->accept();
+            }
+        });
+        watch.start();
+        window.dialog->Initialise();
+        QCOMPARE(window.StatusText(), QString::fromStdString(text));
+        window.Action(MainCommand::Connect)->trigger();
+        window.Action(MainCommand::Connect)->trigger();
+        QCOMPARE(window.probes, 3);
+        QCOMPARE(window.StatusText(), QString::fromStdString(text));
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].first, QString("Warning"));
+        QCOMPARE(boxes[0].second, QString::fromStdString(text));
     }
 
     void aMulticartInfoFileOnTheCommandLineOpensOnTheMulticartTab() {
