@@ -162,6 +162,10 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
     streams.out << selection.InfoFilePath() << '\n';
+    // Saved all the same: the rows can be filled on the Multicart page later.
+    if (!selection.HasContent())
+        streams.err << kCliName << ": " << selection.InfoFilePath() << " has no ROMs yet. "
+                    << selection.Readiness().statusText << '\n';
     return allReadable ? kExitSuccess : kExitFailure;
 }
 
@@ -202,14 +206,20 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     if (!LoadExisting(selection, parsed->positional.front(), streams))
         return kExitFailure;
 
-    TerminalMessageBox messages(streams.err);
-    RomDatabase database;
-    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
-        return kExitFailure;
     if (selection.ImagePath().empty()) {
         streams.err << kCliName << ": the info file names no image path\n";
         return kExitFailure;
     }
+    // Refused where the page disables Create, with the text its status strip shows.
+    if (const MulticartReadiness readiness = selection.Readiness(); !readiness.createEnabled) {
+        streams.err << kCliName << ": " << readiness.statusText << '\n';
+        return kExitFailure;
+    }
+
+    TerminalMessageBox messages(streams.err);
+    RomDatabase database;
+    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+        return kExitFailure;
     UnseenPages pages;
     const std::string lastDownloadedPath;
     int scheme = SchemeCatalogue::kNoSelection;

@@ -1,5 +1,7 @@
 #include "cli/TerminalProgress.h"
 
+#include "cart/CartridgeFrames.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -26,11 +28,16 @@ void TerminalProgress::SetText(const std::string& text) {
 }
 
 void TerminalProgress::Repaint() {
-    Draw();
+    m_repaintDue = true;
 }
 
 void TerminalProgress::RepaintNow() {
     Draw();
+}
+
+void TerminalProgress::PaintDue() {
+    if (m_repaintDue)
+        Draw();
 }
 
 void TerminalProgress::ShowConnectionStatus(const std::string& message) {
@@ -40,11 +47,12 @@ void TerminalProgress::ShowConnectionStatus(const std::string& message) {
 }
 
 void TerminalProgress::Draw() {
+    m_repaintDue = false;
     if (!m_interactive)
         return;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_rangeSet).count();
-    const double rate = seconds > 0 ? double(m_position - m_low) / seconds : 0;
+    const double rate = seconds > 0 ? double(BytesShown(m_position, m_low, m_high)) / seconds : 0;
     Overwrite(BarLine(m_position, m_low, m_high, rate, m_text));
     m_stream << std::flush;
     m_barShown = true;
@@ -73,14 +81,23 @@ void TerminalProgress::Finish() {
     }
 }
 
+std::int64_t TerminalProgress::BytesShown(std::int32_t position, std::int32_t low, std::int32_t high) {
+    // The download puts the position on the last byte of the sector it sends (the window's bar is
+    // drawn that way); its text counts that sector whole, and so does the figure.
+    const std::int64_t bytes = std::int64_t(position) - low;
+    const std::int64_t sector = std::int64_t(CartridgeFrames::kSectorSize);
+    return std::min((bytes + sector - 1) / sector * sector, std::int64_t(high) - low);
+}
+
 std::string TerminalProgress::BarLine(std::int32_t position, std::int32_t low, std::int32_t high,
                                       double bytesPerSecond, const std::string& text) {
     constexpr int kCells = 40;
-    const double share = high > low ? double(position - low) / double(high - low) : 0.0;
+    const std::int64_t bytes = BytesShown(position, low, high);
+    const double share = high > low ? double(bytes) / double(high - low) : 0.0;
     const int filled = std::clamp(int(share * kCells), 0, kCells);
     char numbers[120];
-    std::snprintf(numbers, sizeof numbers, "] %ld/%ld bytes  %.1f KiB/s  ", long(position - low),
-                  long(high - low), bytesPerSecond / 1024.0);
+    std::snprintf(numbers, sizeof numbers, "] %ld/%ld bytes  %.1f KiB/s  ", long(bytes), long(high - low),
+                  bytesPerSecond / 1024.0);
     return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(kCells - filled), '.') +
            numbers + text;
 }

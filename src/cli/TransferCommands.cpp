@@ -88,8 +88,7 @@ public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
                                                                      IsTerminal(streams.out) && EnableTerminalEscapes()),
-          m_link(CommandLinePorts(parsed), m_progress, [] { return !InterruptGuard::Interrupted(); },
-                 m_stopwatch),
+          m_link(CommandLinePorts(parsed), m_progress, [this] { return PumpMessages(); }, m_stopwatch),
           m_catalogue(MakeTerminalCatalogue(parsed.Value("--database"), m_page, m_progress, m_messages)),
           m_verify(Context(options)), m_download(Context(options), *m_catalogue, m_verify) {}
 
@@ -134,8 +133,15 @@ private:
                 m_progress,
                 m_messages,
                 options,
-                [] { return !InterruptGuard::Interrupted(); },
+                [this] { return PumpMessages(); },
                 ProcessPaths::CurrentDirectory()};
+    }
+
+    // The terminal's message pump: paints the bar a job asked to repaint; Ctrl+C or a closed
+    // terminal ends the job as closing the window would.
+    bool PumpMessages() {
+        m_progress.PaintDue();
+        return !InterruptGuard::Interrupted();
     }
 
     CliStreams& m_streams;

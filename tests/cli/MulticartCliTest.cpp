@@ -137,6 +137,49 @@ TEST_F(MulticartCli, AnImageNamedWithoutAFolderIsBuiltInTheWorkingDirectory) {
     EXPECT_EQ(std::filesystem::file_size(dir.File("Multi.BIN")), 8192u);
 }
 
+// A selection without ROMs is saved, so that its rows can be filled on the page later, but build
+// refuses it as the page disables Create, with the page's text, and writes no image.
+TEST_F(MulticartCli, AnEmptySelectionIsSavedButNotBuilt) {
+    const std::string tooBig = Rom("big.bin", 8192, 1);
+    const std::string image = dir.File("Multi.bin");
+    const std::string noRomsYet =
+        "Before you can create a multicart image, you have to select at least one ROM !";
+    struct Case {
+        const char* name;
+        std::vector<std::string> roms;
+        std::string firstErrorLine;
+    };
+    for (const Case& c : {Case{"no ROMs named", {}, ""},
+                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size."}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"multicart", "create", "Empty",      "--type", "4K",
+                                           "--image",   image,    "--database", database, "--force"};
+        arguments.insert(arguments.end(), c.roms.begin(), c.roms.end());
+        const ProgramResult create = Cli(arguments);
+        const std::string info = dir.File("Empty.MUL");
+        EXPECT_EQ(create.exitStatus, 0) << create.err;
+        EXPECT_EQ(create.out, info + "\n");
+        std::vector<std::string> err{"tessaland-cli: " + info + " has no ROMs yet. " + noRomsYet};
+        if (!c.firstErrorLine.empty())
+            err.insert(err.begin(), c.firstErrorLine);
+        EXPECT_EQ(SplitLines(create.err), err);
+        EXPECT_EQ(SplitLines(Cli({"multicart", "show", info}).out).size(), 3u);
+
+        const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
+        EXPECT_EQ(build.exitStatus, 1);
+        EXPECT_EQ(build.out, "");
+        EXPECT_EQ(build.err, "tessaland-cli: " + noRomsYet + "\n");
+        EXPECT_FALSE(std::filesystem::exists(image));
+    }
+
+    // Menu names count as content on the page too: the image is the menu alone.
+    const std::string named = dir.File("named.mul");
+    WriteFile(named, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + image + "\r\nMenu001=LATER\r\n");
+    const ProgramResult build = Cli({"multicart", "build", named, "--database", database});
+    EXPECT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(std::filesystem::file_size(image), 4096u);
+}
+
 TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const std::string info = dir.File("bad.mul");
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + dir.File("missing/x.bin") +

@@ -46,8 +46,10 @@ TEST(TerminalProgress, TheBarIsRedrawnInPlaceWithOrWithoutTheEscape) {
         progress.SetText("Downloading: 2048 Bytes Sent. And a long tail of text");
         progress.SetPosition(2048);
         progress.Repaint();
+        progress.PaintDue();
         progress.SetText("Short.");
         progress.Repaint();
+        progress.PaintDue();
 
         std::vector<std::string> shown = ShownLines(out.str());
         ASSERT_EQ(shown.size(), 1u);
@@ -60,6 +62,49 @@ TEST(TerminalProgress, TheBarIsRedrawnInPlaceWithOrWithoutTheEscape) {
         shown = ShownLines(out.str());
         EXPECT_EQ(shown, (std::vector<std::string>{"Download complete. 4096 Bytes sent.", ""}));
     }
+}
+
+// The figure beside the bar is the count the jobs' texts give: the download puts the position on
+// the last byte of the sector it sends and counts that sector whole; the verify counts whole sectors.
+TEST(TerminalProgress, TheFigureCountsWholeSectorsUpToTheRange) {
+    struct Case {
+        std::int32_t position, high;
+        const char* figure;
+    };
+    for (const Case& c :
+         {Case{0, 32768, "] 0/32768 bytes"}, Case{255, 32768, "] 256/32768 bytes"},
+          Case{10751, 32768, "] 10752/32768 bytes"}, Case{10752, 32768, "] 10752/32768 bytes"},
+          Case{32767, 32768, "] 32768/32768 bytes"}, Case{2999, 3000, "] 3000/3000 bytes"}}) {
+        const std::string line = TerminalProgress::BarLine(c.position, 0, c.high, 0, "text");
+        EXPECT_NE(line.find(c.figure), std::string::npos) << c.position << ": " << line;
+    }
+    EXPECT_TRUE(
+        TerminalProgress::BarLine(32767, 0, 32768, 0, "").starts_with("[" + std::string(40, '#') + "]"));
+}
+
+// A repaint asked for waits for the message pump, so the text set after it is drawn with it, as the
+// verify sets them; RepaintNow draws at once.
+TEST(TerminalProgress, ARepaintIsDrawnByThePumpWithTheTextSetAfterIt) {
+    std::ostringstream out;
+    TerminalProgress progress(out, true);
+    progress.SetRange(0, 4096);
+    progress.SetPosition(512);
+    progress.Repaint();
+    EXPECT_EQ(out.str(), "");
+    progress.SetText("Reading: 512 Bytes.");
+    progress.PaintDue();
+    EXPECT_TRUE(ShownLines(out.str()).back().starts_with(
+        "[#####...................................] 512/4096 bytes"));
+    EXPECT_TRUE(ShownLines(out.str()).back().ends_with("  Reading: 512 Bytes.")) << out.str();
+    const std::size_t drawn = out.str().size();
+    progress.PaintDue();
+    EXPECT_EQ(out.str().size(), drawn); // nothing was due
+
+    progress.SetPosition(767);
+    progress.SetText("Downloading: 768 Bytes Sent.");
+    progress.RepaintNow();
+    EXPECT_NE(ShownLines(out.str()).back().find("] 768/4096 bytes"), std::string::npos);
+    EXPECT_TRUE(ShownLines(out.str()).back().ends_with("Downloading: 768 Bytes Sent."));
 }
 
 TEST(TerminalProgress, NotATerminalGivesOneLinePerStatusText) {

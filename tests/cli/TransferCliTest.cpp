@@ -6,6 +6,7 @@
 #include "catalogue/RomFingerprint.h"
 #endif
 #include "support/FakeMessageBox.h"
+#include "support/PseudoTerminal.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -17,6 +18,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +34,26 @@ std::vector<std::string> DatabaseOption(const std::string& path) {
     (void)path;
     return {};
 #endif
+}
+
+// Starts the CLI in directory with no input, its output to outFd (nowhere for -1) and no stderr.
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& directory, int outFd) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TESSALAND_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    return child;
 }
 
 struct TransferCli : testing::Test {
@@ -58,6 +81,32 @@ struct TransferCli : testing::Test {
             if (frame.operation == "write")
                 codes.push_back(frame.deviceCode);
         return codes;
+    }
+
+    // Runs the CLI with its output on a terminal, as a user sees it; gives what it printed.
+    std::string CliOnTerminal(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--port", cart.DevicePath()});
+        const auto option = DatabaseOption(database);
+        arguments.insert(arguments.end(), option.begin(), option.end());
+        PseudoTerminal terminal;
+        const int shown = open(terminal.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+        const pid_t child = StartCli(arguments, dir.Path().string(), shown);
+        close(shown);
+        // Read while it runs: a full terminal would hold it up.
+        std::string output;
+        int status = 0;
+        bool ended = false;
+        while (true) {
+            const std::vector<std::uint8_t> bytes = terminal.Receive(1 << 16, std::chrono::milliseconds(100));
+            output.append(bytes.begin(), bytes.end());
+            if (ended && bytes.empty())
+                break;
+            ended = ended || waitpid(child, &status, WNOHANG) == child;
+            if (bytes.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        return output;
     }
 
     TempDir dir;
@@ -105,6 +154,29 @@ TEST_F(TransferCli, DownloadVerifiesAndWritesBackWhereTheBuildHasTheDatabase) {
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_NE(refused.err.find("unknown option --database"), std::string::npos) << refused.err;
 #endif
+}
+
+// On a terminal the bar's byte figure is the one its text gives, sector by sector, in the download
+// and in the verify.
+TEST_F(TransferCli, TheBarCountsTheBytesItsTextGives) {
+    Rom(8192);
+    const std::string output = CliOnTerminal({"download", rom, "--verify"});
+    const std::regex bar(
+        R"(\[[#.]{40}\] (\d+)/8192 bytes .*  (Downloading: (\d+) Bytes Sent\.|Reading: (\d+) Bytes\.))");
+    int downloading = 0, reading = 0;
+    std::string line;
+    std::istringstream lines(std::regex_replace(output, std::regex("\r|\x1b\\[K"), "\n"));
+    while (std::getline(lines, line)) {
+        std::smatch numbers;
+        if (!std::regex_match(line, numbers, bar))
+            continue;
+        const bool download = numbers[3].matched;
+        (download ? downloading : reading) += 1;
+        EXPECT_EQ(numbers[1], download ? numbers[3] : numbers[4]) << line;
+    }
+    EXPECT_GE(downloading, 32) << output;
+    EXPECT_GE(reading, 32) << output;
+    EXPECT_NE(output.find("8192 Bytes read. Verify OK."), std::string::npos);
 }
 
 TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFromTheCommandLine) {
@@ -241,23 +313,7 @@ struct InterruptedTransfer : testing::Test {
         return RunProgram(TESSALAND_CLI_PATH, Arguments(arguments), dir.Path().string());
     }
     pid_t Start(const std::vector<std::string>& arguments, int outFd = -1) {
-        const std::vector<std::string> all = Arguments(arguments);
-        const pid_t child = fork();
-        if (child == 0) {
-            const int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, STDIN_FILENO);
-            dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            if (chdir(dir.Path().string().c_str()) != 0)
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(TESSALAND_CLI_PATH)};
-            for (const std::string& argument : all)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSALAND_CLI_PATH, argv.data());
-            _exit(127);
-        }
-        return child;
+        return StartCli(Arguments(arguments), dir.Path().string(), outFd);
     }
     void WaitForWrites(std::size_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
