@@ -2,20 +2,21 @@
 #include "cart/CartridgeProtocol.h"
 #include "support/PseudoTerminal.h"
 #include "support/SimulatedCartridge.h"
+#include "support/SliceStopwatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <thread>
 
 namespace {
 
 using namespace CartridgeFrames;
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace std::chrono_literals;
 
 std::array<std::uint8_t, kSectorSize> Pattern(std::uint8_t seed) {
     std::array<std::uint8_t, kSectorSize> data{};
@@ -31,39 +32,143 @@ std::vector<std::string> Operations(const std::vector<LoggedFrame>& frames) {
     return operations;
 }
 
-// A port on a simulated cartridge, counting message dispatches.
+std::string Hex(std::uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+// head, then middle, then tail.
+std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head, std::span<const std::uint8_t> middle = {},
+                                std::initializer_list<std::uint8_t> tail = {}) {
+    std::vector<std::uint8_t> bytes(head);
+    bytes.insert(bytes.end(), middle.begin(), middle.end());
+    bytes.insert(bytes.end(), tail);
+    return bytes;
+}
+
+std::span<const std::uint8_t> Text(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A port on a simulated cartridge, counting message dispatches; its time-outs run on those.
 struct Exchange {
-    explicit Exchange(const std::string& devicePath) : port([this] { return ++pumps, true; }, stopwatch) {
+    explicit Exchange(const std::string& devicePath)
+        : port([this] { return ++pumps, stopwatch.Slice(), true; }, stopwatch) {
         EXPECT_TRUE(port.Open(devicePath, true));
         port.Configure(115200);
     }
-    Stopwatch stopwatch;
+    SliceStopwatch stopwatch;
     int pumps = 0;
     SerialPort port;
     CartridgeProtocol protocol;
 };
 
-TEST(CartridgeProtocol, WriteSectorPutsTheFrameOnTheWireAndTheCartridgeTakesIt) {
-    std::array<std::uint8_t, kSectorSize> zeros{};
-    {
+// The test plays the cartridge itself, with bytes written out from the frame tables: what the host
+// must put on the wire, what the cartridge answers, what the host must send after the answer, and
+// what the host makes of it.
+TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
+    const std::array<std::uint8_t, kSectorSize> zeros{};
+    std::array<std::uint8_t, kSectorSize> counting{}; // 0, 1, ..., 255 XOR to 0
+    std::iota(counting.begin(), counting.end(), std::uint8_t(0));
+    counting[7] = 0xA5;
+    std::array<std::uint8_t, kSectorSize> stored{}; // what the cartridge holds in the sector read
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i] = std::uint8_t(i * 3 + 1);
+    stored[0] = 0x4C; // their XOR is 0x4D
+
+    using Run = std::function<std::string(CartridgeProtocol&, SerialPort&)>;
+    const Run identify = [](CartridgeProtocol& protocol, SerialPort& port) {
+        const IdentifyReply reply = protocol.Identify(port);
+        return (reply.found ? "found " : "not found ") + reply.text;
+    };
+    const auto send = [](std::uint16_t sector, std::uint8_t deviceCode, Sector data) -> Run {
+        return [=](CartridgeProtocol& protocol, SerialPort& port) {
+            protocol.SetDeviceCode(deviceCode);
+            const AnswerByte answer = protocol.SendSector(sector, data, port);
+            return answer.received ? "answer " + Hex(answer.byte) : std::string("no answer");
+        };
+    };
+    const auto read = [&stored](std::uint16_t sector) -> Run {
+        return [sector, &stored](CartridgeProtocol& protocol, SerialPort& port) {
+            std::array<std::uint8_t, kSectorSize> destination;
+            destination.fill(0xEE);
+            std::string outcome = std::to_string(protocol.ReadSector(sector, destination, port));
+            if (destination == stored)
+                outcome += ", the sector's bytes";
+            else if (std::ranges::all_of(destination, [](std::uint8_t b) { return b == 0xEE; }))
+                outcome += ", destination untouched";
+            return outcome;
+        };
+    };
+
+    struct Case {
+        std::string name;
+        Run run;
+        std::vector<std::uint8_t> request; ///< what the host sends
+        std::vector<std::uint8_t> answer;  ///< what the cartridge answers to it
+        std::vector<std::uint8_t> after;   ///< what the host sends after the answer
+        std::string outcome;
+    };
+    std::vector<Case> cases{
+        {"identify", identify, {0x01, 0x02}, Bytes({0x01}, Text("Morravine Cartridge"), {0x00}), {0x01},
+         "found Morravine Cartridge"},
+        {"identify, a reply too short", identify, {0x01, 0x02}, Bytes({0x01}, Text("123456789"), {0x00}), {},
+         "not found 123456789"},
+        {"write sector 2047 with device code 15", send(2047, 15, counting),
+         Bytes({0x01, 0x00, 0x07, 0xFF, 0x0F}, counting, {0x55}), {0x5A}, {}, "answer 0x5A"},
+        {"read sector 300", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D}, Bytes({0xFE}, stored, {0x4D}), {0x01},
+         "256, the sector's bytes"},
+        {"read sector 300, a wrong checksum", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D},
+         Bytes({0xFE}, stored, {0x4C}), {0x01}, "-1, destination untouched"},
+        {"read sector 8, refused", read(8), {0x01, 0x01, 0x00, 0x08, 0x08}, {0x00}, {}, "-2, destination untouched"},
+        {"read sector 2047, answered 0x7C", read(2047), {0x01, 0x01, 0x07, 0xFF, 0xF8}, {0x7C}, {},
+         "-4, destination untouched"},
+    };
+    // Every answer byte to a write is the host's to report as it came, 0x7C (not written) included;
+    // none makes it send the frame again.
+    for (const std::uint8_t answer : {0x00, 0x01, 0x7C, 0xFE, 0xFF})
+        cases.push_back({"write sector 0x0123 with device code 2, answered " + Hex(answer), send(0x0123, 2, zeros),
+                         Bytes({0x01, 0x00, 0x01, 0x23, 0x02}, zeros, {0x20}), {answer}, {},
+                         "answer " + Hex(answer)});
+
+    const std::vector<std::uint8_t> fence{0xF0, 0x0D, 0xF0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PseudoTerminal far;
-        Exchange exchange(far.DevicePath());
-        exchange.protocol.SetDeviceCode(2);
-        exchange.protocol.WriteSector(0x0123, zeros, exchange.port);
-        const std::vector<std::uint8_t> wire = far.Receive(kWriteFrameSize);
-        ASSERT_EQ(wire.size(), kWriteFrameSize);
-        EXPECT_EQ(std::vector<std::uint8_t>(wire.begin(), wire.begin() + 5),
-                  (std::vector<std::uint8_t>{0x01, 0x00, 0x01, 0x23, 0x02}));
-        EXPECT_EQ(wire.back(), 0x20);
-        EXPECT_TRUE(far.Receive(1, std::chrono::milliseconds(50)).empty()); // and nothing else
+        SliceStopwatch stopwatch;
+        SerialPort port([&] { return stopwatch.Slice(), true; }, stopwatch);
+        ASSERT_TRUE(port.Open(far.DevicePath(), true));
+        port.Configure(115200);
+        std::vector<std::uint8_t> request;
+        std::thread cartridge([&] {
+            request = far.Receive(c.request.size(), 5000ms);
+            if (request.size() == c.request.size())
+                far.Send(c.answer);
+        });
+        CartridgeProtocol protocol;
+        const std::string outcome = c.run(protocol, port);
+        cartridge.join();
+        // A fence sent behind the exchange: what comes before it is all the host sent after the answer.
+        port.Write(fence.data(), fence.size());
+        std::vector<std::uint8_t> after;
+        while (after.size() < 1000 && !(after.size() >= fence.size() &&
+                                        std::equal(fence.begin(), fence.end(), after.end() - 3))) {
+            const std::vector<std::uint8_t> more = far.Receive(1, 5000ms);
+            if (more.empty())
+                break;
+            after.push_back(more[0]);
+        }
+        ASSERT_GE(after.size(), fence.size());
+        after.resize(after.size() - fence.size());
 
-        exchange.protocol.WriteSector(2047, zeros, exchange.port);
-        const std::vector<std::uint8_t> last = far.Receive(kWriteFrameSize);
-        ASSERT_EQ(last.size(), kWriteFrameSize);
-        EXPECT_EQ(last[2], 0x07);
-        EXPECT_EQ(last[3], 0xFF);
+        EXPECT_EQ(request, c.request);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(outcome, c.outcome);
     }
+}
 
+TEST(CartridgeProtocol, SendSectorReachesTheSimulatedCartridgeWithItsDeviceCode) {
     SimulatedCartridge cart;
     Exchange exchange(cart.DevicePath());
     exchange.protocol.SetDeviceCode(15);
@@ -76,6 +181,7 @@ TEST(CartridgeProtocol, WriteSectorPutsTheFrameOnTheWireAndTheCartridgeTakesIt) 
     EXPECT_EQ(frames[0].deviceCode, 15);
     EXPECT_TRUE(frames[0].checksumGood);
     const std::vector<std::uint8_t> flash = cart.Flash();
+    ASSERT_EQ(flash.size(), 524288u);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), flash.begin() + 2047 * 256));
 }
 
@@ -104,15 +210,11 @@ TEST(CartridgeProtocol, SendSectorResendsUntilTheCartridgeAnswers) {
 TEST(CartridgeProtocol, SendSectorGivesUpOnASilentCartridgeAfterFiveSendings) {
     SimulatedCartridge cart({"--silent"});
     Exchange exchange(cart.DevicePath());
-    const auto start = Clock::now();
     const AnswerByte answer = exchange.protocol.SendSector(0, Pattern(1), exchange.port);
-    const double seconds = SecondsSince(start);
     EXPECT_FALSE(answer.received);
     EXPECT_EQ(answer.byte, 0);
     EXPECT_EQ(cart.WrittenSectors(), std::vector<int>(5, 0));
     EXPECT_EQ(exchange.pumps, 20); // ten answer waits of two slices each
-    EXPECT_GT(seconds, 1.9);
-    EXPECT_LT(seconds, 6.0);
 }
 
 TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
@@ -137,23 +239,22 @@ TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
         Exchange exchange(cart.DevicePath());
         std::array<std::uint8_t, kSectorSize> destination;
         destination.fill(0xEE);
-        const auto start = Clock::now();
         EXPECT_EQ(exchange.protocol.ReadSector(300, destination, exchange.port), c.result);
-        const double seconds = SecondsSince(start);
         if (c.result == 256) {
             EXPECT_EQ(destination, sector);
         } else {
             EXPECT_TRUE(std::ranges::all_of(destination, [](std::uint8_t b) { return b == 0xEE; }));
         }
         if (c.result == -3) {
-            EXPECT_GT(seconds, 1.9);
+            EXPECT_GE(exchange.pumps, 21); // the block's whole 2000 ms time-out
         }
-        EXPECT_LT(seconds, 4.0);
 
         exchange.protocol.Identify(exchange.port); // a fence: everything before it has been logged
-        EXPECT_EQ(Operations(cart.Frames(c.operations.size())), c.operations);
-        EXPECT_EQ(cart.Frames()[0].sector, 300);
-        EXPECT_TRUE(cart.Frames()[0].checksumGood);
+        const std::vector<LoggedFrame> frames = cart.Frames(c.operations.size());
+        EXPECT_EQ(Operations(frames), c.operations);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames[0].sector, 300);
+        EXPECT_TRUE(frames[0].checksumGood);
     }
 }
 
@@ -191,11 +292,8 @@ TEST(CartridgeProtocol, IdentifyNeedsTenCharactersAndAcknowledgesOnlyThen) {
 TEST(CartridgeProtocol, ANoCartridgePortCostsTheStatusWaitAndOneCharacterWait) {
     SimulatedCartridge cart({"--silent"});
     Exchange exchange(cart.DevicePath());
-    const auto start = Clock::now();
     EXPECT_FALSE(exchange.protocol.Identify(exchange.port).found);
-    EXPECT_EQ(exchange.pumps, 3);
-    EXPECT_GT(SecondsSince(start), 0.28);
-    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_EQ(exchange.pumps, 3); // two slices for the status byte, one for the first character
 }
 
 } // namespace

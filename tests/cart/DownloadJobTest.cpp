@@ -50,9 +50,10 @@ TEST(DownloadJob, SendsEverySectorWithTheSchemesDeviceCodeAndRecordsWhatWasSent)
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 31));
     for (const LoggedFrame& frame : rig.cart.Frames())
         if (frame.operation == "write") {
-            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(2));
+            EXPECT_EQ(frame.deviceCode, 1); // position 2, F8
         }
     const auto flash = rig.cart.Flash();
+    ASSERT_EQ(flash.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
     const auto lastImage = rig.LastImage();
     ASSERT_EQ(lastImage.size(), kLastImageSize);
@@ -61,9 +62,11 @@ TEST(DownloadJob, SendsEverySectorWithTheSchemesDeviceCodeAndRecordsWhatWasSent)
     EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath() + ".new"));
 
     EXPECT_EQ(rig.progress.rangeHigh, 8192);
+    ASSERT_GE(rig.progress.texts.size(), 2u);
     EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 8192 Bytes Sent.");
     EXPECT_EQ(rig.progress.Text(), "Download complete. 8192 Bytes sent.");
     EXPECT_EQ(rig.progress.immediateRepaints, 32);
+    ASSERT_GE(rig.page.calls.size(), 2u);
     EXPECT_EQ(rig.page.calls.front(), "disable verify");
     EXPECT_EQ(rig.page.calls[1], "download text Abort.");
     ExpectButtonsReset(rig);
@@ -128,6 +131,7 @@ TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
 
         EXPECT_EQ(rig.cart.WrittenSectors(), c.written);
         const auto flash = rig.cart.Flash();
+        ASSERT_EQ(flash.size(), 524288u);
         EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
         EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin() + 2048));
         if (c.position != 0) {
@@ -135,6 +139,7 @@ TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
         }
         // The copies are recorded too, as the cartridge took them.
         const auto lastImage = rig.LastImage();
+        ASSERT_EQ(lastImage.size(), 524288u);
         EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
         EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin() + 2048));
         const auto top = c.position != 0 ? lastImage.end() - 2048 : lastImage.end();
@@ -142,6 +147,7 @@ TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
         if (c.position != 0) {
             EXPECT_TRUE(std::equal(image.begin(), image.end(), top));
         }
+        ASSERT_GE(rig.progress.texts.size(), 2u);
         EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 2048 Bytes Sent.");
         EXPECT_EQ(rig.progress.Text(), "Download complete. 2048 Bytes sent.");
     }
@@ -176,6 +182,7 @@ TEST(DownloadJob, AnImageShorterThanTheTopBankEndsWhereTheBankEnds) {
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 3), Range(2040, 2047)));
     const auto flash = rig.cart.Flash();
+    ASSERT_EQ(flash.size(), 524288u);
     EXPECT_TRUE(std::all_of(flash.end() - 2048, flash.end() - 1000, [](auto b) { return b == 0; }));
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.end() - 1000));
     EXPECT_EQ(rig.progress.Text(), "Download complete. 1000 Bytes sent.");
@@ -190,9 +197,11 @@ TEST(DownloadJob, ACartridgeThatNeverAnswersGetsSectorZeroFiveTimesAndNothingMor
 
     EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(rig.progress.position, 4095);
+    ASSERT_GE(rig.progress.texts.size(), 2u);
     EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 4096 Bytes Sent.");
     EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
     const auto lastImage = rig.LastImage();
+    ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_EQ(SectorOf(lastImage, 0), std::vector<std::uint8_t>(256));
     EXPECT_EQ(SectorOf(lastImage, 1), std::vector<std::uint8_t>(256, 0x55));
     ExpectButtonsReset(rig);
@@ -208,6 +217,7 @@ TEST(DownloadJob, ARejectedSectorStopsTheSendingButIsRecorded) {
 
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 3));
     const auto lastImage = rig.LastImage();
+    ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1024, lastImage.begin()));
     EXPECT_EQ(SectorOf(lastImage, 4), std::vector<std::uint8_t>(256, 0x55));
     EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
@@ -222,6 +232,7 @@ TEST(DownloadJob, ACartridgeThatAnswersOnlyTheThirdSendingGetsEverything) {
 
     EXPECT_EQ(rig.cart.WrittenSectors(), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}));
     const auto flash = rig.cart.Flash();
+    ASSERT_EQ(flash.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
     EXPECT_EQ(rig.progress.Text(), "Download complete. 1024 Bytes sent.");
 }
@@ -236,6 +247,7 @@ TEST(DownloadJob, ACartridgeThatVanishesMidDownloadEndsInATransmissionError) {
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 4));
     EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
     const auto lastImage = rig.LastImage();
+    ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1280, lastImage.begin()));
     EXPECT_EQ(SectorOf(lastImage, 5), std::vector<std::uint8_t>(256));
     ExpectButtonsReset(rig);
@@ -262,6 +274,7 @@ TEST(DownloadJob, AClickOnAbortEndsTheJobAfterItsSector) {
     EXPECT_EQ(rig.progress.position, 0);
     EXPECT_EQ(ReadsOf(rig.cart), 0u); // no verify after an abort
     const auto lastImage = rig.LastImage();
+    ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + 768, lastImage.begin()));
     EXPECT_EQ(SectorOf(lastImage, 3), std::vector<std::uint8_t>(256));
     ExpectButtonsReset(rig);
@@ -327,12 +340,78 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
     }
 }
 
+TEST(DownloadJob, AnImageOfExactlyTheCartridgesSizeIsSentWholeAndVerified) {
+    JobRig rig;
+    const auto image = PatternImage(kLastImageSize);
+    rig.ChooseRom("full.bin", image);
+    rig.page.scheme = 1; // "4K Multicart   (8K-512K)"
+    rig.options.autoVerify = true;
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+
+    EXPECT_TRUE(rig.messages.Shown().empty());
+    EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 2047));
+    EXPECT_EQ(rig.cart.Flash(), image);
+    EXPECT_EQ(rig.LastImage(), image);
+    EXPECT_NE(std::ranges::find(rig.progress.texts, "Download complete. 524288 Bytes sent."),
+              rig.progress.texts.end());
+    EXPECT_EQ(rig.progress.Text(), "524288 Bytes read. Verify OK.");
+}
+
+TEST(DownloadJob, EachSchemeTheUserPicksReachesTheCartridgeAsItsDeviceCode) {
+    // The scheme list as the user reads it, and the byte every frame must carry for each entry.
+    const std::vector<std::pair<std::string, int>> schemes = {
+        {"4K (None)   (2K/4K)", 0},
+        {"4K Multicart   (8K-512K)", 12},
+        {"F8   (8K)", 1},
+        {"F8 Superchip   (8K)", 8},
+        {"F8 Multicart   (16K-512K)", 7},
+        {"F6   (16K)", 2},
+        {"F6 Superchip   (16K)", 9},
+        {"F6 Multicart   (32K-512K)", 4},
+        {"F4   (32K)", 3},
+        {"F4 Superchip   (32K)", 10},
+        {"F4 Multicart   (64K-512K)", 11},
+        {"EF   (64K)", 13},
+        {"3F (Tigervision)   (8K-512K)", 6},
+        {"3E (3F with 32K RAM)   (8K-512K)", 15},
+        {"FA (CBS)   (12K)", 5},
+        {"CV (Commavid)   (2K)", 14},
+        {"UA Limited   (8K)", 16},
+        {"F0 (Megaboy)", 17},
+        {"E0 (Parker Brothers)", 18},
+        {"E7 (M-Network)", 19},
+        {"FE (Robot Tank & Decathlon)", 20},
+        {"AR (Arcadia Supercharger)", 21},
+    };
+    const std::vector<std::string> labels = SchemeCatalogue::Labels();
+    ASSERT_EQ(labels.size(), schemes.size());
+    JobRig rig;
+    rig.ChooseRom("one-sector.bin", PatternImage(256));
+    for (std::size_t position = 0; position < schemes.size(); ++position) {
+        const auto& [label, deviceCode] = schemes[position];
+        SCOPED_TRACE(label);
+        EXPECT_EQ(labels[position], label);
+        rig.page.scheme = int(position);
+        const std::size_t before = rig.cart.Frames().size();
+        EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+        const std::vector<LoggedFrame> frames = rig.cart.Frames();
+        std::vector<int> codes;
+        for (std::size_t i = before; i < frames.size(); ++i)
+            if (frames[i].operation == "write")
+                codes.push_back(frames[i].deviceCode);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes, std::vector<int>(codes.size(), deviceCode));
+    }
+}
+
 TEST(DownloadJob, AnImageOfUpToFourKilobytesGoesWithDeviceCodeZero) {
     JobRig rig;
     rig.ChooseRom("game.bin", PatternImage(4096));
     rig.page.scheme = 0;
     rig.download.DownloadButtonClicked();
-    EXPECT_EQ(rig.cart.Frames().back().deviceCode, 0);
+    const std::vector<LoggedFrame> frames = rig.cart.Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().deviceCode, 0);
     EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
 }
 

@@ -76,8 +76,8 @@ TEST(KnownSectors, AChainOfJobsNeverLeavesARecordThatClaimsWhatTheCartridgeDoesN
     const auto game3f = PatternImage(8192, 41);
     const auto withZeros = WithZeroSector(PatternImage(8192, 17), 16);
     const auto zeroFive = WithZeroSector(PatternImage(4096, 29), 5);
-    const int mc = SchemeCatalogue::PositionForType("MC").value();
-    const int tigervision = SchemeCatalogue::PositionForType("3F").value();
+    const int mc = 1;          // "4K Multicart   (8K-512K)"
+    const int tigervision = 12; // "3F (Tigervision)   (8K-512K)", device code 6: the top bank too
     const Case cases[] = {
         {"4 KiB, 2 KiB, then the 4 KiB game incrementally: the 2 KiB copy in 8-15 is resent",
          {},

@@ -44,6 +44,7 @@ TEST(VerifyJob, AMatchingImageIsReadOnceSectorBySector) {
     expected.push_back("4096 Bytes read. Verify OK.");
     EXPECT_EQ(rig.progress.texts, expected);
     EXPECT_EQ(rig.progress.rangeHigh, 4096);
+    ASSERT_GE(rig.page.calls.size(), 2u);
     EXPECT_EQ(rig.page.calls.front(), "verify text Abort.");
     EXPECT_EQ(rig.page.calls[1], "disable download");
     ExpectButtonsReset(rig);
@@ -163,6 +164,18 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         rig.page.values = {rig.startDirectory.File("gone.bin"), "4096 Bytes."};
         EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::FileNotFound);
         EXPECT_EQ(rig.progress.Text(), "File Not Found.");
+        ExpectButtonsReset(rig);
+    }
+    {
+        SCOPED_TRACE("no cartridge");
+        JobRig rig({"--silent"});
+        rig.ChooseRom("game.bin", PatternImage(4096));
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::NoCartridge);
+        EXPECT_EQ(rig.display.statusText, "Morravine Cartridge Not Found.");
+        EXPECT_TRUE(ReadsPerSector(rig.cart).empty());
+        EXPECT_TRUE(rig.progress.texts.empty());
+        EXPECT_FALSE(rig.state.RetryRequested);
+        EXPECT_TRUE(rig.PortIsFree());
         ExpectButtonsReset(rig);
     }
     {

@@ -176,7 +176,7 @@ TEST(DetectScheme, InstructionsCutOffAtTheEndAreReadSafely) {
 TEST(DetectScheme, NamesTheRuleThatFired) {
     const SchemeDetection e0 =
         DetectScheme(With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0xAD, 0xF0, 0x1F}}));
-    ASSERT_EQ(e0.position, SchemeCatalogue::PositionForType("E0"));
+    ASSERT_EQ(e0.position, 18); // "E0 (Parker Brothers)"
     EXPECT_NE(e0.rule.find("$1FE0-$1FF7"), std::string_view::npos) << e0.rule;
 
     const SchemeDetection none = DetectScheme(PlainImage(8 * KiB));
@@ -188,7 +188,7 @@ TEST(DetectFileScheme, ReadsTheFileIgnoresWhatTheCartridgeCannotHoldAndThrowsFor
     TempDir dir;
     const std::string e0 = dir.File("e0.bin");
     WriteFile(e0, With(PlainImage(8 * KiB), {{0xAD, 0xE0, 0x1F}, {0xAD, 0xF0, 0x1F}}));
-    EXPECT_EQ(DetectFileScheme(e0).position, SchemeCatalogue::PositionForType("E0"));
+    EXPECT_EQ(DetectFileScheme(e0).position, 18);
 
     // 3F signs in a file one sector larger than the flash: nothing can be sent, nothing is detected.
     const std::string large = dir.File("large.bin");

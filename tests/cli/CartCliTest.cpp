@@ -1,11 +1,11 @@
 // tessaland-cli probe against simulated cartridges.
 #include "support/RunProgram.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SimulatedCartridge.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +15,16 @@ ProgramResult Cli(const std::vector<std::string>& arguments) {
     return RunProgram(TESSALAND_CLI_PATH, arguments);
 }
 
-void SetPorts(const std::vector<std::string>& devices) {
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        setenv(("TESSALAND_COM" + std::to_string(i + 1)).c_str(), devices[i].c_str(), 1);
-}
+// Com1 to Com5 for the programs this test runs; the test's own environment is given back at its end.
+struct CartCli : testing::Test {
+    void SetPorts(const std::vector<std::string>& devices) {
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            environment.Set("TESSALAND_COM" + std::to_string(i + 1), devices[i]);
+    }
+    ScopedEnvironment environment;
+};
 
-TEST(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
+TEST_F(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
     SimulatedCartridge cart({"--reply", "Morravine Cartridge v2"});
     SetPorts({"", "/nonexistent/ttyUSB1", cart.DevicePath(), "", ""});
     const ProgramResult found = Cli({"probe"});
@@ -33,7 +37,7 @@ TEST(CartCli, ProbeScansTheFivePortsAndPrintsTheMessage) {
     EXPECT_EQ(missing.out, "Morravine Cartridge Not Found.\n");
 }
 
-TEST(CartCli, ProbePortTriesOnlyThatDevice) {
+TEST_F(CartCli, ProbePortTriesOnlyThatDevice) {
     SimulatedCartridge cart;
     SetPorts({cart.DevicePath(), "", "", "", ""});
     SimulatedCartridge other({"--reply", "The Other Cartridge"});
@@ -49,7 +53,7 @@ TEST(CartCli, ProbePortTriesOnlyThatDevice) {
 
 // A port that exists but may not be opened: stdout keeps the usual message, stderr says why and what
 // to do, and the exit status is 3. As root the CLI runs as nobody (setpriv), who has no rights to it.
-TEST(CartCli, APortRefusedForLackOfRightsIsExplainedOnStderr) {
+TEST_F(CartCli, APortRefusedForLackOfRightsIsExplainedOnStderr) {
     SimulatedCartridge refused;
     SetPorts({"", "", "", "", ""});
     std::string program = TESSALAND_CLI_PATH;
@@ -72,7 +76,7 @@ TEST(CartCli, APortRefusedForLackOfRightsIsExplainedOnStderr) {
                   ": permission denied. Add your user to the group 'dialout' and log in again.\n");
 }
 
-TEST(CartCli, PortsListsOneTabSeparatedLinePerPort) {
+TEST_F(CartCli, PortsListsOneTabSeparatedLinePerPort) {
     const ProgramResult result = Cli({"ports"});
     EXPECT_EQ(result.exitStatus, 0);
     for (const std::string& line : SplitLines(result.out)) {

@@ -79,7 +79,7 @@ TEST(DatabaseCli, WithoutDatabaseIdentifiesBySizeAndStoreRefuses) {
     const ProgramResult identify = Cli({"identify", rom, "--database", missing});
     EXPECT_EQ(identify.exitStatus, 4);
     EXPECT_EQ(identify.err, notFound + kQuestionAnswered);
-    EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 2 F8   (8K)");
+    EXPECT_EQ(LastLine(identify.out), "Scheme: 2 F8   (8K)");
 
     const ProgramResult store = Cli({"db", "store", rom, "--database", missing, "--set", "Name=x"});
     EXPECT_EQ(store.exitStatus, 1);
@@ -154,7 +154,7 @@ TEST(DatabaseCli, DefaultDatabaseLiesBesideTheProgram) {
     EXPECT_EQ(Cli({"db", "store", rom, "--set", "Type=E7"}, program).exitStatus, 0);
     const ProgramResult identify = Cli({"identify", rom}, program);
     EXPECT_EQ(identify.exitStatus, 0) << identify.err;
-    EXPECT_EQ(SplitLines(identify.out).back(), "Scheme: 19 E7 (M-Network)");
+    EXPECT_EQ(LastLine(identify.out), "Scheme: 19 E7 (M-Network)");
 }
 
 TEST(DatabaseCli, WrongUsageAndUnreadableFiles) {

@@ -2,7 +2,6 @@
 // download it to a simulated cartridge with its multicart scheme, all against a real database.
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -75,11 +74,10 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     const ProgramResult download =
         Cli({"download", image, "--database", database, "--port", cart.DevicePath(), "--verify"});
     ASSERT_EQ(download.exitStatus, 0) << download.err << download.out;
-    EXPECT_EQ(SplitLines(download.out).back(), "24576 Bytes read. Verify OK.");
-    const int scheme = SchemeCatalogue::PositionForType("MCF8").value();
+    EXPECT_EQ(LastLine(download.out), "24576 Bytes read. Verify OK.");
     for (const LoggedFrame& frame : cart.Frames())
         if (frame.operation == "write") {
-            EXPECT_EQ(frame.deviceCode, SchemeCatalogue::DeviceCodeFor(scheme));
+            EXPECT_EQ(frame.deviceCode, 7); // F8 Multicart
         }
 }
 

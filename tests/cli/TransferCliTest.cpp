@@ -1,6 +1,5 @@
 // tessaland-cli download and verify, run as a user would, against a simulated cartridge and (in a
 // build with the database) a real database file, in a working directory of their own.
-#include "catalogue/SchemeCatalogue.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <regex>
@@ -128,6 +128,7 @@ TEST_F(TransferCli, DownloadVerifiesAndWritesBackWhereTheBuildHasTheDatabase) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
 
     const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front() == "Data stored.", withDatabase) << result.out;
     EXPECT_NE(std::ranges::find(lines, "Downloading: 8192 Bytes Sent."), lines.end());
     EXPECT_NE(std::ranges::find(lines, "Download complete. 8192 Bytes sent."), lines.end());
@@ -135,8 +136,7 @@ TEST_F(TransferCli, DownloadVerifiesAndWritesBackWhereTheBuildHasTheDatabase) {
     // Without --scheme, a database type or content that speaks, the size decides: 8192 bytes give position 2.
     const auto codes = WrittenDeviceCodes();
     ASSERT_EQ(codes.size(), 32u);
-    EXPECT_TRUE(
-        std::ranges::all_of(codes, [](int code) { return code == SchemeCatalogue::DeviceCodeFor(2); }));
+    EXPECT_TRUE(std::ranges::all_of(codes, [](int code) { return code == 1; })); // F8
     const auto lastImage = ReadFileBytes(dir.File("LastImage.bin"));
     ASSERT_EQ(lastImage.size(), 524288u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), lastImage.begin()));
@@ -186,10 +186,10 @@ TEST_F(TransferCli, AnIncrementalDownloadSendsOnlyWhatChangedAndTheSchemeComesFr
 
     const ProgramResult again = Cli({"download", rom, "--incremental", "--scheme", "f6sc"});
     EXPECT_EQ(again.exitStatus, 0) << again.err;
-    EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 16384 Bytes sent.");
+    EXPECT_EQ(LastLine(again.out), "Download complete. 16384 Bytes sent.");
     EXPECT_EQ(cart.WrittenSectors().size(), 65u);
-    const int f6sc = SchemeCatalogue::PositionForType("F6SC").value();
-    EXPECT_EQ(WrittenDeviceCodes().back(), SchemeCatalogue::DeviceCodeFor(f6sc));
+    ASSERT_FALSE(WrittenDeviceCodes().empty());
+    EXPECT_EQ(WrittenDeviceCodes().back(), 9); // F6 Superchip
 }
 
 // Without --scheme the download takes identification's choice: the database's Type, else the content,
@@ -207,23 +207,21 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
     }
     WriteFile(rom, image);
 
-    const auto codeOf = [](std::string_view type) {
-        return int(SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForType(type).value()));
-    };
     const auto downloadCode = [&](std::vector<std::string> arguments) {
         const ProgramResult result = Cli(std::move(arguments));
         EXPECT_EQ(result.exitStatus, 0) << result.err;
-        return WrittenDeviceCodes().back();
+        const std::vector<int> codes = WrittenDeviceCodes();
+        return codes.empty() ? -1 : codes.back();
     };
-    EXPECT_EQ(downloadCode({"download", rom}), codeOf("E0"));
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), codeOf("F8"));
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), codeOf("F8SC"));
+    EXPECT_EQ(downloadCode({"download", rom}), 18);                     // E0
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), 1);  // F8
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), 8);  // F8 Superchip
 
 #ifdef TESSALAND_WITH_DATABASE
     ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
                   .exitStatus,
               0);
-    EXPECT_EQ(downloadCode({"download", rom}), codeOf("FE"));
+    EXPECT_EQ(downloadCode({"download", rom}), 20); // FE
 #endif
 }
 
@@ -232,14 +230,14 @@ TEST_F(TransferCli, VerifyEndsWithTheResultAndItsExitStatus) {
     ASSERT_EQ(Cli({"download", rom}).exitStatus, 0);
     ProgramResult verify = Cli({"verify", rom});
     EXPECT_EQ(verify.exitStatus, 0) << verify.err;
-    EXPECT_EQ(SplitLines(verify.out).back(), "4096 Bytes read. Verify OK.");
+    EXPECT_EQ(LastLine(verify.out), "4096 Bytes read. Verify OK.");
 
     auto changed = ReadFileBytes(rom);
     changed[700] ^= 0xFF;
     WriteFile(rom, changed);
     verify = Cli({"verify", rom});
     EXPECT_EQ(verify.exitStatus, 1);
-    EXPECT_EQ(SplitLines(verify.out).back(), "Verify Error at sector 2.");
+    EXPECT_EQ(LastLine(verify.out), "Verify Error at sector 2.");
     EXPECT_TRUE(cart.WrittenSectors().size() == 16u);
 }
 
@@ -252,7 +250,7 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
 
     result = Cli({"download", dir.File("missing.bin")});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(SplitLines(result.out).back(), "File Not Found.");
+    EXPECT_EQ(LastLine(result.out), "File Not Found.");
     EXPECT_TRUE(cart.WrittenSectors().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("LastImage.bin")));
 
@@ -272,6 +270,39 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     }
 }
 
+TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
+    // Sector 3 takes every write and keeps none: each verify finds it differing.
+    Rom(4096);
+    for (const int retries : {0, 1, 3}) {
+        SCOPED_TRACE(retries);
+        SimulatedCartridge worn({"--unprogrammable", "3"});
+        std::vector<std::string> arguments{"download", rom,    "--verify",       "--retries",
+                                           std::to_string(retries), "--port", worn.DevicePath()};
+        const auto option = DatabaseOption(database);
+        arguments.insert(arguments.end(), option.begin(), option.end());
+        const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        const std::vector<std::string> lines = SplitLines(result.out);
+        EXPECT_EQ(std::ranges::count(lines, "Verify Error at sector 3."), retries + 1);
+        EXPECT_EQ(worn.WrittenSectors().size(), 16u * std::size_t(retries + 1));
+    }
+}
+
+TEST_F(TransferCli, OnATerminalTheProgressIsOneBarRedrawnInPlace) {
+    Rom(4096);
+    const std::string out = CliOnTerminal({"download", rom});
+    const auto shown = [&out](const std::string& text) { return out.find(text) != std::string::npos; };
+    // The bar at the first and at the last sector, each drawn over the line before it.
+    EXPECT_TRUE(shown("\r\033[K[##" + std::string(38, '.') + "] 256/4096 bytes  ")) << out;
+    EXPECT_TRUE(shown("\r\033[K[" + std::string(40, '#') + "] 4096/4096 bytes  ")) << out;
+    EXPECT_TRUE(shown("Downloading: 4096 Bytes Sent.")) << out;
+    EXPECT_FALSE(shown("Downloading: 256 Bytes Sent.\r\n")) << out; // no line per text
+    // The final text on a line of its own, where the bar was.
+    const std::string end = "\r\033[KDownload complete. 4096 Bytes sent.\r\n";
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+}
+
 #ifdef TESSALAND_WITH_DATABASE
 // The job is done without the database, but a script can tell: exit status 4, not 0. A build
 // without the database has none to miss and ends such a job with 0 (tested above).
@@ -280,10 +311,10 @@ TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
     std::filesystem::remove(database);
     ProgramResult result = Cli({"download", rom});
     EXPECT_EQ(result.exitStatus, 4) << result.err;
-    EXPECT_EQ(SplitLines(result.out).back(), "Download complete. 4096 Bytes sent.");
+    EXPECT_EQ(LastLine(result.out), "Download complete. 4096 Bytes sent.");
     result = Cli({"verify", rom});
     EXPECT_EQ(result.exitStatus, 4) << result.err;
-    EXPECT_EQ(SplitLines(result.out).back(), "4096 Bytes read. Verify OK.");
+    EXPECT_EQ(LastLine(result.out), "4096 Bytes read. Verify OK.");
     // A failure still says failure.
     WriteFile(rom, std::string(4096, 'x'));
     EXPECT_EQ(Cli({"verify", rom}).exitStatus, 1);
@@ -361,13 +392,47 @@ TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatC
 
         const ProgramResult restore = Cli({"download", a, "--incremental", "--verify"});
         EXPECT_EQ(restore.exitStatus, 0) << restore.out;
-        EXPECT_EQ(SplitLines(restore.out).back(), "32768 Bytes read. Verify OK.");
+        EXPECT_EQ(LastLine(restore.out), "32768 Bytes read. Verify OK.");
         const std::size_t resent = cart.WrittenSectors().size() - before - reached;
         EXPECT_GE(resent, reached);
         if (c.signal == SIGHUP) {
             // Ended as an abort: the record says what B reached, so only that goes again.
             EXPECT_LE(resent, reached + 1);
         }
+        std::filesystem::remove(dir.File("LastImage.bin"));
+        std::filesystem::remove(dir.File("LastImage.known"));
+    }
+}
+
+TEST_F(InterruptedTransfer, CtrlCOrATerminationRequestEndsTheJobAfterItsSector) {
+    const std::string rom = Rom("game.bin", 5);
+    const std::vector<std::uint8_t> image = ReadFileBytes(rom);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string output = dir.File("output.txt");
+        const int outFd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(outFd, 0);
+        const std::size_t before = cart.WrittenSectors().size();
+        const pid_t download = Start({"download", rom}, outFd);
+        close(outFd);
+        WaitForWrites(before + 20);
+        kill(download, signal);
+        EXPECT_EQ(Wait(download), 1);
+
+        const std::size_t reached = cart.WrittenSectors().size() - before;
+        EXPECT_GE(reached, 20u);
+        EXPECT_LT(reached, 128u);
+        const std::vector<std::uint8_t> printed = ReadFileBytes(output);
+        const std::vector<std::string> lines = SplitLines(std::string(printed.begin(), printed.end()));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Download Aborted.");
+        // LastImage.bin holds every sector the cartridge took, the one under way included, and nothing more.
+        const std::vector<std::uint8_t> lastImage = ReadFileBytes(dir.File("LastImage.bin"));
+        ASSERT_EQ(lastImage.size(), 524288u);
+        ASSERT_LE(reached * 256, image.size());
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + std::ptrdiff_t(reached * 256), lastImage.begin()));
+        EXPECT_TRUE(std::all_of(lastImage.begin() + std::ptrdiff_t(reached * 256), lastImage.end(),
+                                [](std::uint8_t b) { return b == 0; }));
         std::filesystem::remove(dir.File("LastImage.bin"));
         std::filesystem::remove(dir.File("LastImage.known"));
     }
@@ -384,7 +449,7 @@ TEST_F(InterruptedTransfer, AClosedOutputDoesNotEndTheDownloadOrLoseTheRecord) {
     EXPECT_EQ(cart.WrittenSectors().size(), 128u);
 
     const ProgramResult again = Cli({"download", rom, "--incremental"});
-    EXPECT_EQ(SplitLines(again.out).back(), "Download complete. 32768 Bytes sent.");
+    EXPECT_EQ(LastLine(again.out), "Download complete. 32768 Bytes sent.");
     EXPECT_EQ(cart.WrittenSectors().size(), 129u); // sector 0 only
 }
 

@@ -2,7 +2,6 @@
 #include "multicart/BuildMulticartImage.h"
 
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "catalogue/SqliteConnection.h"
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplateFile.h"
@@ -95,7 +94,7 @@ TEST_F(BuildImage, F8ImageHoldsEachRomRepeatedInItsSlotNamesCountAndRegistration
     EXPECT_EQ(Registered(result.fingerprint), (std::vector<std::string>{"F8 Morravine Multi-Cart", "MCF8"}));
     // Identified: the image is the current ROM with the F8 multicart scheme.
     EXPECT_EQ(pages.romPath, selection.ImagePath());
-    EXPECT_EQ(pages.scheme, SchemeCatalogue::PositionForType("MCF8"));
+    EXPECT_EQ(pages.scheme, 4); // "F8 Multicart   (16K-512K)"
     EXPECT_EQ(pages.record[RomColumn::Name], "F8 Morravine Multi-Cart");
     EXPECT_FALSE(std::filesystem::exists(selection.ImagePath() + ".new"));
 }
@@ -114,7 +113,7 @@ TEST_F(BuildImage, EntriesAreNumberedInTableOrderWithoutGaps) {
     EXPECT_EQ(Slice(image, 8192, 4096), Repeated(RomBytes(2048, 2), 4096));
     // 3000 bytes: once whole, then its first 1096 bytes.
     EXPECT_EQ(Slice(image, 12288, 4096), Repeated(RomBytes(3000, 3), 4096));
-    EXPECT_EQ(pages.scheme, SchemeCatalogue::PositionForType("MC"));
+    EXPECT_EQ(pages.scheme, 1); // "4K Multicart   (8K-512K)"
 }
 
 TEST_F(BuildImage, UnreadableAndOversizedEntriesAreLeftOutWithAMessage) {

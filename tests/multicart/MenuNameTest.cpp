@@ -2,16 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST(MenuCharacterSet, CodesAreFiveTimesTheIndex) {
+    // A one-character name: its code is the last of the 13 bytes (rotated left by one), the rest 0.
     ASSERT_EQ(MenuCharacterSet.size(), 43u);
     const std::vector<std::pair<char, int>> cases = {
-        {' ', 0},  {'A', 1},  {'Z', 26}, {'*', 27}, {'=', 28}, {'0', 29}, {'9', 38},  {'_', 39},
-        {'(', 40}, {')', 41}, {'-', 42}, {'a', -1}, {'.', -1}, {'!', -1}, {'\0', -1}, {char(0xC4), -1},
+        {' ', 0},   {'A', 5},   {'Z', 130}, {'*', 135}, {'=', 140},       {'0', 145},
+        {'9', 190}, {'_', 195}, {'(', 200}, {')', 205}, {'-', 210},       {'a', 5}, // upper-cased first
+        {'.', 0},   {'!', 0},   {'\0', 0},  {'~', 0},   {char(0xC4), 0}, // none: like a blank
     };
-    for (const auto& [c, index] : cases)
-        EXPECT_EQ(MenuCharacterIndex(c), index) << "character " << int(static_cast<unsigned char>(c));
+    for (const auto& [c, code] : cases) {
+        EncodedMenuName expected{};
+        expected[12] = std::uint8_t(code);
+        EXPECT_EQ(EncodeMenuName(std::string(1, c)), expected) << "character " << int(static_cast<unsigned char>(c));
+    }
+    // Every drawable character has a code of its own.
+    std::set<std::uint8_t> codes;
+    for (const char c : MenuCharacterSet)
+        codes.insert(EncodeMenuName(std::string(1, c))[12]);
+    EXPECT_EQ(codes.size(), MenuCharacterSet.size());
 }
 
 TEST(DeriveMenuName, FromPaths) {

@@ -1,12 +1,16 @@
 // The serial port over real pseudo-terminals: the test plays the far end itself.
 #include "platform/SerialPort.h"
 #include "support/PseudoTerminal.h"
+#include "support/SliceStopwatch.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <poll.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -20,16 +24,27 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A port on the test's own pseudo-terminal, counting the message dispatches of its reads.
+// A port on the test's own pseudo-terminal. Its time-outs run on the slices the test's pump counts
+// (SliceStopwatch), and onPump acts from inside a dispatch, at a point of the read, not of the clock.
 struct PortOnTerminal : testing::Test {
-    PortOnTerminal() : port([this] { return ++pumps, true; }, stopwatch) {
+    PortOnTerminal()
+        : port(
+              [this] {
+                  ++pumps;
+                  stopwatch.Slice();
+                  if (onPump)
+                      onPump(pumps);
+                  return true;
+              },
+              stopwatch) {
         EXPECT_TRUE(port.Open(far.DevicePath(), true));
         EXPECT_TRUE(port.Configure(115200));
     }
 
     PseudoTerminal far;
-    Stopwatch stopwatch;
+    SliceStopwatch stopwatch;
     int pumps = 0;
+    std::function<void(int pump)> onPump;
     SerialPort port;
 };
 
@@ -43,73 +58,67 @@ int DescriptorOf(const std::string& devicePath) {
     return -1;
 }
 
+// Waits until bytes sent by the far end have reached the descriptor's side of the terminal.
+bool ArrivedAt(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, 5000) == 1;
+}
+
 TEST_F(PortOnTerminal, SilentReadTimesOutOnTheSliceGridAfterDispatchingMessages) {
     struct Case {
         int timeoutMs;
-        int minimumPumps, maximumPumps;
+        int pumps; ///< the time-out is looked at only after a slice's dispatch
     };
-    for (const Case& c : {Case{10, 1, 1}, Case{140, 2, 2}, Case{2000, 20, 21}}) {
+    for (const Case& c : {Case{10, 1}, Case{140, 2}, Case{2000, 21}}) {
         SCOPED_TRACE(c.timeoutMs);
         pumps = 0;
+        stopwatch.starts = 0;
         std::uint8_t byte = 0;
-        const auto start = Clock::now();
         EXPECT_EQ(port.Read(&byte, 1, c.timeoutMs), SerialPort::kReadTimedOut);
-        const double seconds = SecondsSince(start);
-        EXPECT_GE(pumps, c.minimumPumps);
-        EXPECT_LE(pumps, c.maximumPumps);
-        EXPECT_GE(seconds, c.minimumPumps * 0.1 - 0.01);
-        EXPECT_LT(seconds, c.maximumPumps * 0.1 + 1.0);
+        EXPECT_EQ(pumps, c.pumps);
+        EXPECT_EQ(stopwatch.starts, 1);
     }
 }
 
 TEST_F(PortOnTerminal, BytesArrivingWithinTheFirstSliceEndTheReadWithoutDispatching) {
-    std::thread sender([this] {
-        std::this_thread::sleep_for(50ms);
-        far.Send({1, 2, 3});
-    });
+    // Sent the moment the read starts waiting: nothing was there when it looked first.
+    stopwatch.onStart = [this] { far.Send({1, 2, 3}); };
     std::uint8_t bytes[3] = {};
     EXPECT_EQ(port.Read(bytes, 3, 140), 3);
-    sender.join();
+    EXPECT_EQ(stopwatch.starts, 1);
     EXPECT_EQ(pumps, 0);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 3), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST_F(PortOnTerminal, BufferedBytesAreTakenAtOnceWithoutRestartingTheStopwatch) {
     far.Send({0x42});
-    std::this_thread::sleep_for(20ms);
-    stopwatch.Start();
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(ArrivedAt(DescriptorOf(far.DevicePath())));
     std::uint8_t byte = 0;
     EXPECT_EQ(port.Read(&byte, 1, 10), 1);
     EXPECT_EQ(byte, 0x42);
-    EXPECT_GE(stopwatch.ElapsedSeconds(), 0.03);
+    EXPECT_EQ(stopwatch.starts, 0);
     EXPECT_EQ(pumps, 0);
 }
 
 TEST_F(PortOnTerminal, ACompletionDuringDispatchCountsOnlyWhileTheTimeoutHasNotPassed) {
     // The handler sends the byte from inside the first dispatch: with 140 ms the read goes on and
     // takes it; with 10 ms the time-out has passed by then, and the byte waits for the next read.
-    port.Close();
     for (const int timeoutMs : {140, 10}) {
         SCOPED_TRACE(timeoutMs);
-        int dispatches = 0;
-        SerialPort clicking(
-            [&] {
-                if (++dispatches == 1)
-                    far.Send({0x99});
-                return true;
-            },
-            stopwatch);
-        ASSERT_TRUE(clicking.Open(far.DevicePath(), true));
-        clicking.Configure(115200);
+        pumps = 0;
+        onPump = [this](int pump) {
+            if (pump == 1)
+                far.Send({0x99});
+        };
         std::uint8_t byte = 0;
-        const int result = clicking.Read(&byte, 1, timeoutMs);
+        const int result = port.Read(&byte, 1, timeoutMs);
         if (timeoutMs == 140) {
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(dispatches, 1);
+            EXPECT_EQ(pumps, 1);
         } else {
             EXPECT_EQ(result, SerialPort::kReadTimedOut);
-            EXPECT_EQ(clicking.Read(&byte, 1, 140), 1); // the late byte goes to the next read
+            onPump = nullptr;
+            EXPECT_EQ(port.Read(&byte, 1, 140), 1); // the late byte goes to the next read
         }
         EXPECT_EQ(byte, 0x99);
     }
@@ -186,7 +195,7 @@ TEST(SerialPort, WhatCannotBeOpenedFailsAtOnceAndIsLeftAlone) {
     TempDir dir;
     const std::string file = dir.File("not-a-port");
     WriteFile(file, "keep");
-    Stopwatch stopwatch;
+    SliceStopwatch stopwatch;
     int pumps = 0;
     for (const std::string& path : {dir.File("missing"), file, std::string()}) {
         SCOPED_TRACE(path);
@@ -194,28 +203,49 @@ TEST(SerialPort, WhatCannotBeOpenedFailsAtOnceAndIsLeftAlone) {
         EXPECT_FALSE(port.Open(path, true));
         EXPECT_FALSE(port.Configure(115200));
         std::uint8_t byte = 0x01;
-        const auto start = Clock::now();
         EXPECT_EQ(port.Read(&byte, 1, 2000), SerialPort::kReadNotStarted);
         EXPECT_EQ(port.Write(&byte, 1), 0);
-        EXPECT_LT(SecondsSince(start), 0.05);
     }
+    EXPECT_EQ(stopwatch.starts, 0); // no read ever waited
     EXPECT_EQ(pumps, 0);
     EXPECT_EQ(ReadFileBytes(file), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
+TEST(SerialPort, WhatArrivedBeforeThePortWasOpenedIsNotRead) {
+    // Another program had the terminal open, raw, and the cartridge sent bytes nobody took: an answer
+    // to a frame of an earlier session must not pass for one of this session.
+    PseudoTerminal far;
+    const int earlier = open(far.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(earlier, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(earlier, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(earlier, TCSANOW, &raw), 0);
+    far.Send({0x7C, 0x00, 0xFE});
+    ASSERT_TRUE(ArrivedAt(earlier));
+
+    SliceStopwatch stopwatch;
+    SerialPort port([&] { return stopwatch.Slice(), true; }, stopwatch);
+    ASSERT_TRUE(port.Open(far.DevicePath(), true));
+    port.Configure(115200);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port.Read(&byte, 1, 10), SerialPort::kReadTimedOut);
+    far.Send({0x42});
+    EXPECT_EQ(port.Read(&byte, 1, 140), 1);
+    EXPECT_EQ(byte, 0x42);
+    close(earlier);
+}
+
 TEST_F(PortOnTerminal, AFarEndThatHangsUpEndsTheReadAndEveryLaterOne) {
-    std::thread hangUp([this] {
-        std::this_thread::sleep_for(150ms);
-        far.CloseFarEnd();
-    });
+    onPump = [this](int pump) {
+        if (pump == 1)
+            far.CloseFarEnd();
+    };
     std::uint8_t bytes[4] = {};
-    const auto start = Clock::now();
     EXPECT_EQ(port.Read(bytes, 4, 2000), SerialPort::kReadQueryFailed);
-    hangUp.join();
-    EXPECT_LT(SecondsSince(start), 1.0);
-    const auto again = Clock::now();
+    EXPECT_EQ(pumps, 1); // it ended at the hang-up, not at the time-out
     EXPECT_EQ(port.Read(bytes, 4, 2000), SerialPort::kReadQueryFailed);
-    EXPECT_LT(SecondsSince(again), 0.05);
+    EXPECT_EQ(pumps, 1); // and the next one at once
 }
 
 TEST_F(PortOnTerminal, AWaitThatFailsEndsTheRead) {
@@ -226,32 +256,34 @@ TEST_F(PortOnTerminal, AWaitThatFailsEndsTheRead) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     close(pipeEnds[0]);
-    std::thread swap([&] {
-        std::this_thread::sleep_for(50ms);
-        dup2(pipeEnds[1], fd);
-        close(pipeEnds[1]);
-    });
+    onPump = [&](int pump) {
+        if (pump == 1) {
+            dup2(pipeEnds[1], fd);
+            close(pipeEnds[1]);
+        }
+    };
     std::uint8_t byte = 0;
     EXPECT_EQ(port.Read(&byte, 1, 2000), SerialPort::kReadWaitFailed);
-    swap.join();
+    EXPECT_EQ(pumps, 1);
 }
 
-TEST_F(PortOnTerminal, AWriteNobodyTakesGivesUpAfterItsBound) {
-    // Nobody reads the far end, so the terminal's queues fill and the write cannot complete.
+TEST_F(PortOnTerminal, AWriteNobodyTakesFails) {
+    // Nobody reads the far end, so the terminal's queues fill and the write cannot complete. How long
+    // it waits first is measured by bench/serial_write_bench.
     const std::vector<std::uint8_t> flood(4 << 20, 0x55);
-    const auto start = Clock::now();
     EXPECT_EQ(port.Write(flood.data(), flood.size()), 0);
-    const double seconds = SecondsSince(start);
-    EXPECT_GE(seconds, 9.9);
-    EXPECT_LT(seconds, 13.0);
+    EXPECT_EQ(pumps, 0); // a write dispatches nothing while it waits
 }
 
 TEST(Stopwatch, CountsSecondsFromTheLastStart) {
     Stopwatch stopwatch;
     std::this_thread::sleep_for(30ms);
     EXPECT_GE(stopwatch.ElapsedSeconds(), 0.03);
+    const auto beforeStart = Clock::now();
     stopwatch.Start();
-    EXPECT_LT(stopwatch.ElapsedSeconds(), 0.03);
+    const double elapsed = stopwatch.ElapsedSeconds();
+    EXPECT_GE(elapsed, 0.0);
+    EXPECT_LE(elapsed, SecondsSince(beforeStart));
 }
 
 } // namespace

@@ -132,6 +132,23 @@ TEST_F(SettingsFile, DecodingRulesOfTheStoredTexts) {
     EXPECT_EQ(LoadFromFile().retryCount, 3);
 }
 
+TEST_F(SettingsFile, RetryCountKeepsZeroToThreeAndTakesZeroForAnythingElse) {
+    // There are four menu entries, "0" to "3"; any other count would check none of them.
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0}, {"1", 1}, {"3", 3}, {"4", 0}, {"-1", 0}, {"7", 0}, {"2147483647", 0},
+    };
+    for (const auto& [text, count] : cases) {
+        SCOPED_TRACE(text);
+        WriteRaw("[Zoroduruz]\nRetryCount=" + text + "\n");
+        IniSettingsStorage storage(Path(), "Zoroduruz");
+        AppSettings settings;
+        settings.retryCount = 2; // no row's answer: the value read must replace it
+        ASSERT_TRUE(SettingsStore::Load(storage, settings));
+        storage.Close();
+        EXPECT_EQ(settings.retryCount, count);
+    }
+}
+
 TEST_F(SettingsFile, SaveThenLoadGivesTheSameValuesAndKeepsOtherValues) {
     WriteRaw("[Zoroduruz]\nMultiFilePath=/roms/multi/\n");
     AppSettings saved;

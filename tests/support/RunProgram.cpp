@@ -90,3 +90,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
     return lines;
 }
+
+std::string LastLine(const std::string& text) {
+    const std::vector<std::string> lines = SplitLines(text);
+    return lines.empty() ? std::string() : lines.back();
+}

@@ -15,3 +15,5 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
 /// The lines of a program's output, without their line ends (\n or \r\n).
 std::vector<std::string> SplitLines(const std::string& text);
+/// The last of those lines; empty when there is none.
+std::string LastLine(const std::string& text);

@@ -58,7 +58,7 @@ void RunWindow(Installation& installation, const std::function<void(MainDialog&)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public GuiTest {
     Q_OBJECT
 
 private slots:

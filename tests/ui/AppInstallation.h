@@ -2,13 +2,14 @@
 // The whole application installed in a folder of its own, for window tests against the simulated cartridge.
 #include "catalogue/RomDatabase.h"
 #include "shell/ProgramLocation.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,21 +29,17 @@ inline std::string ReadText(const std::string& path) {
 }
 
 /// An installation in a folder of its own: the program's folder with its database, the user's
-/// settings, the working directory (where LastImage.bin goes) and the cartridge on Com1 only.
+/// settings, the working directory (where LastImage.bin goes) and the cartridge on Com1 only. The
+/// test's environment and working directory are given back at the end.
 struct Installation {
     explicit Installation(const SimulatedCartridge& cartridge)
         : executable(dir.File("tessaland")), configFolder(dir.File("config")), work(dir.File("work")) {
         RomDatabase::Create(dir.File("vcsbase.mdb"));
         std::filesystem::create_directories(work);
-        previousDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(work);
-        setenv("TESSALAND_COM1", cartridge.DevicePath().c_str(), 1);
+        workingDirectory.emplace(work);
+        environment.Set("TESSALAND_COM1", cartridge.DevicePath());
         for (const char* name : {"TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
-            setenv(name, "", 1);
-    }
-    ~Installation() {
-        std::filesystem::current_path(previousDirectory);
-        unsetenv("TESSALAND_COM1");
+            environment.Set(name, "");
     }
     std::string Rom(const std::vector<std::uint8_t>& bytes, const std::string& name = "game.bin") const {
         const std::string path = dir.File(name);
@@ -62,5 +59,6 @@ struct Installation {
     std::string executable;
     std::string configFolder;
     std::string work;
-    std::filesystem::path previousDirectory;
+    ScopedEnvironment environment;
+    std::optional<ScopedWorkingDirectory> workingDirectory;
 };

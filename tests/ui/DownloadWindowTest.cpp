@@ -12,11 +12,30 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
-class DownloadWindowTest : public QObject {
+namespace {
+
+// The byte count of the download's progress text on the status strip; 0 while it shows another.
+long BytesSentShown(const MainApp& app) {
+    if (!app.Window())
+        return 0;
+    const std::string text = app.Window()->StatusBar().WindowText().toStdString();
+    long bytes = 0;
+    return std::sscanf(text.c_str(), "Downloading: %ld Bytes Sent.", &bytes) == 1 ? bytes : 0;
+}
+
+// Once the main window shows.
+std::function<bool()> WindowShown(const MainApp& app) {
+    return [&app] { return app.Window() && app.Window()->isVisible(); };
+}
+
+} // namespace
+
+class DownloadWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -30,6 +49,7 @@ private slots:
         QCOMPARE(app.Run(rom + " -av -bs=f8sc"), 0);
 
         const std::vector<std::uint8_t> flash = cartridge.Flash();
+        QCOMPARE(flash.size(), std::size_t(524288));
         QVERIFY(std::equal(image.begin(), image.end(), flash.begin()));
         std::vector<int> writtenDeviceCodes, readSectors;
         for (const LoggedFrame& frame : cartridge.Frames()) {
@@ -63,21 +83,22 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
-        QTimer::singleShot(0, [&] {
-            QTimer::singleShot(300, [&] {
+        AtPump(WindowShown(app), [&] {
+            // Before sector 10's frame: the job is well under way, far from its end.
+            AtPump([&] { return BytesSentShown(app) >= 2560; }, [&] {
                 if (signal != 0)
                     raise(signal);
                 else
                     app.Window()->close();
-            });
+            }, "sector 10 of the download");
             app.Window()->OpenFileAndDownload(rom);
             statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
-        });
+        }, "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
         QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
         const std::vector<int> written = cartridge.WrittenSectors();
-        QVERIFY(!written.empty());
+        QVERIFY(written.size() >= 9);
         QVERIFY(written.size() < 128);
         // LastImage.bin and its record hold what was sent, and the close saved the settings.
         QCOMPARE(installation.LastImage().size(), std::size_t(524288));
@@ -93,9 +114,11 @@ private slots:
         const std::string rom = installation.Rom(Image(32768));
 
         MainApp app(installation.executable, installation.configFolder);
-        QTimer::singleShot(300, [&] { app.Window()->Action(MainCommand::Exit)->trigger(); });
+        AtPump([&] { return BytesSentShown(app) >= 2560; },
+               [&] { app.Window()->Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
         QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
 
+        QVERIFY(cartridge.WrittenSectors().size() >= 9);
         QVERIFY(cartridge.WrittenSectors().size() < 128);
         std::size_t reads = 0;
         for (const LoggedFrame& frame : cartridge.Frames())
@@ -117,23 +140,24 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> texts;
         std::size_t writtenWhenVerified = 0;
-        QTimer::singleShot(0, [&] {
+        AtPump(WindowShown(app), [&] {
             MainDialog& window = *app.Window();
             auto* download = window.RomPage().Control<QPushButton>(Id(RomPageControl::Download));
-            QTimer::singleShot(200, [&] {
+            AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
                 window.Action(MainCommand::VerifyRom)->trigger();
                 texts.push_back(window.StatusBar().WindowText().toStdString());
                 writtenWhenVerified = cartridge.WrittenSectors().size();
-            });
-            QTimer::singleShot(700, [&, download] {
-                texts.push_back(download->text().toStdString());
-                QTest::mouseClick(download, Qt::LeftButton);
-            });
+                // Some sectors later, the Download button, reading "Abort.".
+                AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
+                    texts.push_back(download->text().toStdString());
+                    QTest::mouseClick(download, Qt::LeftButton);
+                }, "sector 10 of the download");
+            }, "sector 5 of the download");
             window.OpenFileAndDownload(rom);
             texts.push_back(window.StatusBar().WindowText().toStdString());
             texts.push_back(download->text().toStdString());
             window.reject();
-        });
+        }, "the main window");
         app.Run("");
 
         QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",

@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -19,17 +20,66 @@ RegisterGuiTest::RegisterGuiTest(const char* name, std::function<std::unique_ptr
     GuiTestClasses().push_back({name, std::move(create)});
 }
 
-void WhenModalOpens(std::function<void(QWidget*)> action) {
+namespace {
+
+struct Awaited {
+    QTimer* timer;
+    std::string what;
+};
+std::vector<Awaited>& AwaitedMoments() {
+    static std::vector<Awaited> awaited;
+    return awaited;
+}
+
+void Forget(QTimer* timer) {
+    auto& awaited = AwaitedMoments();
+    std::erase_if(awaited, [timer](const Awaited& a) { return a.timer == timer; });
+    timer->stop();
+    timer->deleteLater();
+}
+
+void Await(int intervalMs, std::function<bool()> when, std::function<void()> action, std::string what) {
     auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, when = std::move(when), action = std::move(action)] {
+        if (!when())
+            return;
+        Forget(timer);
+        action();
     });
+    AwaitedMoments().push_back({timer, std::move(what)});
     timer->start();
+}
+
+} // namespace
+
+void AtPump(std::function<bool()> when, std::function<void()> action, std::string what) {
+    // A zero interval: looked at on every pass through the event loop, however quickly it comes.
+    Await(0, std::move(when), std::move(action), std::move(what));
+}
+
+void WhenModalOpens(std::function<void(QWidget*)> action) {
+    // The next one: a main window that runs modally already is not it.
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
+    // A dialog waits for its answer: looking every 10 ms is soon enough, and leaves the processor alone.
+    Await(
+        10,
+        [before] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal != before;
+        },
+        [action = std::move(action)] { action(QApplication::activeModalWidget()); }, "a modal dialog");
+}
+
+void GuiTest::cleanup() {
+    std::string missed;
+    while (!AwaitedMoments().empty()) {
+        const Awaited awaited = AwaitedMoments().front();
+        missed += (missed.empty() ? "" : ", ") + awaited.what;
+        Forget(awaited.timer);
+    }
+    if (!missed.empty())
+        QTest::qFail(("the test ended before this came: " + missed).c_str(), __FILE__, __LINE__);
 }
 
 void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)> look) {

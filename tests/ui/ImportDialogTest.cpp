@@ -7,6 +7,7 @@
 #include "import/ImportDlg.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "support/ScopedEnvironment.h"
 #include "support/DatabaseFixture.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
@@ -55,7 +56,7 @@ QString FieldText(const ImportDlg& dialog, ImportControl control) {
 
 } // namespace
 
-class ImportDialogTest : public QObject {
+class ImportDialogTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -65,9 +66,10 @@ private slots:
         CreateDatabaseWithNames(database, {{kA, "a"}, {kC, "c"}});
         const std::string file = dir.File("games.pro");
         WriteFile(file, Entry(kA, "A") + Entry(kB, "B") + Entry(kC, "C") + Entry(kD, "D"));
+        ScopedEnvironment environment;
         for (const char* name :
              {"TESSALAND_COM1", "TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
-            setenv(name, "", 1);
+            environment.Set(name, "");
 
         std::vector<std::string> seen;
         bool enabledOutsideTheWaits = false;
@@ -149,6 +151,10 @@ private slots:
         CreateDatabaseWithNames(database, {{kA, "a"}});
         const std::string file = dir.File("games.pro");
         WriteFile(file, Entry(kA, "A") + Entry(kB, "B"));
+        ScopedEnvironment environment; // no cartridge on any port
+        for (const char* name :
+             {"TESSALAND_COM1", "TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
+            environment.Set(name, "");
         {
             MainApp app(dir.File("tessaland"), dir.File("config"));
             QTimer::singleShot(0, [&] {

@@ -69,7 +69,7 @@ QStringList Misfits(MainDialog& window) {
 
 } // namespace
 
-class LabelFitTest : public QObject {
+class LabelFitTest : public GuiTest {
     Q_OBJECT
 
 private slots:

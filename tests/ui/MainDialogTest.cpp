@@ -122,7 +122,7 @@ struct Window {
 
 } // namespace
 
-class MainDialogTest : public QObject {
+class MainDialogTest : public GuiTest {
     Q_OBJECT
 
 private slots:

@@ -6,7 +6,6 @@
 #include "app/MainWindowServices.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "multicart/NormaliseFilePath.h"
 #include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
@@ -169,7 +168,7 @@ QStringList ListedNames(QFileDialog* chooser) {
 
 } // namespace
 
-class MulticartPageTest : public QObject {
+class MulticartPageTest : public GuiTest {
     Q_OBJECT
 
 private slots:
@@ -576,7 +575,7 @@ private slots:
         QCOMPARE((*row)[0], std::string("MCF8"));
         auto* romPath = window.dialog->RomPage().Control<QLineEdit>(Id(RomPageControl::RomPath));
         QCOMPARE(romPath->text().toStdString(), image);
-        QCOMPARE(window.dialog->RomPage().SelectedScheme(), *SchemeCatalogue::PositionForType("MCF8"));
+        QCOMPARE(window.dialog->RomPage().SelectedScheme(), 4); // "F8 Multicart   (16K-512K)"
 
         // The folder of the image must exist.
         box->setText(QString::fromStdString(window.dir.File("missing/multi.bin")));

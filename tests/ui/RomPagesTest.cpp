@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -134,17 +133,13 @@ struct Window {
 
 /// Runs action on the next message box that opens, from inside its loop, and closes it.
 void WhenMessageBoxOpens(std::function<void(QMessageBox*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(box);
-            box->accept();
-        }
-    });
-    timer->start();
+    AtPump([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+           [action = std::move(action)] {
+               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+               action(box);
+               box->accept();
+           },
+           "a message box");
 }
 
 void RightClick(QWidget* control) {
@@ -155,7 +150,7 @@ void RightClick(QWidget* control) {
 
 } // namespace
 
-class RomPagesTest : public QObject {
+class RomPagesTest : public GuiTest {
     Q_OBJECT
 
 private slots:

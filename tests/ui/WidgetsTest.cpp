@@ -28,7 +28,7 @@
 
 #include <filesystem>
 
-class WidgetsTest : public QObject {
+class WidgetsTest : public GuiTest {
     Q_OBJECT
 
 private slots:

@@ -87,7 +87,7 @@ std::vector<int> WrittenDeviceCodes(const SimulatedCartridge& cartridge) {
 
 } // namespace
 
-class WindowUseTest : public QObject {
+class WindowUseTest : public GuiTest {
     Q_OBJECT
 
 private slots:

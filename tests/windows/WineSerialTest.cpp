@@ -4,7 +4,6 @@
 // used); scripts/test sets it when Wine can start.
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SchemeCatalogue.h"
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
@@ -113,7 +112,7 @@ TEST_F(WineSerial, ProbeDownloadAndVerifyOnCom1) {
     ASSERT_EQ(writes.size(), 32u);
     for (std::size_t i = 0; i < writes.size(); ++i) {
         EXPECT_EQ(writes[i].sector, int(i));
-        EXPECT_EQ(writes[i].deviceCode, SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForSize(8192)));
+        EXPECT_EQ(writes[i].deviceCode, 1); // F8, the scheme of 8192 bytes
         EXPECT_TRUE(writes[i].checksumGood) << writes[i].line;
         EXPECT_EQ(writes[i].answer, 0x00) << writes[i].line;
     }
@@ -154,7 +153,7 @@ TEST_F(WineSerial, IncrementalDownloadSendsOnlyTheChangedSectorWithTheCommandLin
     ASSERT_EQ(writes.size(), 66u);
     EXPECT_EQ(writes[64].sector, 0);
     EXPECT_EQ(writes[65].sector, 5);
-    const int f6sc = SchemeCatalogue::DeviceCodeFor(SchemeCatalogue::PositionForType("F6SC").value());
+    const int f6sc = 9; // F6 Superchip
     EXPECT_EQ(writes[64].deviceCode, f6sc);
     EXPECT_EQ(writes[65].deviceCode, f6sc);
 }

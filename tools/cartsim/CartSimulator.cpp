@@ -1,16 +1,13 @@
 #include "CartSimulator.h"
 
-#include "cart/CartridgeFrames.h"
+#include "CartWire.h"
 
 #include <algorithm>
 #include <cstdio>
 
-using namespace CartridgeFrames;
+using namespace CartWire;
 
 namespace {
-
-constexpr std::uint8_t kIdentifyStatus = 0x01;
-constexpr std::uint8_t kReadRefused = 0x00;
 
 std::string Hex(std::uint8_t byte) {
     char text[8];
@@ -28,19 +25,19 @@ CartSimulator::CartSimulator(CartSimOptions options, std::vector<std::uint8_t> f
                              SectorWritten sectorWritten)
     : m_options(std::move(options)), m_flash(std::move(flash)), m_log(std::move(log)),
       m_sectorWritten(std::move(sectorWritten)) {
-    m_flash.resize(kSectorSize * kSectorCount, 0xFF);
+    m_flash.resize(kFlashBytes, 0xFF);
 }
 
 std::vector<std::uint8_t> CartSimulator::Receive(std::uint8_t byte) {
     if (m_frame.empty()) {
         if (m_acknowledgementDue) {
             m_acknowledgementDue = false;
-            if (byte == kAcknowledgement) {
+            if (byte == kHostAck) {
                 m_log("ack");
                 return {};
             }
         }
-        if (byte != kLeadByte) {
+        if (byte != kLead) {
             m_log("stray " + Hex(byte));
             return {};
         }
@@ -71,12 +68,12 @@ void CartSimulator::DropPartialFrame() {
 
 std::size_t CartSimulator::FrameSize() const {
     switch (m_frame[1]) {
-    case kIdentifyCommand:
-        return 2;
-    case kWriteSectorCommand:
-        return kWriteFrameSize;
-    case kReadSectorCommand:
-        return kReadRequestSize;
+    case kIdentify:
+        return kIdentifyBytes;
+    case kWrite:
+        return kWriteBytes;
+    case kRead:
+        return kReadBytes;
     default:
         return 0;
     }
@@ -84,9 +81,9 @@ std::size_t CartSimulator::FrameSize() const {
 
 std::vector<std::uint8_t> CartSimulator::CompleteFrame() {
     switch (m_frame[1]) {
-    case kIdentifyCommand:
+    case kIdentify:
         return AnswerIdentify();
-    case kWriteSectorCommand:
+    case kWrite:
         return AnswerWrite();
     default:
         return AnswerRead();
@@ -107,8 +104,8 @@ std::vector<std::uint8_t> CartSimulator::AnswerIdentify() {
 std::vector<std::uint8_t> CartSimulator::AnswerWrite() {
     const int sector = m_frame[2] << 8 | m_frame[3];
     const std::uint8_t deviceCode = m_frame[4];
-    const std::uint8_t checksum = m_frame[kWriteFrameSize - 1];
-    const bool good = XorChecksum(std::span(m_frame).subspan(2, 3 + kSectorSize)) == checksum;
+    const std::uint8_t checksum = m_frame[kWriteBytes - 1];
+    const bool good = Checksum(std::span(m_frame).subspan(2, 3 + kSectorBytes)) == checksum;
 
     m_sendingsInARow = sector == m_lastWriteSector ? m_sendingsInARow + 1 : 1;
     m_lastWriteSector = sector;
@@ -118,11 +115,11 @@ std::vector<std::uint8_t> CartSimulator::AnswerWrite() {
         std::uint8_t byte = m_options.writeAnswer;
         if (const auto found = m_options.answerAt.find(sector); found != m_options.answerAt.end())
             byte = found->second;
-        if (!good || sector >= kSectorCount)
-            byte = kWriteRejected;
-        if (byte != kWriteRejected && !m_options.silent && !m_options.unprogrammableAt.contains(sector)) {
-            const auto data = std::span(m_frame).subspan(5, kSectorSize);
-            std::ranges::copy(data, m_flash.begin() + std::ptrdiff_t(sector) * kSectorSize);
+        if (!good || sector >= kSectors)
+            byte = kNotWritten;
+        if (byte != kNotWritten && !m_options.silent && !m_options.unprogrammableAt.contains(sector)) {
+            const auto data = std::span(m_frame).subspan(5, kSectorBytes);
+            std::ranges::copy(data, m_flash.begin() + std::ptrdiff_t(sector) * kSectorBytes);
             m_sectorWritten(sector, data);
         }
         answer.push_back(byte);
@@ -144,22 +141,22 @@ std::vector<std::uint8_t> CartSimulator::AnswerRead() {
 
     std::vector<std::uint8_t> answer;
     const auto answerAt = m_options.answerAt.find(sector);
-    if (!good || sector >= kSectorCount) {
+    if (!good || sector >= kSectors) {
         answer.push_back(kReadRefused);
     } else if (answerAt != m_options.answerAt.end()) {
         answer.push_back(answerAt->second);
     } else {
         m_acknowledgementDue = !m_options.silent;
         if (m_options.stallReadAt.contains(sector)) {
-            answer.push_back(kReadAccepted);
+            answer.push_back(kReadFollows);
         } else {
-            const auto data = std::span(m_flash).subspan(std::size_t(sector) * kSectorSize, kSectorSize);
-            answer.resize(1 + kReadBlockSize);
-            answer[0] = kReadAccepted;
+            const auto data = std::span(m_flash).subspan(std::size_t(sector) * kSectorBytes, kSectorBytes);
+            answer.resize(1 + kSectorBytes + 1);
+            answer[0] = kReadFollows;
             std::ranges::copy(data, answer.begin() + 1);
             if (m_options.misreadOnceAt.erase(sector) != 0)
                 answer[1] ^= 0xFF;
-            answer.back() = XorChecksum(std::span(answer).subspan(1, kSectorSize));
+            answer.back() = Checksum(std::span(answer).subspan(1, kSectorBytes));
             if (m_options.badReadChecksumAt.contains(sector))
                 answer.back() ^= 0xFF;
         }

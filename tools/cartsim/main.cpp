@@ -3,7 +3,7 @@
 #include "CartSimOptions.h"
 #include "CartSimulator.h"
 
-#include "cart/CartridgeFrames.h"
+#include "CartWire.h"
 
 #include <cerrno>
 #include <chrono>
@@ -37,15 +37,13 @@ void RequestStop(int) {
     g_stopRequested = 1;
 }
 
-constexpr std::size_t kFlashSize = CartridgeFrames::kSectorSize * CartridgeFrames::kSectorCount;
-
 std::vector<std::uint8_t> LoadFlash(const std::string& path) {
     std::vector<std::uint8_t> flash;
     if (path.empty())
         return flash;
     std::ifstream file(path, std::ios::binary);
     flash.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    flash.resize(kFlashSize, 0xFF);
+    flash.resize(CartWire::kFlashBytes, 0xFF);
     return flash;
 }
 
