@@ -3,7 +3,11 @@
 #include "app/MainDialog.h"
 #include "app/TerminationSignals.h"
 #include "platform/PathParts.h"
+#include "platform/ProcessPaths.h"
+#include "platform/SerialPortList.h"
+#include "shell/DatabaseLocation.h"
 #include "shell/ProgramLocation.h"
+#include "shell/SettingsStore.h"
 
 MainApp::MainApp(std::string executablePath, std::string configFolder)
     : m_executablePath(std::move(executablePath)),
@@ -16,7 +20,8 @@ MainApp::~MainApp() = default;
 
 int MainApp::Run(const std::string& commandLineText) {
     m_state.programDirectory = FolderOfPath(m_executablePath);
-    m_state.databasePath = RomDatabase::PathIn(m_state.programDirectory);
+    m_state.databasePath =
+        DatabaseLocation::DatabasePath(m_state.programDirectory, ProcessPaths::UserDataFolder());
 
     if (!OpenDatabase())
         return 1;
@@ -24,8 +29,11 @@ int MainApp::Run(const std::string& commandLineText) {
     m_recentFiles.Load();
     m_state.commandLineText = commandLineText;
 
+    // The start-up discovery runs before the settings are loaded, but it must honour Device > Port.
+    m_state.settings.chosenPort = SettingsStore::ReadChosenPort(m_settingsStorage);
     m_services = std::make_unique<MainWindowServices>(
-        m_state, m_database, m_messages, [this] { return m_pump.Pump(); }, PortTable::FromEnvironment());
+        m_state, m_database, m_messages, [this] { return m_pump.Pump(); },
+        [this] { return PortTable::ForChoice(m_state.settings.chosenPort, ListSerialPorts()); });
     m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
     m_services->Attach(*m_mainDialog);

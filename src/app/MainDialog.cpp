@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include "app/AboutDialog.h"
+#include "app/PortMenu.h"
 #include "app/SystemMenu.h"
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
@@ -175,6 +176,10 @@ void MainDialog::BuildMenu() {
     for (MainCommand command :
          {MainCommand::Retry0, MainCommand::Retry1, MainCommand::Retry2, MainCommand::Retry3})
         m_retryGroup->addAction(Action(command));
+    QAction* automatic = Action(MainCommand::PortAutomatic);
+    m_portMenu = new PortMenu(
+        *qobject_cast<QMenu*>(automatic->parent()), *automatic, m_state.settings.chosenPort,
+        [this] { return m_services.ListPorts(); }, this);
     Action(MainCommand::RecentFile)->setEnabled(false);
     // The recent files are asked for each time the menu opens, so new entries appear in it.
     connect(m_fileMenu, &QMenu::aboutToShow, this, &MainDialog::RebuildRecentFileEntries);
@@ -232,6 +237,13 @@ void MainDialog::Initialise() {
     m_romPage->FillSchemeList(SchemeCatalogue::Labels());
     m_state.commandLine = ParseCommandLine(m_state.commandLineText);
     LoadSettings();
+    if (NamesMulticartInfoFile(m_state.commandLine)) {
+        // A selection opened from the file manager: the window stays, on the Multicart tab.
+        m_state.settings.infoFilePath = m_state.commandLine.romPath;
+        m_state.commandLine.commandLineMode = false;
+        m_multicartPage->LoadLastInfoFile(m_state.settings.infoFilePath);
+        m_tabs->SetCurrentIndex(kMulticartTab);
+    }
     TransferValuesToControls();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
@@ -279,6 +291,7 @@ void MainDialog::LoadSettings() {
     Action(MainCommand::AutoDownload)->setChecked(settings.autoDownload == 1);
     Action(MainCommand::IncrementalDownload)->setChecked(settings.incrementalDownload == 1);
     Action(MainCommand::DetectScheme)->setChecked(settings.detectScheme == 1);
+    m_portMenu->Rebuild();
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
@@ -391,6 +404,9 @@ void MainDialog::RunCommand(MainCommand command) {
         m_services.ProbeCartridge();
         ShowConnectionStatus(ConnectionMessage());
         break;
+    case MainCommand::PortAutomatic:
+        m_portMenu->Choose({});
+        break;
     case MainCommand::ImportPro:
         emit ImportProFileRequested();
         break;
@@ -486,6 +502,13 @@ int MainDialog::OpenFileAndDownload(const std::string& path) {
 void MainDialog::CloseAfterJob() {
     m_closeRequestedDuringJob = false;
     close();
+}
+
+void MainDialog::ReportPermissionProblem(const std::string& text) {
+    if (m_permissionProblemShown)
+        return;
+    m_permissionProblemShown = true;
+    m_messages.Show({"Warning", text, MessageIcon::Warning, MessageButtons::Ok});
 }
 
 void MainDialog::ShowIndicator(ConnectionIndicator indicator) {

@@ -24,6 +24,7 @@ class CPP_MULTI;
 class CPP_Rom;
 class FileError;
 class ImageLabel;
+class PortMenu;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -86,6 +87,8 @@ public:
     // ConnectionPort: the indicators 1057 and 1058 and the window's repaint.
     void ShowIndicator(ConnectionIndicator indicator) override;
     void RepaintWindow() override { update(); }
+    /// Once per run in a message box; the strip shows it through the connection status.
+    void ReportPermissionProblem(const std::string& text) override;
 
     // JobOptionsPort: the options as the settings, the menu's check marks and check box 1060 keep them.
     bool IncrementalDownload() const override;
@@ -106,6 +109,8 @@ public:
     ImageLabel& Indicator(bool connected) const { return connected ? *m_connected : *m_notConnected; }
     QAction* Action(MainCommand command) const;
     QMenuBar& MenuBar() const { return *m_menuBar; }
+    /// Device > Port.
+    PortMenu& Ports() const { return *m_portMenu; }
     /// The File menu's recent-file entries as the menu last showed them, newest first.
     const std::vector<QAction*>& RecentFileActions() const { return m_recentActions; }
 
@@ -177,6 +182,7 @@ private:
     QActionGroup* m_retryGroup = nullptr;
     QMenu* m_fileMenu = nullptr;
     std::vector<QAction*> m_recentActions;
+    PortMenu* m_portMenu = nullptr;
     RomPageCommands m_romCommands;
 
     bool m_endedByInitialisation = false;
@@ -184,4 +190,5 @@ private:
     bool m_insideDone = false;
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
+    bool m_permissionProblemShown = false;
 };

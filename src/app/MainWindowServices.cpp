@@ -25,7 +25,7 @@ constexpr const char* kJobRunningText =
 } // namespace
 
 MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages,
-                                       MessagePumpPort pump, PortTable ports)
+                                       MessagePumpPort pump, CartridgeLink::PortSource ports)
     : m_state(state), m_database(database), m_messages(messages), m_pump(std::move(pump)),
       m_ports(std::move(ports)) {}
 
@@ -60,7 +60,7 @@ bool MainWindowServices::ProbeCartridge() {
 }
 
 std::string MainWindowServices::ConnectionMessage() {
-    return m_link->ConnectionMessage();
+    return m_link->StatusText();
 }
 
 IdentificationContext MainWindowServices::Identification() {

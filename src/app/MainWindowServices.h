@@ -25,8 +25,9 @@ struct AppState;
 /// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
 class MainWindowServices : public WindowServicesPort, private WriteBackPort, private MulticartServicesPort {
 public:
+    /// ports: where discovery looks, asked at every probe.
     MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
-                       PortTable ports);
+                       CartridgeLink::PortSource ports);
     ~MainWindowServices() override;
 
     /// Joins the window made with these services: its pages' commands to the jobs and the database, its
@@ -41,6 +42,7 @@ public:
 
     // WindowServicesPort
     bool ProbeCartridge() override;
+    /// The connection message, or the permission problem that kept the scan from a port.
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
     bool PumpMessages() override { return m_pump(); }
@@ -76,7 +78,7 @@ private:
     RomDatabase& m_database;
     MessageBoxPort& m_messages;
     MessagePumpPort m_pump;
-    PortTable m_ports;
+    CartridgeLink::PortSource m_ports;
     Stopwatch m_stopwatch;
     MainDialog* m_window = nullptr;
     std::unique_ptr<CartridgeLink> m_link;

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/SerialPortList.h"
+
 #include <string>
+#include <vector>
 
 /// What the main window asks of the application around it: the cartridge link, identification against
 /// the ROM database, the message pump and whether a job runs. MainWindowServices implements it; the
@@ -19,4 +22,6 @@ public:
     virtual bool PumpMessages() = 0;
     /// Whether a download, verify or import is on the call stack.
     virtual bool JobRunning() const = 0;
+    /// The serial ports Device > Port offers.
+    virtual std::vector<SerialPortInfo> ListPorts() { return ListSerialPorts(); }
 };

@@ -6,6 +6,7 @@
 #include "platform/Stopwatch.h"
 #include "ports/MessagePumpPort.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,13 @@ public:
     static constexpr int kBaudRate = 115200;
     static constexpr std::string_view kNotFoundMessage = "Morravine Cartridge Not Found.";
 
+    /// Where to look, asked afresh at every Probe (an adapter plugged in meanwhile is found).
+    using PortSource = std::function<PortTable()>;
+
     /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
     CartridgeLink(PortTable ports, ConnectionPort& display, MessagePumpPort pumpMessages,
+                  Stopwatch& stopwatch, std::string rememberedPort = {});
+    CartridgeLink(PortSource ports, ConnectionPort& display, MessagePumpPort pumpMessages,
                   Stopwatch& stopwatch, std::string rememberedPort = {});
 
     /// Looks for the cartridge: the remembered port first, then every port of the table in order.
@@ -30,6 +36,15 @@ public:
     /// The cartridge's reply and its port's suffix, or kNotFoundMessage.
     const std::string& ConnectionMessage() const { return m_connectionMessage; }
     const PortTable& Ports() const { return m_ports; }
+    /// After a scan that found nothing: the text for the first port that exists but may not be opened
+    /// ("Cannot open /dev/ttyUSB0: permission denied. ..."); empty otherwise.
+    const std::string& PermissionProblem() const { return m_permissionProblem; }
+    /// What the status strip shows after a scan: the permission problem when there is one, else
+    /// ConnectionMessage.
+    const std::string& StatusText() const;
+
+    /// "Cannot open DEVICE: permission denied. Add your user to the group 'dialout' and log in again."
+    static std::string PermissionText(const std::string& devicePath);
 
     /// Opens a port of the table by name (overlapped, exclusive) and configures it for the line.
     /// The result is closed when the port cannot be opened; every exchange on it then fails at once.
@@ -39,10 +54,13 @@ private:
     IdentifyReply ProbePort(std::string_view portName);
     void ShowConnected(const IdentifyReply& reply, const PortEntry& port);
 
+    PortSource m_portSource;
     PortTable m_ports;
     ConnectionPort& m_display;
     MessagePumpPort m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::string m_cartridgePortName;
     std::string m_connectionMessage;
+    std::string m_deniedDevice; ///< the first port of this scan that refused us for lack of rights
+    std::string m_permissionProblem;
 };

@@ -28,4 +28,7 @@ public:
     /// On the status strip: position 0, repaint, the connection colours above, the message as custom
     /// text, repaint (both repaints with erasing).
     virtual void ShowConnectionStatus(const std::string& message) = 0;
+    /// A scan found nothing, and a port that exists could not be opened for lack of rights: text says
+    /// which and what to do. The strip shows it as well (CartridgeLink::StatusText).
+    virtual void ReportPermissionProblem(const std::string& /*text*/) {}
 };

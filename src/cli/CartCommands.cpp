@@ -22,24 +22,52 @@ int RunProbe(std::span<const std::string> arguments, CliStreams& streams) {
         streams.err << kCliName << ": " << (parsed ? "probe takes no arguments" : error) << '\n';
         return kExitUsage;
     }
-    const auto device = parsed->Value("--port");
     SilentConnection display;
     Stopwatch stopwatch;
     CartridgeLink link(
-        device ? PortTable::SingleDevice(*device) : PortTable::FromEnvironment(), display,
-        [] { return true; }, stopwatch);
+        CommandLinePorts(*parsed), display, [] { return true; }, stopwatch);
     const bool found = link.Probe();
     streams.out << link.ConnectionMessage() << '\n';
+    ReportPermissionProblem(link, streams);
     return found ? kExitSuccess : kExitNoCartridge;
+}
+
+// One line per port: device, description, USB vendor:product, by-id name (tab-separated; an empty
+// field where the port has none).
+int RunPorts(std::span<const std::string> arguments, CliStreams& streams) {
+    if (!arguments.empty()) {
+        streams.err << kCliName << ": ports takes no arguments\n";
+        return kExitUsage;
+    }
+    for (const SerialPortInfo& port : ListSerialPorts()) {
+        const std::string ids = port.vendorId.empty() ? "" : port.vendorId + ":" + port.productId;
+        streams.out << port.devicePath << '\t' << port.Description() << '\t' << ids << '\t' << port.byIdPath
+                    << '\n';
+    }
+    return kExitSuccess;
 }
 
 constexpr std::array kCommands{
     CliCommand{"probe", "[--port DEVICE]",
-               "look for the cartridge on Com1 to Com5 (or on DEVICE only) and print what answered",
+               "look for the cartridge on Com1 to Com5, then on every other serial port (or on DEVICE only)\n"
+               "      and print what answered",
                RunProbe},
+    CliCommand{"ports", "",
+               "list the serial ports: device, description, USB vendor:product, /dev/serial/by-id name",
+               RunPorts},
 };
 
 } // namespace
+
+PortTable CommandLinePorts(const ParsedArguments& parsed) {
+    const auto device = parsed.Value("--port");
+    return PortTable::ForChoice(device.value_or(std::string()), ListSerialPorts());
+}
+
+void ReportPermissionProblem(const CartridgeLink& link, CliStreams& streams) {
+    if (!link.PermissionProblem().empty())
+        streams.err << kCliName << ": " << link.PermissionProblem() << '\n';
+}
 
 std::span<const CliCommand> CartCommands() {
     return kCommands;

@@ -6,6 +6,7 @@
 #include "cli/TerminalCatalogue.h"
 #include "cli/TerminalRomPage.h"
 #include "platform/ProcessPaths.h"
+#include "shell/DatabaseLocation.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ public:
     DatabaseCatalogue(const std::optional<std::string>& databasePath, TerminalRomPage& page,
                       ProgressPort& progress, MessageBoxPort& messages)
         : m_page(page), m_messages(messages), m_writeBack(m_database, page, progress, messages),
-          m_databasePath(databasePath.value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()))) {}
+          m_databasePath(databasePath.value_or(DatabaseLocation::DefaultDatabasePath())) {}
 
     bool Identify(const std::string& path) override {
         if (m_database.Open(m_databasePath, m_messages) == DatabaseOpenOutcome::Quit)

@@ -14,6 +14,8 @@
 #include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 
+#include "shell/DatabaseLocation.h"
+
 #include <array>
 
 namespace {
@@ -22,7 +24,7 @@ constexpr std::array<std::string_view, 1> kDatabaseOption{"--database"};
 constexpr std::array<std::string_view, 2> kStoreOptions{"--database", "--set"};
 
 std::string DatabasePath(const ParsedArguments& parsed) {
-    return parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
+    return parsed.Value("--database").value_or(DatabaseLocation::DefaultDatabasePath());
 }
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,

@@ -7,6 +7,8 @@
 #include "import/ProFileImport.h"
 #include "platform/ProcessPaths.h"
 
+#include "shell/DatabaseLocation.h"
+
 #include <array>
 #include <iostream>
 #include <unistd.h>
@@ -50,7 +52,7 @@ int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
     TerminalMessageBox messages(streams.err);
     RomDatabase database;
     const std::string databasePath =
-        parsed->Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
+        parsed->Value("--database").value_or(DatabaseLocation::DefaultDatabasePath());
     if (database.Open(databasePath, messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
     if (!ProFileImport::ImportAllowed(database, messages))

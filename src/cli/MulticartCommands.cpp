@@ -16,6 +16,8 @@
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
 
+#include "shell/DatabaseLocation.h"
+
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -37,7 +39,7 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
 }
 
 std::string DatabasePath(const ParsedArguments& parsed) {
-    return parsed.Value("--database").value_or(RomDatabase::PathIn(ProcessPaths::ProgramDirectory()));
+    return parsed.Value("--database").value_or(DatabaseLocation::DefaultDatabasePath());
 }
 
 /// The ROM page and the information page that the image's identification fills; not shown.

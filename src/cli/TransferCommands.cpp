@@ -6,6 +6,7 @@
 #include "cart/JobOptionsPort.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "cli/CartCommands.h"
 #include "cli/InterruptGuard.h"
 #include "cli/TerminalCatalogue.h"
 #include "cli/TerminalMessageBox.h"
@@ -87,10 +88,7 @@ public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
                                                                      IsTerminal(streams.out) && EnableTerminalEscapes()),
-          m_link(
-              parsed.Value("--port") ? PortTable::SingleDevice(*parsed.Value("--port"))
-                                     : PortTable::FromEnvironment(),
-              m_progress, [this] { return PumpMessages(); }, m_stopwatch),
+          m_link(CommandLinePorts(parsed), m_progress, [this] { return PumpMessages(); }, m_stopwatch),
           m_catalogue(MakeTerminalCatalogue(parsed.Value("--database"), m_page, m_progress, m_messages)),
           m_verify(Context(options)), m_download(Context(options), *m_catalogue, m_verify) {}
 
@@ -114,6 +112,7 @@ public:
         if (m_link.Probe())
             return true;
         m_streams.out << CartridgeLink::kNotFoundMessage << '\n';
+        ReportPermissionProblem(m_link, m_streams);
         return false;
     }
 

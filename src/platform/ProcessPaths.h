@@ -15,6 +15,10 @@ std::string UserConfigFolder();
 /// else ~/.local/state (%LOCALAPPDATA% on Windows). Empty when neither is known.
 std::string UserStateFolder();
 
+/// The folder for per-user data: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
+/// (Windows: %LOCALAPPDATA%). Empty when neither is known.
+std::string UserDataFolder();
+
 /// The folder of the executable file, ending with its separator; empty when the executable is unknown.
 std::string ProgramDirectory();
 

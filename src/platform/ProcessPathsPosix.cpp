@@ -40,6 +40,10 @@ std::string UserStateFolder() {
     return XdgFolder("XDG_STATE_HOME", "/.local/state");
 }
 
+std::string UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     if (!getcwd(buffer.data(), buffer.size()))

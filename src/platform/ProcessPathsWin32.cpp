@@ -19,9 +19,14 @@ std::string UserConfigFolder() {
     return appData ? appData : "";
 }
 
+// Windows keeps per-user state and data in one place.
 std::string UserStateFolder() {
     const char* localAppData = std::getenv("LOCALAPPDATA");
     return localAppData ? localAppData : "";
+}
+
+std::string UserDataFolder() {
+    return UserStateFolder();
 }
 
 std::string CurrentDirectory() {

@@ -32,6 +32,9 @@ public:
     /// anyone else, or a path that is not a serial device, fails. Returns whether it is open.
     bool Open(const std::string& deviceName, bool overlapped);
     bool IsOpen() const { return m_handle != kInvalidHandle; }
+    /// The last Open failed because the user may not open the device (POSIX: EACCES or EPERM); on
+    /// Windows a refused COM port is one in use, which does not count.
+    bool OpenDenied() const { return m_openDenied; }
     /// 8N1 at baudRate, raw bytes, no flow control, DTR and RTS inactive, reads bounded only by Read's
     /// own time-out. Returns whether the last step (the time-outs) took.
     bool Configure(int baudRate);
@@ -53,4 +56,5 @@ private:
     MessagePumpPort m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::intptr_t m_handle = kInvalidHandle; ///< a file descriptor, or a Win32 HANDLE
+    bool m_openDenied = false;
 };

@@ -71,6 +71,7 @@ Take TakeAvailable(int fd, std::uint8_t* buffer, std::size_t count, std::size_t&
 bool SerialPort::Open(const std::string& deviceName, bool /*overlapped: always non-blocking here*/) {
     Close();
     const int fd = open(deviceName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    m_openDenied = fd < 0 && (errno == EACCES || errno == EPERM);
     if (fd < 0)
         return false;
     // Only a terminal device is a port: a stray path must never receive cartridge frames. The flock

@@ -223,4 +223,8 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+QPixmap ApplicationPicture(int size) {
+    return Cartridge(size);
+}
+
 } // namespace Bitmaps

@@ -13,5 +13,7 @@ QPixmap StripImage(int id, int index, int frameWidth);
 
 /// Icon 199: the window icon.
 QIcon ApplicationIcon();
+/// The window icon's picture at size x size pixels (the installed icons are made from it).
+QPixmap ApplicationPicture(int size);
 
 } // namespace Bitmaps

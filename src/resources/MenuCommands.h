@@ -8,6 +8,7 @@ enum class MainCommand {
     RecentFile = 57616,
     Exit = 132,
     Connect = 133,
+    PortAutomatic = 191, ///< Device > Port > Automatic; the listed ports follow it, made at run time
     ImportPro = 135,
     WriteInfo = 136,
     AutoDownload = 147,

@@ -22,6 +22,8 @@ constexpr std::array kMainMenu = {
     MenuLine{1, C(MainCommand::Exit), "E&xit"},
     MenuLine{0, 0, "&Device"},
     MenuLine{1, C(MainCommand::Connect), "&Connect"},
+    MenuLine{1, 0, "&Port"},
+    MenuLine{2, C(MainCommand::PortAutomatic), "Automatic", true},
     MenuLine{0, 0, "D&atabase"},
     MenuLine{1, C(MainCommand::ImportPro), "&Import .PRO File ..."},
     MenuLine{1, C(MainCommand::WriteInfo), "&Write Info to Database"},

@@ -14,5 +14,6 @@ struct AppSettings {
     int autoVerify = 0;                                  ///< 0 or 1
     int autoDownload = 0;                                ///< 0 or 1
     int incrementalDownload = 0;                         ///< 0 or 1
-    int detectScheme = 1; ///< 0 or 1: a ROM without Type gets the scheme its content shows
+    int detectScheme = 1;   ///< 0 or 1: a ROM without Type gets the scheme its content shows
+    std::string chosenPort; ///< Device > Port: the one device discovery tries; empty: Automatic
 };

@@ -3,6 +3,7 @@
 #include "catalogue/SchemeCatalogue.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -57,4 +58,14 @@ int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t r
     if (!request.schemeCode.empty())
         return SchemeCatalogue::PositionForType(request.schemeCode).value_or(0);
     return detectedPosition.value_or(SchemeCatalogue::PositionForSize(romSize));
+}
+
+bool NamesMulticartInfoFile(const CommandLineRequest& request) {
+    const std::string& path = request.romPath;
+    if (!request.commandLineMode || path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".mul";
 }

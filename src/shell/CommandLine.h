@@ -22,3 +22,7 @@ CommandLineRequest ParseCommandLine(std::string_view text);
 /// position for the ROM file's size.
 int CommandLineSchemePosition(const CommandLineRequest& request, std::uint64_t romSize,
                               std::optional<int> detectedPosition = std::nullopt);
+
+/// The command line names a multicart info file (FILE.mul, as a file manager hands it over): it is
+/// opened on the Multicart tab, never sent to the cartridge as a ROM.
+bool NamesMulticartInfoFile(const CommandLineRequest& request);

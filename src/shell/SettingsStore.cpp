@@ -12,6 +12,15 @@ std::string ReadText(const SettingsStorage& storage, std::string_view name, std:
     return storage.Read(name, buffer).value_or(std::string());
 }
 
+// One value read outside Load: the key is opened for it and closed again.
+std::string ReadOnItsOwn(SettingsStorage& storage, std::string_view name) {
+    if (!storage.Open())
+        return {};
+    std::string text = ReadText(storage, name, kPathBuffer);
+    storage.Close();
+    return text;
+}
+
 } // namespace
 
 bool Load(SettingsStorage& storage, AppSettings& settings) {
@@ -32,12 +41,12 @@ bool Save(SettingsStorage& storage, const AppSettings& settings) {
     return storage.Close() && written;
 }
 
+std::string ReadChosenPort(SettingsStorage& storage) {
+    return ReadOnItsOwn(storage, kChosenPort);
+}
+
 std::string ReadMultiFilePath(SettingsStorage& storage) {
-    if (!storage.Open())
-        return {};
-    std::string folder = ReadText(storage, kMultiFilePath, kPathBuffer);
-    storage.Close();
-    return folder;
+    return ReadOnItsOwn(storage, kMultiFilePath);
 }
 
 void WriteMultiFilePath(SettingsStorage& storage, const std::string& folder) {

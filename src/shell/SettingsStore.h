@@ -15,6 +15,10 @@ bool Load(SettingsStorage& storage, AppSettings& settings);
 /// Opens the key, writes every value and closes it; a failure is silent (the result tells it).
 bool Save(SettingsStorage& storage, const AppSettings& settings);
 
+/// The Port value (Device > Port), which the start-up discovery needs before Load runs; opens and
+/// closes the key. Empty when missing: Automatic.
+std::string ReadChosenPort(SettingsStorage& storage);
+
 /// MultiFilePath, read and written by the multicart page when it needs it; each opens and closes the key.
 std::string ReadMultiFilePath(SettingsStorage& storage);
 void WriteMultiFilePath(SettingsStorage& storage, const std::string& folder);

@@ -51,6 +51,8 @@ std::vector<SettingRow> MakeTable() {
     rows.push_back(Option("IncrementalDownload", &AppSettings::incrementalDownload));
     // Missing (settings saved before the option existed) leaves it on.
     rows.push_back(Option("DetectScheme", &AppSettings::detectScheme));
+    // Missing (or empty): Automatic, the discovery over every port.
+    rows.push_back(Text(std::string(kChosenPort), &AppSettings::chosenPort));
     return rows;
 }
 

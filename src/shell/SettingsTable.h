@@ -18,5 +18,8 @@ struct SettingRow {
     std::function<std::string(const AppSettings&)> encode;
 };
 
+/// The value name of Device > Port's choice, read on its own before the start-up discovery.
+inline constexpr std::string_view kChosenPort = "Port";
+
 /// Every setting of the settings key, one row each, in the order they are written.
 const std::vector<SettingRow>& SettingsTable();

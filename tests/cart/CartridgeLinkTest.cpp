@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +153,102 @@ TEST_F(Discovery, OpenPortGivesAConfiguredPortOrAClosedOne) {
     EXPECT_FALSE(link->OpenPort("Com6").IsOpen());
     CartridgeProtocol protocol;
     EXPECT_TRUE(protocol.Identify(port).found);
+}
+
+// The ports of this machine after the five names: where an adapter at /dev/ttyACM3 is found.
+struct DiscoveryBeyondTheTable : Discovery {
+    std::unique_ptr<CartridgeLink> LinkOver(const std::vector<std::string>& comDevices,
+                                            const std::vector<std::string>& listedDevices,
+                                            const std::string& chosen = {}) {
+        std::vector<SerialPortInfo> listed;
+        for (const std::string& device : listedDevices)
+            listed.push_back({.devicePath = device});
+        auto lookup = [comDevices](const char* name) -> const char* {
+            const std::size_t index = std::size_t(name[std::string_view(name).size() - 1] - '1');
+            return index < comDevices.size() ? comDevices[index].c_str() : "";
+        };
+        return std::make_unique<CartridgeLink>([=] { return PortTable::ForChoice(chosen, listed, lookup); },
+                                               display, [this] { return ++pumps, stopwatch.Slice(), true; },
+                                               stopwatch);
+    }
+};
+
+TEST_F(DiscoveryBeyondTheTable, TheTableFirstThenEveryOtherListedPortByItsDevicePath) {
+    SimulatedCartridge com2Silent({"--silent"});
+    SimulatedCartridge adapter({"--reply", "Morravine Adapter"});
+    SimulatedCartridge later;
+    // Com2's device is listed too: it is asked once, in its turn in the table.
+    auto link = LinkOver({"", com2Silent.DevicePath()},
+                         {com2Silent.DevicePath(), adapter.DevicePath(), later.DevicePath()});
+    ASSERT_TRUE(link->Probe());
+    EXPECT_EQ(link->CartridgePortName(), adapter.DevicePath());
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Adapter (@" + adapter.DevicePath() + ")");
+    EXPECT_EQ(Identifies(com2Silent), 1u);
+    EXPECT_EQ(Identifies(adapter), 1u);
+    EXPECT_EQ(Identifies(later), 0u);
+
+    // Remembered: the next probe asks the adapter alone.
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(Identifies(com2Silent), 1u);
+    EXPECT_EQ(Identifies(adapter), 2u);
+}
+
+TEST_F(DiscoveryBeyondTheTable, AChosenPortIsTheOnlyOneAsked) {
+    SimulatedCartridge com1({"--reply", "Morravine One.."});
+    SimulatedCartridge chosen({"--reply", "Morravine Chosen"});
+    auto link = LinkOver({com1.DevicePath()}, {}, chosen.DevicePath()); // a pseudo-terminal: never listed
+    ASSERT_TRUE(link->Probe());
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Chosen (@" + chosen.DevicePath() + ")");
+    EXPECT_EQ(Identifies(com1), 0u);
+
+    auto gone = LinkOver({com1.DevicePath()}, {}, dir.File("ttyUSB9"));
+    EXPECT_FALSE(gone->Probe());
+    EXPECT_EQ(gone->ConnectionMessage(), "Morravine Cartridge Not Found.");
+    EXPECT_EQ(gone->PermissionProblem(), "");
+    EXPECT_EQ(Identifies(com1), 0u);
+}
+
+// A port the user may not open is named, with what to do, instead of a silent "not found". Needs a
+// user without rights to the device: as root the scan runs in a child that drops to nobody.
+TEST_F(Discovery, APortRefusedForLackOfRightsIsExplained) {
+    SimulatedCartridge refused;
+    ASSERT_EQ(chmod(refused.DevicePath().c_str(), 0600), 0);
+    const bool root = geteuid() == 0;
+    if (!root)
+        ASSERT_EQ(chmod(refused.DevicePath().c_str(), 0), 0);
+    const std::string expected =
+        "Cannot open " + refused.DevicePath() +
+        ": permission denied. Add your user to the group 'dialout' and log in again.";
+    // 0: as expected; 1: found; 2: wrong texts; 3: could not drop rights.
+    auto scan = [&]() -> int {
+        auto link = Link({dir.File("none"), refused.DevicePath(), "", "", ""});
+        link->Connect();
+        if (link->CartridgePortName() != "")
+            return 1;
+        const bool texts = link->PermissionProblem() == expected &&
+                           link->ConnectionMessage() == "Morravine Cartridge Not Found." &&
+                           display.statusText == expected && display.permissionReports == 1;
+        return texts ? 0 : 2;
+    };
+    if (!root) {
+        EXPECT_EQ(scan(), 0);
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        _exit(scan());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "running as root without the right to become nobody; a refused port needs a user "
+                        "without rights";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Identifies(refused), 0u);
 }
 
 } // namespace

@@ -64,4 +64,20 @@ TEST(CommandLineSchemePosition, DetectedSchemeBeforeTheSize) {
     EXPECT_EQ(CommandLineSchemePosition(ParseCommandLine("game.bin"), 8192, std::nullopt), 2);
 }
 
+// A file manager hands over a selection as FILE.mul: it is opened, never downloaded as a ROM.
+TEST(CommandLine, AMulticartInfoFileIsNotARomToSend) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"/home/me/games.mul", true},
+        {"/home/me/GAMES.MUL", true},
+        {"/home/me/games.mul -AV", true},
+        {"/home/me/game.bin", false},
+        {"/home/me/mul", false},
+        {".mul", true},
+        {"", false},
+        {"/home/me/games.mul.bin", false},
+    };
+    for (const auto& [text, multicart] : cases)
+        EXPECT_EQ(NamesMulticartInfoFile(ParseCommandLine(text)), multicart) << text;
+}
+
 } // namespace

@@ -57,6 +57,7 @@ const std::string kHandWritten = "; my settings, by hand\r\n"
                                  "AutoDownload=False\r\n"
                                  "IncrementalDownload=False\r\n"
                                  "DetectScheme=True\r\n"
+                                 "Port=\r\n"
                                  "[Later]\r\n"
                                  "Kept=yes";
 
@@ -82,7 +83,7 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "\nQuickPick6=\n"
          "QuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\nQuickPick12=\nLastBin=\n"
          "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload="
-         "False\nDetectScheme=True\n\n; "
+         "False\nDetectScheme=True\nPort=\n\n; "
          "next\n"
          "[Later]\nKept=yes"},
         {"no section of ours: added after the last line", "[Later]\nKept=yes",
@@ -93,7 +94,7 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "[Later]\nKept=yes\n[Zoroduruz]\nQuickPick1=/a b/c%d.bin\nQuickPick2=\nQuickPick3=\nQuickPick4=\n"
          "QuickPick5=\nQuickPick6=\nQuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\n"
          "QuickPick12=\nLastBin=\nLastBS=-1\nLastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\n"
-         "IncrementalDownload=False\nDetectScheme=True\n"},
+         "IncrementalDownload=False\nDetectScheme=True\nPort=\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,7 +18,13 @@ public:
         calls.push_back("status " + message);
     }
 
+    void ReportPermissionProblem(const std::string& text) override {
+        ++permissionReports;
+        calls.push_back("permission " + text);
+    }
+
     std::optional<ConnectionIndicator> visibleIndicator; ///< nullopt: as laid out
     std::string statusText;
     std::vector<std::string> calls;
+    int permissionReports = 0;
 };

@@ -2,6 +2,8 @@
 #include "GuiTestMain.h"
 
 #include "app/MainDialog.h"
+#include "app/PortMenu.h"
+#include "pages/CPP_MULTI.h"
 #include "pages/CPP_Rom.h"
 #include "platform/IniSettingsStorage.h"
 #include "resources/ControlIds.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -46,9 +49,15 @@ public:
     bool ProbeCartridge() override {
         ++probes;
         window->ShowConnectionIndicator(cartridge);
+        if (!cartridge && !permissionProblem.empty())
+            window->ReportPermissionProblem(permissionProblem);
         return cartridge;
     }
-    std::string ConnectionMessage() override { return cartridge ? kReply : std::string("Not found."); }
+    std::string ConnectionMessage() override {
+        if (cartridge)
+            return kReply;
+        return permissionProblem.empty() ? std::string("Not found.") : permissionProblem;
+    }
     void IdentifyRom(const std::string& path) override {
         identified.push_back(path);
         // As identification does: the page then shows the path it took.
@@ -59,9 +68,12 @@ public:
     }
     bool PumpMessages() override { return true; }
     bool JobRunning() const override { return false; }
+    std::vector<SerialPortInfo> ListPorts() override { return ports; }
 
     MainDialog* window = nullptr;
+    std::vector<SerialPortInfo> ports;
     bool cartridge = false;
+    std::string permissionProblem; ///< what the link says of a port refused for lack of rights
     std::vector<std::string> identified;
     int probes = 0;
 };
@@ -143,6 +155,100 @@ private slots:
             titles << menu->text();
         QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
+    }
+
+    void portMenuChoiceIsSavedRestoredAndShownMissingOnceGone() {
+        const std::vector<SerialPortInfo> machine{
+            {.devicePath = "/dev/ttyACM3", .vendorId = "2341", .productId = "0043"},
+            {.devicePath = "/dev/ttyUSB0",
+             .byIdPath = "/dev/serial/by-id/usb-FTDI_A600-if00-port0",
+             .vendorId = "0403",
+             .productId = "6001",
+             .product = "FT232R USB UART"}};
+        std::string saved;
+        {
+            Window window;
+            window.services.ports = machine;
+            window.dialog->Initialise();
+            QAction* automatic = window.Action(MainCommand::PortAutomatic);
+            QVERIFY(automatic && automatic->isChecked());
+            QCOMPARE(automatic->text(), QString("Automatic"));
+            auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
+            QCOMPARE(portMenu->title(), QString("&Port"));
+            const QList<QAction*> device =
+                qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
+            QCOMPARE(device.indexOf(portMenu->menuAction()), 1); // after Connect
+            QStringList texts;
+            for (QAction* action : window.dialog->Ports().PortActions())
+                texts << action->text();
+            QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
+                                         QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
+            window.dialog->Ports().PortActions()[1]->trigger();
+            QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
+            QVERIFY(!automatic->isChecked());
+            window.dialog->close();
+            saved = ReadText(window.settingsPath);
+            QVERIFY(saved.find("Port=/dev/ttyUSB0\n") != std::string::npos);
+        }
+        {
+            Window window(saved);
+            window.services.ports = machine;
+            window.dialog->Initialise();
+            QVERIFY(window.dialog->Ports().PortActions()[1]->isChecked());
+            QVERIFY(!window.Action(MainCommand::PortAutomatic)->isChecked());
+            // The adapter is unplugged: its entry stays, marked, and still checked.
+            window.services.ports = {machine[0]};
+            window.dialog->Ports().Rebuild();
+            const auto& actions = window.dialog->Ports().PortActions();
+            QCOMPARE(actions.size(), std::size_t(2));
+            QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
+            QVERIFY(actions[1]->isChecked());
+            window.Action(MainCommand::PortAutomatic)->trigger();
+            QCOMPARE(window.state.settings.chosenPort, std::string());
+            QVERIFY(!actions[1]->isChecked());
+        }
+    }
+
+    void aRefusedPortIsOnTheStripAndInOneBoxPerRun() {
+        const std::string text = "Cannot open /dev/ttyUSB0: permission denied. Add your user to the group "
+                                 "'dialout' and log in again.";
+        Window window;
+        window.services.permissionProblem = text;
+        std::vector<std::pair<QString, QString>> boxes;
+        QTimer watch; // answers every box that opens while this test runs
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.emplace_back(box->windowTitle(), box->text());
+                box->accept();
+            }
+        });
+        watch.start();
+        window.dialog->Initialise();
+        QCOMPARE(window.StatusText(), QString::fromStdString(text));
+        window.Action(MainCommand::Connect)->trigger();
+        window.Action(MainCommand::Connect)->trigger();
+        QCOMPARE(window.probes, 3);
+        QCOMPARE(window.StatusText(), QString::fromStdString(text));
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].first, QString("Warning"));
+        QCOMPARE(boxes[0].second, QString::fromStdString(text));
+    }
+
+    void aMulticartInfoFileOnTheCommandLineOpensOnTheMulticartTab() {
+        TempDir files;
+        const std::string selection = files.File("games.mul");
+        WriteFile(selection, std::string_view("[IMAGES]\nTYPE=1\nBINPATH=/roms/GAMES.BIN\nTVTYPE=PAL\n"));
+        Window window("[Zoroduruz]\nLastMulti=/elsewhere/old.mul\nLastBin=/roms/last.bin\n", true, selection);
+        window.dialog->Initialise();
+        QVERIFY(!window.dialog->EndedByInitialisation()); // the window stays; nothing is downloaded
+        QCOMPARE(window.downloads->count(), 0);
+        QCOMPARE(window.dialog->Tabs().CurrentIndex(), 2);
+        QCOMPARE(window.dialog->MulticartPage().Control<QLineEdit>(Id(MulticartControl::InfoPath))->text(),
+                 QString::fromStdString(selection));
+        QCOMPARE(window.dialog->MulticartPage().Control<QLineEdit>(Id(MulticartControl::ImagePath))->text(),
+                 QString("/roms/GAMES.BIN"));
+        QCOMPARE(window.identified, (std::vector<std::string>{"/roms/last.bin"}));
     }
 
     void loadedSettingsSetCheckMarksCheckBoxAndCaptions() {

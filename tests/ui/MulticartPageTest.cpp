@@ -55,8 +55,9 @@ struct Window {
         : dir(folder), databasePath(dir.File("vcsbase.mdb")),
           storage(ProgramLocation::SettingsFilePath(dir.Path().string()), "Zoroduruz"),
           recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
-          recentFiles(recentStorage), services(
-                                          state, database, messages, [] { return true; }, PortTable({})) {
+          recentFiles(recentStorage),
+          services(
+              state, database, messages, [] { return true; }, [] { return PortTable({}); }) {
         if (!std::filesystem::exists(databasePath))
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages);

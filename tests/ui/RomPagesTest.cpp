@@ -74,8 +74,9 @@ struct Window {
         : databasePath(dir.File("vcsbase.mdb")),
           storage(ProgramLocation::SettingsFilePath(dir.Path().string()), "Zoroduruz"),
           recentStorage(ProgramLocation::RecentFileListPath(dir.Path().string()), "Recent File List"),
-          recentFiles(recentStorage), services(
-                                          state, database, messages, [] { return true; }, PortTable({})),
+          recentFiles(recentStorage),
+          services(
+              state, database, messages, [] { return true; }, [] { return PortTable({}); }),
           badDumpIdentification(services, state) {
         if (databaseFile)
             RomDatabase::Create(databasePath);
