@@ -4,7 +4,7 @@
 #include "cart/KnownSectors.h"
 #include "cart/LastJobMarker.h"
 #include "support/JobRig.h"
-#include "support/RecordCheck.h"
+#include "support/LastImageRecord.h"
 
 #include <gtest/gtest.h>
 

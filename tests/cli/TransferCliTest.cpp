@@ -6,7 +6,7 @@
 #endif
 #include "support/FakeMessageBox.h"
 #include "support/PseudoTerminal.h"
-#include "support/RecordCheck.h"
+#include "support/LastImageRecord.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"

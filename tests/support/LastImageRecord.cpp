@@ -7,6 +7,8 @@
 #include "support/JobRig.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,17 +25,49 @@ void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint
         throw std::runtime_error(cause);
 }
 
+namespace {
+
+struct RecordAsRead {
+    std::vector<std::uint8_t> lastImage;
+    std::vector<std::size_t> known;
+};
+
+// The record in folder as the next job reads it.
+RecordAsRead ReadRecord(const std::string& folder) {
+    FakeMessageBox messages;
+    CartridgeRecord record(folder, messages);
+    RecordAsRead read{std::vector<std::uint8_t>(LastImageFile::kSize), {}};
+    record.Load(read.lastImage);
+    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
+        if (record.Known().IsKnown(s))
+            read.known.push_back(s);
+    return read;
+}
+
+std::vector<int> FalseClaims(const RecordAsRead& record, const std::vector<std::uint8_t>& flash) {
+    std::vector<int> sectors;
+    for (const std::size_t s : record.known)
+        if (SectorOf(record.lastImage, s) != SectorOf(flash, s))
+            sectors.push_back(int(s));
+    return sectors;
+}
+
+} // namespace
+
 std::vector<int> FalseLastImageClaims(const std::string& folder, const std::vector<std::uint8_t>& flash) {
     if (!std::filesystem::exists(folder + "/LastImage.bin"))
         return {};
-    // Read as the next job reads it.
-    FakeMessageBox messages;
-    CartridgeRecord record(folder, messages);
-    std::vector<std::uint8_t> lastImage(LastImageFile::kSize);
-    record.Load(lastImage);
-    std::vector<int> sectors;
-    for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
-        if (record.Known().IsKnown(s) && SectorOf(lastImage, s) != SectorOf(flash, s))
-            sectors.push_back(int(s));
-    return sectors;
+    return FalseClaims(ReadRecord(folder), flash);
+}
+
+std::size_t ExpectRecordTrue(const std::string& folder, const SimulatedCartridge& cart) {
+    const auto flash = cart.Flash();
+    EXPECT_EQ(flash.size(), LastImageFile::kSize);
+    if (flash.size() != LastImageFile::kSize)
+        return 0;
+    const RecordAsRead record = ReadRecord(folder);
+    for (const int s : FalseClaims(record, flash))
+        ADD_FAILURE() << "the record in " << folder << " vouches for sector " << s
+                      << ", which the cartridge does not hold";
+    return record.known.size();
 }
