@@ -4,13 +4,12 @@
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/ReportDatabaseError.h"
-#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/WriteInfoToDatabase.h"
 #include "cli/TerminalMessageBox.h"
+#include "cli/TerminalRomPage.h"
 #include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 
@@ -38,21 +37,6 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
     return parsed;
 }
 
-/// The ROM page and the information page of the application, kept in memory for printing.
-class PrintedPages : public RomChoicePort, public RomInfoPort {
-public:
-    void SetRomPath(const std::string&) override {}
-    void SetRomSizeText(const std::string&) override {}
-    void SelectScheme(int position) override { m_scheme = position; }
-    int SelectedScheme() const override { return m_scheme; }
-    void Refresh() override {}
-    RomRecord& CurrentRecord() override { return m_record; }
-
-private:
-    RomRecord m_record;
-    int m_scheme = SchemeCatalogue::kNoSelection;
-};
-
 int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     const std::optional<ParsedArguments> parsed = Parse(arguments, kDatabaseOption, streams);
     if (!parsed || parsed->positional.size() != 1)
@@ -64,7 +48,7 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
 
-    PrintedPages pages;
+    TerminalRomPage pages;
     const std::string lastDownloadedPath;
     int currentSchemePosition = SchemeCatalogue::kNoSelection;
     IdentificationContext context{

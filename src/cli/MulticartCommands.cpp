@@ -1,12 +1,11 @@
 #include "cli/MulticartCommands.h"
 
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomChoicePort.h"
 #include "catalogue/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoPort.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalMessageBox.h"
+#include "cli/TerminalRomPage.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartInfoFile.h"
@@ -41,21 +40,6 @@ std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
 std::string DatabasePath(const ParsedArguments& parsed) {
     return parsed.Value("--database").value_or(DatabaseLocation::DefaultDatabasePath());
 }
-
-/// The ROM page and the information page that the image's identification fills; not shown.
-class UnseenPages : public RomChoicePort, public RomInfoPort {
-public:
-    void SetRomPath(const std::string&) override {}
-    void SetRomSizeText(const std::string&) override {}
-    void SelectScheme(int position) override { m_scheme = position; }
-    int SelectedScheme() const override { return m_scheme; }
-    void Refresh() override {}
-    RomRecord& CurrentRecord() override { return m_record; }
-
-private:
-    RomRecord m_record;
-    int m_scheme = -1;
-};
 
 std::optional<TvStandard> TvNamed(const std::optional<std::string>& text) {
     if (!text || *text == "PAL" || *text == "pal")
@@ -220,7 +204,7 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     RomDatabase database;
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
-    UnseenPages pages;
+    TerminalRomPage pages;
     const std::string lastDownloadedPath;
     int scheme = SchemeCatalogue::kNoSelection;
     IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme, true};
