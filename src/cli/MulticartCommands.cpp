@@ -1,7 +1,7 @@
 #include "cli/MulticartCommands.h"
 
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalMessageBox.h"
@@ -83,7 +83,7 @@ std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
 // Adds the readable ROMs as dropped files are added; names the others. False when any was left out
 // for not being readable or for want of a row.
 bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
-                  MessageBoxPort& messages, CliStreams& streams) {
+                  MessageBoxes& messages, CliStreams& streams) {
     std::vector<std::string> readable;
     long unreadable = 0;
     for (const std::string& path : roms) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "ports/ProgressPort.h"
+#include "ports/ProgressSink.h"
 #include "shell/GradientBands.h"
 
 #include <QColor>
@@ -14,7 +14,7 @@
 /// The main window's status strip: a progress bar that paints its bar as a colour gradient and a line
 /// of status text over it, in one colour over the bar and another over the background. The long
 /// operations drive it as their progress port.
-class StatusProgressBar : public QWidget, public ProgressPort {
+class StatusProgressBar : public QWidget, public ProgressSink {
 public:
     /// What the bar-colour request answers: the colours are never the system's defaults after it.
     static constexpr std::uint32_t kDefaultColourMarker = 0xFF000000;
