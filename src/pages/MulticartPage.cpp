@@ -317,8 +317,12 @@ std::string MulticartPage::InfoFilePathForSettings() {
     return m_selection.InfoFilePath();
 }
 
+bool MulticartPage::TakesRowClicks() const {
+    return m_clickGuard->ElapsedSeconds() >= kClickGuardSeconds;
+}
+
 void MulticartPage::OnCellClicked(int row, int column) {
-    if (m_clickGuard->ElapsedSeconds() < kClickGuardSeconds || row < 0)
+    if (!TakesRowClicks() || row < 0)
         return;
     if (NeedsType() || row == 0)
         return;

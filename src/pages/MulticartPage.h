@@ -38,6 +38,9 @@ public:
     MulticartPage(const AppSettings& settings, SettingsStorage& storage, QWidget* parent = nullptr);
     ~MulticartPage() override;
 
+    /// Whether a click on a row button now counts (kClickGuardSeconds have passed).
+    bool TakesRowClicks() const;
+
     /// The application's services; without them the page shows and edits, but admits, builds and
     /// reports nothing that needs the database or the status strip. Not owned.
     void SetServices(MulticartServices* services);

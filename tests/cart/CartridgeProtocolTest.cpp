@@ -297,8 +297,7 @@ TEST(CartridgeProtocol, IdentifyIgnoresAnswersThatCameForEarlierFrames) {
     const auto data = Pattern(7);
     exchange.protocol.WriteSector(7, data, exchange.port); // answered 100 ms late
     exchange.protocol.WriteSector(8, data, exchange.port); // answered right after it
-    cart.Frames(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(cart.AwaitAnswerBytesAtHost(2)); // both answers wait on the port, unread
 
     const IdentifyReply reply = exchange.protocol.Identify(exchange.port);
     EXPECT_TRUE(reply.found);

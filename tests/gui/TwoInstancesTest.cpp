@@ -165,10 +165,15 @@ private slots:
             answers.push_back([&seen](QWidget* modal) {
                 auto* window = qobject_cast<MainWindow*>(modal);
                 QVERIFY(window);
-                QTimer::singleShot(200, window, [&seen, window] {
-                    seen.push_back(window->StatusBar().WindowText().toStdString());
-                    window->close();
-                });
+                // Once its start-up look for the cartridge has said how it went.
+                const QPointer<MainWindow> shown = window;
+                AtPump([shown] { return !shown || !shown->StatusBar().WindowText().isEmpty(); },
+                       [&seen, shown] {
+                           QVERIFY(shown);
+                           seen.push_back(shown->StatusBar().WindowText().toStdString());
+                           shown->close();
+                       },
+                       "the second window's connection message");
             });
         AnswerModals(answers);
         int status = -1;
@@ -222,11 +227,11 @@ private slots:
             WriteFile(path, "RetryCount=2\nLastBin=" + romB + "\nAutoVerify=True\n");
             AnswerModals({[&](QWidget* windowB) {
                 QVERIFY(qobject_cast<MainWindow*>(windowB));
-                QTimer::singleShot(100, windowB, [windowB] { windowB->close(); });
+                QTimer::singleShot(0, windowB, [windowB] { windowB->close(); });
             }});
             MainApp b(programB.executable, config);
             statusB = b.Run("");
-            QTimer::singleShot(100, windowA, [windowA] { windowA->close(); });
+            QTimer::singleShot(0, windowA, [windowA] { windowA->close(); });
         }});
         MainApp a(programA.executable, config);
         QCOMPARE(a.Run(""), 0);

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 
 #include <cstdlib>
 #include <iostream>
@@ -89,9 +90,18 @@ int main(int argc, char** argv) {
 
     MainApp app(ProcessPaths::ExecutablePath(), configFolder);
     int status = 1;
-    // Taken once the main window runs; a message box at start-up (no database) would come first.
-    QTimer::singleShot(1500, [&] {
-        if (MainWindow* window = app.Window()) {
+    // Taken once the main window runs; a message box at start-up (no database) would come first,
+    // and is not answered: after 30 s without the window the picture is given up.
+    QTimer watch;
+    watch.setInterval(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        MainWindow* window = app.Window();
+        const bool running = window && QApplication::activeModalWidget() == window;
+        if (!running && std::chrono::steady_clock::now() < deadline)
+            return;
+        watch.stop();
+        if (running) {
             if (!infoFile.empty())
                 ShowMulticartPage(*window, drops);
             else if (databasePage)
