@@ -54,8 +54,8 @@ bool CartridgeLink::Probe() {
     m_ports = m_portSource();
     m_deniedDevice.clear();
     m_permissionProblem.clear();
-    // A remembered port that is no longer among the ports (another choice) is not asked.
     bool opened = false;
+    // A remembered port that is no longer among the ports (another choice) is not asked.
     if (!m_cartridgePortName.empty() && m_ports.Find(m_cartridgePortName)) {
         const IdentifyReply reply = ProbePort(m_cartridgePortName, opened);
         // The remembered port answering again changes nothing, not even a different reply text;
