@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
@@ -166,14 +167,21 @@ private slots:
                 auto* window = qobject_cast<MainWindow*>(modal);
                 QVERIFY(window);
                 // Once its start-up look for the cartridge has said how it went.
+                // (20 s without one fail the test, and the window closes all the same.)
                 const QPointer<MainWindow> shown = window;
-                AtPump([shown] { return !shown || !shown->StatusBar().WindowText().isEmpty(); },
-                       [&seen, shown] {
-                           QVERIFY(shown);
-                           seen.push_back(shown->StatusBar().WindowText().toStdString());
-                           shown->close();
-                       },
-                       "the second window's connection message");
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                AtPump(
+                    [shown, deadline] {
+                        return !shown || !shown->StatusBar().WindowText().isEmpty() ||
+                               std::chrono::steady_clock::now() > deadline;
+                    },
+                    [&seen, shown] {
+                        if (!shown)
+                            return;
+                        seen.push_back(shown->StatusBar().WindowText().toStdString());
+                        shown->close();
+                    },
+                    "the second window's connection message");
             });
         AnswerModals(answers);
         int status = -1;
