@@ -3,7 +3,7 @@
 // usage: menu_bench [FRAMES]
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplates.h"
-#include "support/VcsConsole.h"
+#include "console/VcsConsole.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,6 +8,8 @@
 #include "cli/TerminalRomPage.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
+#include "multicart/MenuPreview.h"
+#include "multicart/MenuTemplateFile.h"
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
@@ -18,6 +20,7 @@
 #include "shell/DatabaseLocation.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +29,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kCreateValues{"--type", "--image", "--tv", "--database"};
 constexpr std::array<std::string_view, 1> kCreateFlags{"--force"};
 constexpr std::array<std::string_view, 1> kBuildValues{"--database"};
+constexpr std::array<std::string_view, 3> kPreviewValues{"--out", "--down", "--tv"};
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
                                      std::span<const std::string_view> values,
@@ -216,6 +220,59 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     return kExitSuccess;
 }
 
+// The menu of an info file as the console shows it, written as a PNG picture.
+int RunPreview(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kPreviewValues, {}, streams);
+    if (!parsed || parsed->positional.size() != 1 || !parsed->Value("--out"))
+        return kExitUsage;
+    int downs = 0;
+    if (const std::optional<std::string> text = parsed->Value("--down")) {
+        char* end = nullptr;
+        const long value = std::strtol(text->c_str(), &end, 10);
+        if (text->empty() || *end != '\0' || value < 0 || value > 1000) {
+            streams.err << kCliName << ": --down takes a number of cursor moves from 0 to 1000\n";
+            return kExitUsage;
+        }
+        downs = static_cast<int>(value);
+    }
+    MulticartSelection selection;
+    if (!LoadExisting(selection, parsed->positional.front(), streams))
+        return kExitFailure;
+    if (parsed->Value("--tv")) {
+        const std::optional<TvStandard> tv = TvNamed(parsed->Value("--tv"));
+        if (!tv) {
+            streams.err << kCliName << ": --tv is PAL or NTSC\n";
+            return kExitUsage;
+        }
+        selection.SetTv(*tv);
+    }
+    const MulticartType* type = selection.Type();
+    if (!type) {
+        streams.err << kCliName << ": " << kSelectTypeText << '\n';
+        return kExitFailure;
+    }
+    // The template Create would use: a template file in the working folder, else the built-in one.
+    const MenuTemplateChoice menu = ChooseMenuTemplate(*type, ProcessPaths::CurrentDirectory());
+    if (!menu.refusal.empty()) {
+        streams.err << kCliName << ": " << menu.refusal << '\n';
+        return kExitFailure;
+    }
+    MenuPreview preview(MenuImageFor(selection, menu.bytes), type->slotSize, selection.Tv());
+    preview.MoveCursor(downs);
+    const RgbPicture picture = preview.Picture();
+    if (picture.pixels.empty()) {
+        streams.err << kCliName << ": the menu program drew no picture\n";
+        return kExitFailure;
+    }
+    std::string cause;
+    if (!WritePngFile(*parsed->Value("--out"), picture, cause)) {
+        streams.err << kCliName << ": cannot write " << *parsed->Value("--out") << ": " << cause << '\n';
+        return kExitFailure;
+    }
+    streams.out << *parsed->Value("--out") << '\n';
+    return kExitSuccess;
+}
+
 int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
     if (arguments.empty())
         return kExitUsage;
@@ -226,6 +283,8 @@ int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
         return RunShow(arguments.subspan(1), streams);
     if (sub == "build")
         return RunBuild(arguments.subspan(1), streams);
+    if (sub == "preview")
+        return RunPreview(arguments.subspan(1), streams);
     streams.err << kCliName << ": unknown multicart command '" << sub << "'\n";
     return kExitUsage;
 }
@@ -234,10 +293,11 @@ constexpr std::array kCommands{
     CliCommand{
         "multicart",
         "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
-        "| show INFO.mul | build INFO.mul [--database PATH]",
+        "| show INFO.mul | build INFO.mul [--database PATH] | preview INFO.mul --out PNG [--down N] [--tv PAL|NTSC]",
         "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
         "image, TV standard and used rows; build: write, register and identify its image (menu templates "
-        "from the working directory)",
+        "from the working directory); preview: the menu as the console shows it after N cursor moves down, "
+        "written as a PNG picture",
         RunMulticart},
 };
 
