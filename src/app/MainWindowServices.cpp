@@ -83,6 +83,10 @@ ProgressSink& MainWindowServices::Progress() {
     return m_window->StatusBar();
 }
 
+std::string MainWindowServices::StartDirectory() const {
+    return m_state.startDirectory;
+}
+
 void MainWindowServices::BuildImage(const MulticartSelection& selection) {
     IdentificationContext identification = Identification();
     ::BuildMulticartImage(selection, m_state.startDirectory, identification);

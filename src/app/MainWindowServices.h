@@ -58,6 +58,7 @@ private:
     ProgressSink& Progress() override;
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
     void BuildImage(const MulticartSelection& selection) override;
+    std::string StartDirectory() const override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.

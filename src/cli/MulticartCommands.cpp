@@ -67,23 +67,6 @@ std::optional<std::string> UnreadableCause(const std::string& path) {
     return std::nullopt;
 }
 
-// The readable ROMs that found no row: dropped files fill the rows in order, so once the rows of an
-// empty selection are used up, every later file was never looked at.
-std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
-                                        std::span<const std::string> readable) {
-    std::vector<std::string> left;
-    if (selection.FindFreeRow(1))
-        return left;
-    int row = 1;
-    for (const std::string& path : readable) {
-        if (row > selection.LastEntryRow())
-            left.push_back(path);
-        else if (selection.Entry(row).filePath == path)
-            ++row;
-    }
-    return left;
-}
-
 // Adds the readable ROMs as dropped files are added; names the others. False when any was left out
 // for not being readable or for want of a row.
 bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
@@ -98,12 +81,13 @@ bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> ro
             readable.push_back(path);
         }
     }
-    const std::string added = AddDroppedFiles(selection, readable, 1, database, messages);
-    const std::vector<std::string> left = LeftWithoutRow(selection, readable);
+    const AddedRomFiles added = AddDroppedFiles(selection, readable, 1, database, messages);
+    const std::vector<std::string>& left = added.withoutRow;
     for (const std::string& path : left)
         streams.err << kCliName << ": no free row for " << path << '\n';
-    if ((unreadable == 0 && left.empty()) || added.rfind("Could not", 0) == 0)
-        streams.err << added << '\n';
+    const bool refused = !added.wrongSize.empty() || !added.wrongMode.empty();
+    if ((unreadable == 0 && left.empty()) || refused)
+        streams.err << added.text << '\n';
     if (unreadable > 0)
         streams.err << "Could not add " << unreadable << " File(s) that cannot be read.\n";
     if (!left.empty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class MessageBoxes;
 class MulticartSelection;
@@ -22,4 +23,6 @@ public:
     /// Create: builds, writes, registers and identifies the image of the selection, so that it
     /// becomes the ROM page's current ROM.
     virtual void BuildImage(const MulticartSelection& selection) = 0;
+    /// Where Create looks for menu template files: the working folder at start-up.
+    virtual std::string StartDirectory() const = 0;
 };

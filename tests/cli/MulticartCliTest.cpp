@@ -44,7 +44,7 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     ASSERT_EQ(create.exitStatus, 0) << create.err;
     const std::string info = dir.File("Games.MUL");
     EXPECT_EQ(create.out, info + "\n");
-    EXPECT_EQ(create.err, "Could not add 1 File(s) with a wrong file size.\n");
+    EXPECT_EQ(create.err, "Could not add 1 File(s) with a wrong file size (big.bin).\n");
 
     create = Cli({"multicart", "create", info, "--type", "4K", "--image", image, "--database", database});
     EXPECT_EQ(create.exitStatus, 1);
@@ -148,7 +148,7 @@ TEST_F(MulticartCli, AnEmptySelectionIsSavedButNotBuilt) {
         std::string firstErrorLine;
     };
     for (const Case& c : {Case{"no ROMs named", {}, ""},
-                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size."}}) {
+                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size (big.bin)."}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments{"multicart", "create", "Empty",      "--type", "4K",
                                            "--image",   image,    "--database", database, "--force"};

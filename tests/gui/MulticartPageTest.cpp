@@ -191,9 +191,11 @@ private slots:
             {MulticartControl::Delete, "", 327, 4, 13, 12},
             {MulticartControl::New, "", 341, 4, 13, 12},
             {MulticartControl::Save, "", 355, 4, 13, 12},
-            {MulticartControl::Grid, "", 3, 17, 351, 108},
+            {MulticartControl::Grid, "", 3, 17, 351, 97},
+            {MulticartControl::Summary, "0 of 127 entries, 4 KiB", 3, 116, 351, 10},
             {MulticartControl::MoveUp, "", 355, 17, 13, 12},
             {MulticartControl::LoadFolder, "", 355, 59, 13, 14},
+            {MulticartControl::MenuPreview, "TV", 355, 86, 13, 14},
             {MulticartControl::MoveDown, "", 355, 113, 13, 12},
             {MulticartControl::ImageLabel, "Create Multi-ROM:", 3, 131, 64, 11, true},
             {MulticartControl::ImagePath, "", 67, 130, 210, 12, true},
@@ -226,7 +228,7 @@ private slots:
                 text = button->text();
             QCOMPARE(text, QString(expected.text));
             if (expected.id != MulticartControl::TypeLabel && expected.id != MulticartControl::InfoLabel &&
-                expected.id != MulticartControl::ImageLabel) {
+                expected.id != MulticartControl::ImageLabel && expected.id != MulticartControl::Summary) {
                 QVERIFY(!page.ToolTips().TipOf(control).isEmpty());
                 QCOMPARE(control->toolTipDuration(), 30000);
                 QVERIFY(!control->accessibleName().isEmpty() || !text.isEmpty());
@@ -280,7 +282,10 @@ private slots:
         QCOMPARE(grid.rowHeight(5), 17);
         QCOMPARE(grid.FixedView().rowHeight(5), 17);
         QCOMPARE(grid.FixedView().geometry().width(), 68);
-        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString("9"));
+        // Pos. is the place in the menu: a free row has none, the first row with a file is entry 1.
+        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString());
+        window.Selection().AssignRom(9, window.Rom("nine.bin", 4096));
+        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString("1"));
         QVERIFY(!(window.Cell(9, Column::Position).flags() & Qt::ItemIsEnabled));
         QVERIFY(window.Cell(9, Column::FilePath).flags() & Qt::ItemIsEditable);
         QVERIFY(!(window.Cell(9, Column::Choose).flags() & Qt::ItemIsEditable));
@@ -358,17 +363,17 @@ private slots:
 
         // An 8192-byte file does not fit a 4K multicart.
         window.Drop({window.Rom("big.bin", 8192)});
-        QCOMPARE(window.StatusText(), QString("Could not add 1 File(s) with a wrong file size."));
+        QCOMPARE(window.StatusText(), QString("Could not add 1 File(s) with a wrong file size (big.bin)."));
         QVERIFY(window.Selection().Entry(9).filePath.empty());
 
-        // Only the last row free: the first file takes it, the second goes without a word.
+        // Only the last row free: the first file takes it, the second is named as finding no row.
         for (int row = 1; row < 127; ++row)
             if (window.Selection().Entry(row).filePath.empty())
                 window.Selection().AssignRom(row, five[0]);
         window.Grid().selectionModel()->clearCurrentIndex();
         window.Drop({window.Rom("last.bin", 2048), window.Rom("more.bin", 2048)});
         QCOMPARE(window.Selection().Entry(127).filePath, window.dir.File("last.bin"));
-        QCOMPARE(window.StatusText(), QString("All files were added without errors."));
+        QCOMPARE(window.StatusText(), QString("No free row for 1 file: more.bin."));
     }
 
     void aDropWithoutFocusCellStartsAtTheRowUnderThePoint() {
@@ -409,7 +414,7 @@ private slots:
         AnswerFolderChooser(folder);
         QTest::mouseClick(window.Control(MulticartControl::LoadFolder), Qt::LeftButton);
         QCOMPARE(window.Selection().UsedRowCount(), 3);
-        QCOMPARE(window.StatusText(), QString("Could not load 1 File(s) with a wrong file size."));
+        QCOMPARE(window.StatusText(), QString("Could not load 1 File(s) with a wrong file size (huge.bin)."));
         QCOMPARE(SettingsStore::ReadMultiFilePath(window.storage), folder);
         QVERIFY(window.Control(MulticartControl::Create)->isEnabled() == false); // no image path yet
     }
