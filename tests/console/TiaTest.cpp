@@ -164,7 +164,8 @@ TEST(Tia, MissilesAndBallHaveTheirWidthsAndTheMissilesFollowTheCopies)
 TEST(TvPalette, KnowsBothStandardsGreysAndHues)
 {
     EXPECT_EQ(TvColour(ColourSystem::Ntsc, 0x00), 0x000000u);
-    EXPECT_EQ(TvColour(ColourSystem::Ntsc, 0x0E), 0xECECECu);
+    EXPECT_EQ(TvColour(ColourSystem::Ntsc, 0x0E), 0xEAEAE9u);
+    EXPECT_EQ(TvColour(ColourSystem::Pal, 0x0E), 0xD4D4D3u);
     EXPECT_EQ(TvColour(ColourSystem::Ntsc, 0x0F), TvColour(ColourSystem::Ntsc, 0x0E)) << "bit 0 plays no part";
     EXPECT_EQ(TvColour(ColourSystem::Pal, 0x1E), TvColour(ColourSystem::Pal, 0x0E)) << "PAL hue 1 is grey";
     EXPECT_NE(TvColour(ColourSystem::Pal, 0x44), TvColour(ColourSystem::Ntsc, 0x44));
