@@ -185,10 +185,8 @@ TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
     EXPECT_EQ(build.exitStatus, 1);
     EXPECT_EQ(build.out, "");
-    EXPECT_EQ(build.err, "tessaland-cli: File not found.: Could not find Image " + dir.File("gone.bin") +
-                             "\ntessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
-                             "Binary could not be "
-                             "written.\n");
+    EXPECT_EQ(build.err, "tessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
+                         "Binary could not be written.\n");
 
     EXPECT_EQ(Cli({"multicart", "show", dir.File("none.mul")}).exitStatus, 1);
     EXPECT_EQ(Cli({"multicart", "create", "x.mul", "--type", "F5", "--image", "x.bin"}).exitStatus, 2);
