@@ -166,7 +166,7 @@ private slots:
                 auto* window = qobject_cast<MainWindow*>(modal);
                 QVERIFY(window);
                 QTimer::singleShot(200, window, [&seen, window] {
-                    seen.push_back(window->StatusBar().WindowText().toStdString());
+                    seen.push_back(window->Strip().Bar().WindowText().toStdString());
                     window->close();
                 });
             });
