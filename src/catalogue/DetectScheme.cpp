@@ -255,11 +255,11 @@ constexpr std::array kRules{
                              f.UsualHotspotAccesses() == 0;
                   }},
     // 12 and 16 KiB; its 8 KiB variant is read as E0 (above).
-    DetectionRule{"E7", "M-Network: code accesses two of $1FE0-$1FEB, or one and its RAM",
+    DetectionRule{"E7", "M-Network: code accesses two of $1FE0-$1FEB, or one and stores twice into its RAM",
                   [](const ImageFacts& f) {
                       const unsigned hotspots = f.DistinctAccessed(0x1FE0, 0x1FEB, false);
                       return (f.size == 12 * KiB || f.size == 16 * KiB) &&
-                             (hotspots >= 2 || (hotspots == 1 && f.e7RamWrites > 0)) &&
+                             (hotspots >= 2 || (hotspots == 1 && f.e7RamWrites >= 2)) &&
                              f.UsualHotspotAccesses() == 0;
                   }},
     // No other scheme of the catalogue comes in 12 KiB.

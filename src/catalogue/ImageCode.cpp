@@ -53,7 +53,7 @@ int InstructionLength(std::uint8_t opcode) {
 ImageCode::ImageCode(std::span<const std::uint8_t> image)
     : m_image(image),
       m_bankSize(image.size() >= kBankSize ? kBankSize : std::bit_floor(image.size())),
-      m_reached(image.size(), false) {
+      m_state(image.size(), kUntried) {
     if (m_bankSize < 8)
         return;
     // Each bank is followed from its own vectors, with addresses taken within that bank: what a
@@ -66,31 +66,53 @@ ImageCode::ImageCode(std::span<const std::uint8_t> image)
 }
 
 void ImageCode::FollowFrom(std::size_t bankStart, std::uint16_t address) {
+    // A stretch of instructions counts only when it ends as code ends, in a jump or a return (or
+    // joins code already found): one that runs into an undocumented opcode or off the bank was
+    // data all along, and so were the places it would lead to.
     const std::size_t mask = m_bankSize - 1;
     std::vector<std::size_t> pending{address & mask};
+    std::vector<std::size_t> stretch;
+    std::vector<std::size_t> leadsTo;
     while (!pending.empty()) {
         std::size_t pc = pending.back();
         pending.pop_back();
-        while (pc < m_bankSize && !m_reached[bankStart + pc]) {
+        stretch.clear();
+        leadsTo.clear();
+        bool endsAsCode = false;
+        while (pc < m_bankSize) {
             const std::size_t at = bankStart + pc;
+            // A stretch only runs forward, so a place already tried is another stretch's: code if
+            // that one ended as code, data if it did not.
+            if (m_state[at] != kUntried) {
+                endsAsCode = m_state[at] == kReached;
+                break;
+            }
+            m_state[at] = kTried;
             const std::uint8_t opcode = m_image[at];
             const std::size_t length = std::size_t(InstructionLength(opcode));
             if (length == 0 || pc + length > m_bankSize)
                 break;
-            m_reached[at] = true;
-            if (opcode == 0x00 || opcode == 0x60 || opcode == 0x40 || opcode == 0x6C) // BRK, RTS, RTI, JMP ()
-                break;
+            stretch.push_back(at);
             if (opcode == 0x20 || opcode == 0x4C) // JSR, JMP
-                pending.push_back((m_image[at + 1] | (m_image[at + 2] << 8)) & mask);
-            if (opcode == 0x4C)
-                break;
+                leadsTo.push_back((m_image[at + 1] | (m_image[at + 2] << 8)) & mask);
             if (IsBranch(opcode)) {
                 const std::ptrdiff_t target = std::ptrdiff_t(pc + 2) + std::int8_t(m_image[at + 1]);
                 if (target >= 0 && std::size_t(target) < m_bankSize)
-                    pending.push_back(std::size_t(target));
+                    leadsTo.push_back(std::size_t(target));
+            }
+            if (opcode == 0x00 || LeavesTheRun(opcode)) { // BRK, JMP, JMP (), RTS, RTI
+                endsAsCode = true;
+                break;
             }
             pc += length;
         }
+        if (!endsAsCode)
+            continue;
+        for (const std::size_t at : stretch)
+            m_state[at] = kReached;
+        for (const std::size_t target : leadsTo)
+            if (m_state[bankStart + target] == kUntried)
+                pending.push_back(target);
     }
 }
 
@@ -122,7 +144,7 @@ bool ImageCode::StartsCode(std::size_t offset) const {
 bool ImageCode::IsCode(std::size_t offset) const {
     if (offset >= m_image.size())
         return false;
-    if (m_reached[offset])
+    if (m_state[offset] == kReached)
         return true;
     const std::size_t length = std::size_t(InstructionLength(m_image[offset]));
     return length != 0 && offset + length <= m_image.size() && ReachedByRun(offset, kRunLength) &&

@@ -29,7 +29,10 @@ private:
 
     std::span<const std::uint8_t> m_image;
     std::size_t m_bankSize = 0;
-    std::vector<bool> m_reached; ///< instruction starts that a vector leads to
+    /// Per byte: not looked at, followed through by a stretch that was data, or an instruction
+    /// start that a vector leads to.
+    enum State : std::uint8_t { kUntried, kTried, kReached };
+    std::vector<State> m_state;
 };
 
 /// The bytes an instruction with this opcode takes, or 0 for an opcode the processor does not
