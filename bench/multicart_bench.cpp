@@ -4,13 +4,13 @@
 // process's peak memory.
 // usage: multicart_bench [RUNS]
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoPort.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomDatabase.h"
+#include "database/RomInfoView.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartSelection.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class Quiet : public MessageBoxPort, public RomChoicePort, public RomInfoPort {
+class Quiet : public MessageBoxes, public RomChoiceView, public RomInfoView {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         if (message.caption != ":-)")

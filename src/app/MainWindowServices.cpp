@@ -1,16 +1,16 @@
 #include "app/MainWindowServices.h"
 
-#include "app/MainDialog.h"
+#include "app/MainWindow.h"
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/StoreChosenScheme.h"
-#include "catalogue/WriteInfoToDatabase.h"
-#include "import/ImportDlg.h"
+#include "database/WriteInfoToDatabase.h"
+#include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
 #include "multicart/BuildMulticartImage.h"
-#include "pages/CPP_Database.h"
-#include "pages/CPP_MULTI.h"
-#include "pages/CPP_Rom.h"
+#include "pages/RomInfoPage.h"
+#include "pages/MulticartPage.h"
+#include "pages/RomPage.h"
 #include "shell/AppState.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
@@ -24,35 +24,35 @@ constexpr const char* kJobRunningText =
 
 } // namespace
 
-MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages,
-                                       MessagePumpPort pump, CartridgeLink::PortSource ports)
+MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxes& messages,
+                                       MessagePump pump, CartridgeLink::PortSource ports)
     : m_state(state), m_database(database), m_messages(messages), m_pump(std::move(pump)),
       m_ports(std::move(ports)) {}
 
 MainWindowServices::~MainWindowServices() = default;
 
-void MainWindowServices::Attach(MainDialog& window) {
+void MainWindowServices::Attach(MainWindow& window) {
     m_window = &window;
     m_link = std::make_unique<CartridgeLink>(m_ports, window, m_pump, m_stopwatch);
-    CPP_Rom& romPage = window.RomPage();
-    QObject::connect(&romPage, &CPP_Rom::DownloadRequested, &window, [this] {
+    RomPage& romPage = window.Rom();
+    QObject::connect(&romPage, &RomPage::DownloadRequested, &window, [this] {
         MakeJobs();
         RunJob([this] { m_download->DownloadButtonClicked(); });
     });
-    QObject::connect(&romPage, &CPP_Rom::VerifyRequested, &window, [this] {
+    QObject::connect(&romPage, &RomPage::VerifyRequested, &window, [this] {
         MakeJobs();
         RunJob([this] { m_verify->RunVerify(); });
     });
-    QObject::connect(&romPage, &CPP_Rom::SchemeChosen, &window, [this] { StoreScheme(); });
-    QObject::connect(&window, &MainDialog::WriteInfoToDatabaseRequested, &window,
+    QObject::connect(&romPage, &RomPage::SchemeChosen, &window, [this] { StoreScheme(); });
+    QObject::connect(&window, &MainWindow::WriteInfoToDatabaseRequested, &window,
                      [this] { WriteInfoToDatabase(); });
-    QObject::connect(&window, &MainDialog::ImportProFileRequested, &window, [this] { ImportProFile(); });
+    QObject::connect(&window, &MainWindow::ImportProFileRequested, &window, [this] { ImportProFile(); });
     // While the import waits for an answer it asks no pump, so a close must reach its dialog directly.
-    QObject::connect(&window, &MainDialog::StopJobRequested, &window, [this] {
+    QObject::connect(&window, &MainWindow::StopJobRequested, &window, [this] {
         if (m_runningImport)
             m_runningImport->StopRun();
     });
-    window.MulticartPage().SetServices(this);
+    window.Multicart().SetServices(this);
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -65,8 +65,8 @@ std::string MainWindowServices::ConnectionMessage() {
 
 IdentificationContext MainWindowServices::Identification() {
     return {m_database,
-            m_window->RomPage(),
-            m_window->InfoPage(),
+            m_window->Rom(),
+            m_window->RomInfo(),
             m_messages,
             m_state.jobs.LastDownloadedPath,
             m_state.settings.currentSchemePosition,
@@ -79,7 +79,7 @@ void MainWindowServices::IdentifyRom(const std::string& path) {
         m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
-ProgressPort& MainWindowServices::Progress() {
+ProgressSink& MainWindowServices::Progress() {
     return m_window->StatusBar();
 }
 
@@ -92,12 +92,12 @@ void MainWindowServices::MakeJobs() {
     if (m_download)
         return;
     // Closing the window during a job ends the job as the Abort button would.
-    MessagePumpPort pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
+    MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
     const CartridgeJobContext context{
-        m_state.jobs, *m_link, m_window->RomPage(),   m_window->StatusBar(), m_messages,
+        m_state.jobs, *m_link, m_window->Rom(),   m_window->StatusBar(), m_messages,
         *m_window,    pump,    m_state.startDirectory};
     m_verify.emplace(context);
-    m_download.emplace(context, static_cast<WriteBackPort&>(*this), *m_verify);
+    m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
 }
 
 void MainWindowServices::RunJob(const std::function<void()>& job) {
@@ -111,7 +111,7 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
 }
 
 void MainWindowServices::StoreScheme() {
-    SchemeChoiceContext context{m_database, m_window->RomPage(), m_window->InfoPage(),
+    SchemeChoiceContext context{m_database, m_window->Rom(), m_window->RomInfo(),
                                 *m_window,  m_messages,          m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
 }
@@ -134,7 +134,7 @@ void MainWindowServices::ImportProFile() {
 void MainWindowServices::RunImport() {
     if (!ProFileImport::ImportAllowed(m_database, m_messages))
         return;
-    CPP_Rom& romPage = m_window->RomPage();
+    RomPage& romPage = m_window->Rom();
     romPage.ControlsToValues();
     std::string path;
     if (!FileChooser::ChooseFile("PRO File (*.pro)|*.pro|All Files (*.*)|*.*", path, "Select PRO File", "") ||
@@ -143,8 +143,8 @@ void MainWindowServices::RunImport() {
 
     ProFileImport run(m_database, m_messages);
     // Closing the main window stops the run as Cancel does.
-    MessagePumpPort pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const auto importDialog = std::make_unique<ImportDlg>(run.RunState(), pump, m_window);
+    MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
+    const auto importDialog = std::make_unique<ImportDialog>(run.RunState(), pump, m_window);
     m_runningImport = importDialog.get();
     importDialog->show();
     const ImportResult result = run.Run(path, *importDialog);

@@ -1,46 +1,46 @@
 #pragma once
-#include "app/WindowServicesPort.h"
+#include "app/WindowServices.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/PortTable.h"
 #include "cart/VerifyJob.h"
-#include "cart/WriteBackPort.h"
+#include "cart/RecordWriteBack.h"
 #include "catalogue/IdentifyRom.h"
-#include "pages/MulticartServicesPort.h"
+#include "pages/MulticartServices.h"
 #include "platform/Stopwatch.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class ImportDlg;
-class MainDialog;
-class MessageBoxPort;
+class ImportDialog;
+class MainWindow;
+class MessageBoxes;
 class RomDatabase;
 struct AppState;
 
 /// The one place that wires the main window to the core: it makes the cartridge link, identification,
 /// the record's write-back, the download and verify jobs and the property-file import, and hands each the
 /// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
-class MainWindowServices : public WindowServicesPort, private WriteBackPort, private MulticartServicesPort {
+class MainWindowServices : public WindowServices, private RecordWriteBack, private MulticartServices {
 public:
     /// ports: where discovery looks, asked at every probe.
-    MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
+    MainWindowServices(AppState& state, RomDatabase& database, MessageBoxes& messages, MessagePump pump,
                        CartridgeLink::PortSource ports);
     ~MainWindowServices() override;
 
     /// Joins the window made with these services: its pages' commands to the jobs and the database, its
     /// import command to the import.
     /// The services must outlive the window's use of them.
-    void Attach(MainDialog& window);
+    void Attach(MainWindow& window);
 
     /// The cartridge link; exists once a window is attached.
     CartridgeLink* Link() const { return m_link.get(); }
     /// The conflict dialog of the import under way, or nullptr.
-    ImportDlg* RunningImport() const { return m_runningImport; }
+    ImportDialog* RunningImport() const { return m_runningImport; }
 
-    // WindowServicesPort
+    // WindowServices
     bool ProbeCartridge() override;
     /// The connection message, or the permission problem that kept the scan from a port.
     std::string ConnectionMessage() override;
@@ -52,10 +52,10 @@ private:
     /// What identification works on: the database, the ROM and information pages, the scheme state.
     IdentificationContext Identification();
 
-    // MulticartServicesPort: the multicart page's admissions, messages, status strip and Create.
+    // MulticartServices: the multicart page's admissions, messages, status strip and Create.
     RomDatabase& Database() override { return m_database; }
-    MessageBoxPort& Messages() override { return m_messages; }
-    ProgressPort& Progress() override;
+    MessageBoxes& Messages() override { return m_messages; }
+    ProgressSink& Progress() override;
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
     void BuildImage(const MulticartSelection& selection) override;
 
@@ -70,20 +70,20 @@ private:
     void ImportProFile();
     void RunImport();
 
-    // WriteBackPort: the record's write-back before a download.
+    // RecordWriteBack: the record's write-back before a download.
     bool DatabaseWritable() const override;
     void WriteInfoToDatabase() override;
 
     AppState& m_state;
     RomDatabase& m_database;
-    MessageBoxPort& m_messages;
-    MessagePumpPort m_pump;
+    MessageBoxes& m_messages;
+    MessagePump m_pump;
     CartridgeLink::PortSource m_ports;
     Stopwatch m_stopwatch;
-    MainDialog* m_window = nullptr;
+    MainWindow* m_window = nullptr;
     std::unique_ptr<CartridgeLink> m_link;
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
-    ImportDlg* m_runningImport = nullptr;
+    ImportDialog* m_runningImport = nullptr;
     int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

@@ -2,9 +2,9 @@
 
 #include "cart/CartridgeLink.h"
 #include "cart/JobTexts.h"
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 #include "platform/BinaryFile.h"
-#include "ports/ProgressPort.h"
+#include "ports/ProgressSink.h"
 
 bool CartridgeJobContext::ConnectCartridge() {
     link.Connect();

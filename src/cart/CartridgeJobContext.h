@@ -1,25 +1,25 @@
 #pragma once
 #include "cart/CartridgeJobState.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
 
 #include <string>
 
 struct RomPageValues;
 class CartridgeLink;
-class JobOptionsPort;
-class MessageBoxPort;
-class ProgressPort;
-class RomPagePort;
+class JobOptionsSource;
+class MessageBoxes;
+class ProgressSink;
+class RomPageView;
 
 /// Everything the download and verify jobs work on; the application owns all of it.
 struct CartridgeJobContext {
     CartridgeJobState& state;
     CartridgeLink& link;
-    RomPagePort& page;
-    ProgressPort& progress;
-    MessageBoxPort& messages;
-    JobOptionsPort& options;
-    MessagePumpPort pumpMessages;
+    RomPageView& page;
+    ProgressSink& progress;
+    MessageBoxes& messages;
+    JobOptionsSource& options;
+    MessagePump pumpMessages;
     /// The working directory captured when the main window initialised; LastImage.bin lives there.
     std::string startDirectory;
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-CartridgeLink::CartridgeLink(PortTable ports, ConnectionPort& display, MessagePumpPort pumpMessages,
+CartridgeLink::CartridgeLink(PortTable ports, ConnectionView& display, MessagePump pumpMessages,
                              Stopwatch& stopwatch, std::string rememberedPort)
     : CartridgeLink([ports] { return ports; }, display, std::move(pumpMessages), stopwatch,
                     std::move(rememberedPort)) {}
 
-CartridgeLink::CartridgeLink(PortSource ports, ConnectionPort& display, MessagePumpPort pumpMessages,
+CartridgeLink::CartridgeLink(PortSource ports, ConnectionView& display, MessagePump pumpMessages,
                              Stopwatch& stopwatch, std::string rememberedPort)
     : m_portSource(std::move(ports)), m_ports(m_portSource()), m_display(display),
       m_pumpMessages(std::move(pumpMessages)), m_stopwatch(stopwatch),

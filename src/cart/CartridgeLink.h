@@ -1,10 +1,10 @@
 #pragma once
 #include "cart/CartridgeProtocol.h"
-#include "cart/ConnectionPort.h"
+#include "cart/ConnectionView.h"
 #include "cart/PortTable.h"
 #include "platform/SerialPort.h"
 #include "platform/Stopwatch.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
 
 #include <functional>
 #include <string>
@@ -20,9 +20,9 @@ public:
     using PortSource = std::function<PortTable()>;
 
     /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
-    CartridgeLink(PortTable ports, ConnectionPort& display, MessagePumpPort pumpMessages,
+    CartridgeLink(PortTable ports, ConnectionView& display, MessagePump pumpMessages,
                   Stopwatch& stopwatch, std::string rememberedPort = {});
-    CartridgeLink(PortSource ports, ConnectionPort& display, MessagePumpPort pumpMessages,
+    CartridgeLink(PortSource ports, ConnectionView& display, MessagePump pumpMessages,
                   Stopwatch& stopwatch, std::string rememberedPort = {});
 
     /// Looks for the cartridge: the remembered port first, then every port of the table in order.
@@ -56,8 +56,8 @@ private:
 
     PortSource m_portSource;
     PortTable m_ports;
-    ConnectionPort& m_display;
-    MessagePumpPort m_pumpMessages;
+    ConnectionView& m_display;
+    MessagePump m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::string m_cartridgePortName;
     std::string m_connectionMessage;

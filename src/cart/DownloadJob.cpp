@@ -2,16 +2,16 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/JobOptionsPort.h"
+#include "cart/JobOptionsSource.h"
 #include "cart/JobTexts.h"
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 #include "cart/VerifyJob.h"
-#include "cart/WriteBackPort.h"
+#include "cart/RecordWriteBack.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "ports/MessageBoxPort.h"
-#include "ports/ProgressPort.h"
+#include "ports/MessageBoxes.h"
+#include "ports/ProgressSink.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,7 @@ std::string Downloading(long bytes) {
 
 } // namespace
 
-DownloadJob::DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify)
+DownloadJob::DownloadJob(CartridgeJobContext context, RecordWriteBack& writeBack, VerifyJob& verify)
     : m_context(std::move(context)), m_writeBack(writeBack), m_verify(verify),
       m_record(m_context.startDirectory, m_context.messages) {}
 
@@ -111,7 +111,7 @@ std::vector<std::size_t> DownloadJob::SectorsToSend(std::size_t size) const {
 
 DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool skipKnown, SerialPort& port) {
     CartridgeJobState& state = m_context.state;
-    ProgressPort& progress = m_context.progress;
+    ProgressSink& progress = m_context.progress;
     KnownSectors& known = m_record.Known();
     bool transmissionError = false;
     const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
@@ -204,8 +204,8 @@ JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
 
 JobOutcome DownloadJob::RunDownload() {
     CartridgeJobState& state = m_context.state;
-    RomPagePort& page = m_context.page;
-    ProgressPort& progress = m_context.progress;
+    RomPageView& page = m_context.page;
+    ProgressSink& progress = m_context.progress;
     if (state.JobFileChooserOpen)
         return JobOutcome::Ignored;
 

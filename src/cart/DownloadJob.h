@@ -3,13 +3,13 @@
 #include "cart/CartridgeProtocol.h"
 #include "cart/CartridgeRecord.h"
 #include "cart/JobOutcome.h"
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class WriteBackPort;
+class RecordWriteBack;
 class VerifyJob;
 
 /// Sends the ROM chosen on the ROM page to the cartridge, sector by sector; the Download button drives it.
@@ -23,7 +23,7 @@ public:
     static constexpr int kMirrorFirstSector = 8;
     static constexpr int kTopBankFirstSector = 2040;
 
-    DownloadJob(CartridgeJobContext context, WriteBackPort& writeBack, VerifyJob& verify);
+    DownloadJob(CartridgeJobContext context, RecordWriteBack& writeBack, VerifyJob& verify);
 
     /// The Download button (and menu 139, the quick picks, Auto download, the open-file message):
     /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
@@ -50,7 +50,7 @@ private:
     void ShowText(const std::string& text);
 
     CartridgeJobContext m_context;
-    WriteBackPort& m_writeBack;
+    RecordWriteBack& m_writeBack;
     VerifyJob& m_verify;
     CartridgeRecord m_record;
     bool m_copyMissed = false; ///< a copy (8-15, 2040-2047) the cartridge refused or did not answer

@@ -2,13 +2,13 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/JobOptionsPort.h"
+#include "cart/JobOptionsSource.h"
 #include "cart/JobTexts.h"
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
-#include "ports/MessageBoxPort.h"
-#include "ports/ProgressPort.h"
+#include "ports/MessageBoxes.h"
+#include "ports/ProgressSink.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +85,8 @@ JobOutcome VerifyJob::EndWith(JobOutcome outcome, const std::string& text, Seria
 
 JobOutcome VerifyJob::RunVerify() {
     CartridgeJobState& state = m_context.state;
-    RomPagePort& page = m_context.page;
-    ProgressPort& progress = m_context.progress;
+    RomPageView& page = m_context.page;
+    ProgressSink& progress = m_context.progress;
     if (state.JobFileChooserOpen)
         return JobOutcome::Ignored;
 

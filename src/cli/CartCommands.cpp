@@ -7,7 +7,7 @@
 namespace {
 
 // The terminal has no indicators; the message is printed once the probe is done.
-class SilentConnection : public ConnectionPort {
+class SilentConnection : public ConnectionView {
 public:
     void ShowIndicator(ConnectionIndicator) override {}
     void RepaintWindow() override {}

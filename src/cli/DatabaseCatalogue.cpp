@@ -1,6 +1,6 @@
 // The terminal's catalogue in a build with the ROM database.
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/DatabaseWriteBack.h"
 #include "cli/TerminalCatalogue.h"
@@ -13,7 +13,7 @@ namespace {
 class DatabaseCatalogue : public TerminalCatalogue {
 public:
     DatabaseCatalogue(const std::optional<std::string>& databasePath, TerminalRomPage& page,
-                      ProgressPort& progress, MessageBoxPort& messages)
+                      ProgressSink& progress, MessageBoxes& messages)
         : m_page(page), m_messages(messages), m_writeBack(m_database, page, progress, messages),
           m_databasePath(databasePath.value_or(DatabaseLocation::DefaultDatabasePath())) {}
 
@@ -35,7 +35,7 @@ public:
 
 private:
     TerminalRomPage& m_page;
-    MessageBoxPort& m_messages;
+    MessageBoxes& m_messages;
     RomDatabase m_database;
     DatabaseWriteBack m_writeBack;
     std::string m_databasePath;
@@ -44,7 +44,7 @@ private:
 } // namespace
 
 std::unique_ptr<TerminalCatalogue> MakeTerminalCatalogue(const std::optional<std::string>& databasePath,
-                                                         TerminalRomPage& page, ProgressPort& progress,
-                                                         MessageBoxPort& messages) {
+                                                         TerminalRomPage& page, ProgressSink& progress,
+                                                         MessageBoxes& messages) {
     return std::make_unique<DatabaseCatalogue>(databasePath, page, progress, messages);
 }

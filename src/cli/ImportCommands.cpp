@@ -1,6 +1,6 @@
 #include "cli/ImportCommands.h"
 
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "cli/InterruptGuard.h"
 #include "cli/TerminalImportDialog.h"
 #include "cli/TerminalMessageBox.h"

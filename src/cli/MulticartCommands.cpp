@@ -1,11 +1,10 @@
 #include "cli/MulticartCommands.h"
 
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "cli/TerminalMessageBox.h"
-#include "cli/TerminalRomPage.h"
+#include "cli/TerminalIdentification.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartInfoFile.h"
@@ -83,7 +82,7 @@ std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
 // Adds the readable ROMs as dropped files are added; names the others. False when any was left out
 // for not being readable or for want of a row.
 bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
-                  MessageBoxPort& messages, CliStreams& streams) {
+                  MessageBoxes& messages, CliStreams& streams) {
     std::vector<std::string> readable;
     long unreadable = 0;
     for (const std::string& path : roms) {
@@ -200,16 +199,11 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
 
-    TerminalMessageBox messages(streams.err);
-    RomDatabase database;
-    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+    TerminalIdentification identification(streams.err);
+    if (!identification.OpenDatabase(DatabasePath(*parsed)))
         return kExitFailure;
-    TerminalRomPage pages;
-    const std::string lastDownloadedPath;
-    int scheme = SchemeCatalogue::kNoSelection;
-    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme, true};
     const MulticartBuildResult result =
-        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification);
+        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification.Context());
     if (!result.written)
         return kExitFailure;
     streams.out << "MD5: " << result.fingerprint << '\n' << "Size: " << result.size << " Bytes.\n";

@@ -3,7 +3,7 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/JobOptionsPort.h"
+#include "cart/JobOptionsSource.h"
 #include "cart/VerifyJob.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/CartCommands.h"
@@ -28,7 +28,7 @@
 namespace {
 
 /// The command line's options in place of the settings.
-class CommandLineOptions : public JobOptionsPort {
+class CommandLineOptions : public JobOptionsSource {
 public:
     CommandLineOptions(bool incremental, bool autoVerify, int retryCount)
         : m_incremental(incremental), m_autoVerify(autoVerify), m_retryCount(retryCount) {}
@@ -85,7 +85,7 @@ int ExitStatusFor(JobOutcome outcome, bool frameSent) {
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:
-    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsPort& options)
+    TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsSource& options)
         : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
                                                                      IsTerminal(streams.out) && EnableTerminalEscapes()),
           m_link(CommandLinePorts(parsed), m_progress, [this] { return PumpMessages(); }, m_stopwatch),
@@ -126,7 +126,7 @@ public:
 private:
     static bool IsTerminal(std::ostream& stream) { return &stream == &std::cout && isatty(STDOUT_FILENO); }
 
-    CartridgeJobContext Context(JobOptionsPort& options) {
+    CartridgeJobContext Context(JobOptionsSource& options) {
         return {m_state,
                 m_link,
                 m_page,

@@ -1,11 +1,11 @@
 #include "import/ProFileImport.h"
 
-#include "catalogue/DatabaseError.h"
-#include "catalogue/ReportDatabaseError.h"
-#include "catalogue/RomDatabase.h"
+#include "database/DatabaseError.h"
+#include "database/ReportDatabaseError.h"
+#include "database/RomDatabase.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,7 +42,7 @@ RomRecord ReadExisting(RowSet& rows, const std::string& fingerprint) {
 
 } // namespace
 
-ProFileImport::ProFileImport(RomDatabase& database, MessageBoxPort& messages)
+ProFileImport::ProFileImport(RomDatabase& database, MessageBoxes& messages)
     : m_database(database), m_userMessages(messages), m_messages(*this, messages) {}
 
 MessageAnswer ProFileImport::CommittingMessages::Show(const UserMessage& message) {
@@ -50,7 +50,7 @@ MessageAnswer ProFileImport::CommittingMessages::Show(const UserMessage& message
     return m_messages.Show(message);
 }
 
-bool ProFileImport::ImportAllowed(const RomDatabase& database, MessageBoxPort& messages) {
+bool ProFileImport::ImportAllowed(const RomDatabase& database, MessageBoxes& messages) {
     if (!database.DatabaseReadOnly())
         return true;
     messages.Show({"", kReadOnlyText, MessageIcon::Information, MessageButtons::Ok});
@@ -61,7 +61,7 @@ std::string ProFileImport::FinalText(long imported) {
     return std::to_string(imported) + " Entries Imported.";
 }
 
-ImportResult ProFileImport::Run(const std::string& path, ImportDialogPort& dialog,
+ImportResult ProFileImport::Run(const std::string& path, ImportDialogView& dialog,
                                 const ProLineRules& rules) {
     m_dialog = &dialog;
     m_state = ImportRunState();
@@ -123,7 +123,7 @@ void ProFileImport::MergeEntry(ProEntry& entry, ProReadPosition position) {
 
 ImportedEntryKind ProFileImport::MergeIntoRow(const ProEntry& found, const std::string& fingerprint,
                                               bool added, int& changedColumns) {
-    ImportDialogPort& dialog = *m_dialog;
+    ImportDialogView& dialog = *m_dialog;
     RowSet rows = m_database.OpenRowsOf(fingerprint);
     if (rows.Count() != 1)
         return ImportedEntryKind::NotOneRow;

@@ -1,7 +1,7 @@
 #pragma once
-#include "import/ImportDialogPort.h"
+#include "import/ImportDialogView.h"
 #include "import/ProFileReader.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <chrono>
 #include <optional>
@@ -28,16 +28,16 @@ class ProFileImport {
 public:
     static constexpr std::chrono::milliseconds kDispatchInterval{10};
 
-    ProFileImport(RomDatabase& database, MessageBoxPort& messages);
+    ProFileImport(RomDatabase& database, MessageBoxes& messages);
 
     /// The run's choice and stop, which the dialog's buttons set.
     ImportRunState& RunState() { return m_state; }
 
     /// False, after telling the user, when the database may not be written.
-    static bool ImportAllowed(const RomDatabase& database, MessageBoxPort& messages);
+    static bool ImportAllowed(const RomDatabase& database, MessageBoxes& messages);
 
     /// Reads the file and merges its entries; the run's state starts afresh.
-    ImportResult Run(const std::string& path, ImportDialogPort& dialog,
+    ImportResult Run(const std::string& path, ImportDialogView& dialog,
                      const ProLineRules& rules = ProLineRules::Current());
 
     /// "%ld Entries Imported."
@@ -52,21 +52,21 @@ private:
     void DispatchAfterEntry();
 
     /// The user's message boxes, with the batch committed before each one.
-    class CommittingMessages : public MessageBoxPort {
+    class CommittingMessages : public MessageBoxes {
     public:
-        CommittingMessages(ProFileImport& run, MessageBoxPort& messages) : m_run(run), m_messages(messages) {}
+        CommittingMessages(ProFileImport& run, MessageBoxes& messages) : m_run(run), m_messages(messages) {}
         MessageAnswer Show(const UserMessage& message) override;
 
     private:
         ProFileImport& m_run;
-        MessageBoxPort& m_messages;
+        MessageBoxes& m_messages;
     };
 
     RomDatabase& m_database;
-    MessageBoxPort& m_userMessages;
+    MessageBoxes& m_userMessages;
     CommittingMessages m_messages;
     std::chrono::steady_clock::time_point m_lastDispatch;
-    ImportDialogPort* m_dialog = nullptr;
+    ImportDialogView* m_dialog = nullptr;
     ImportRunState m_state;
     long m_imported = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/RomRecord.h"
+#include "database/RomRecord.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,8 +4,8 @@
 #include "multicart/MulticartSelection.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
-#include "ports/MessageBoxPort.h"
-#include "ports/ProgressPort.h"
+#include "ports/MessageBoxes.h"
+#include "ports/ProgressSink.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +37,7 @@ struct RefusalCounts {
     }
 };
 
-bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxPort& messages) {
+bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxes& messages) {
     if (selection.Type())
         return false;
     messages.Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
@@ -47,7 +47,7 @@ bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxPort& mess
 
 // Empty and unreadable files are passed over without being counted; refusals are counted.
 bool AdmitAndCount(const MulticartSelection& selection, const std::string& path, RefusalCounts& refusals,
-                   RomDatabase& database, MessageBoxPort& messages) {
+                   RomDatabase& database, MessageBoxes& messages) {
     if (FileSizeOf(path) == 0)
         return false;
     const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
@@ -55,14 +55,14 @@ bool AdmitAndCount(const MulticartSelection& selection, const std::string& path,
     return admission.verdict == AdmissionVerdict::Admitted;
 }
 
-void ShowError(MessageBoxPort& messages, std::string text) {
+void ShowError(MessageBoxes& messages, std::string text) {
     messages.Show({"Error.", std::move(text), MessageIcon::None, MessageButtons::Ok});
 }
 
 } // namespace
 
 bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& path, RomDatabase& database,
-                    MessageBoxPort& messages) {
+                    MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages) || !selection.IsEntryRow(row) || path.empty())
         return false;
     const MulticartType& type = *selection.Type();
@@ -81,7 +81,7 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
 }
 
 std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
-                            RomDatabase& database, MessageBoxPort& messages) {
+                            RomDatabase& database, MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages))
         return {};
     RefusalCounts refusals;
@@ -99,7 +99,7 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
 }
 
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxPort& messages, ProgressPort& progress) {
+                           MessageBoxes& messages, ProgressSink& progress) {
     if (ShowNoTypeMessage(selection, messages))
         return {};
     std::vector<std::string> names;

@@ -1,16 +1,16 @@
 #include "multicart/BuildMulticartImage.h"
 
-#include "catalogue/DatabaseError.h"
+#include "database/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/ReportDatabaseError.h"
-#include "catalogue/RomDatabase.h"
+#include "database/ReportDatabaseError.h"
+#include "database/RomDatabase.h"
 #include "multicart/MenuTemplateFile.h"
 #include "multicart/MulticartImage.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
 #include "platform/PathParts.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <array>
 #include <filesystem>
@@ -18,13 +18,13 @@
 
 namespace {
 
-void Tell(MessageBoxPort& messages, std::string caption, std::string text) {
+void Tell(MessageBoxes& messages, std::string caption, std::string text) {
     messages.Show({std::move(caption), std::move(text), MessageIcon::None, MessageButtons::Ok});
 }
 
 // The entries in table order; files that cannot be read, or are larger than a slot, are left out
 // with a message and the later entries move up.
-std::vector<MulticartImageEntry> ReadEntries(const MulticartSelection& selection, MessageBoxPort& messages) {
+std::vector<MulticartImageEntry> ReadEntries(const MulticartSelection& selection, MessageBoxes& messages) {
     const MulticartType& type = *selection.Type();
     std::vector<MulticartImageEntry> entries;
     std::vector<std::uint8_t> buffer(type.slotSize + 1);
@@ -56,7 +56,7 @@ bool FolderExists(const std::string& imagePath) {
 }
 
 void Register(const MulticartType& type, const RomFingerprint& fingerprint, RomDatabase& database,
-              MessageBoxPort& messages) {
+              MessageBoxes& messages) {
     if (database.DatabaseReadOnly()) {
         Tell(messages, ":-|",
              "Database is in Read Only Mode. The multicart image was created but could not be registered. "
@@ -78,7 +78,7 @@ void Register(const MulticartType& type, const RomFingerprint& fingerprint, RomD
 MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
                                          const std::string& startDirectory,
                                          IdentificationContext& identification) {
-    MessageBoxPort& messages = identification.messages;
+    MessageBoxes& messages = identification.messages;
     const MulticartType* type = selection.Type();
     if (!type) {
         Tell(messages, std::string(kSelectTypeCaption), std::string(kSelectTypeText));

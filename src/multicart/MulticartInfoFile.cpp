@@ -5,7 +5,7 @@
 #include "multicart/NormaliseFilePath.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileFile.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +31,7 @@ void EmptySelection(MulticartSelection& selection) {
 
 } // namespace
 
-InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages) {
     if (!selection.Type()) {
         messages.Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
                        MessageButtons::Ok});
@@ -70,7 +70,7 @@ void LoadInfoFile(MulticartSelection& selection) {
     }
 }
 
-bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+bool NewInfoFile(MulticartSelection& selection, MessageBoxes& messages) {
     if (selection.HasContent()) {
         const MessageAnswer answer = messages.Show(
             {kInfoFileQuestionCaption,
@@ -84,7 +84,7 @@ bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
     return true;
 }
 
-void DeleteInfoFile(MulticartSelection& selection, MessageBoxPort& messages) {
+void DeleteInfoFile(MulticartSelection& selection, MessageBoxes& messages) {
     const std::string& path = selection.InfoFilePath();
     const MessageAnswer answer =
         messages.Show({kInfoFileQuestionCaption,

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-class MessageBoxPort;
+class MessageBoxes;
 class MulticartSelection;
 
 /// How Save ended.
@@ -21,7 +21,7 @@ inline constexpr const char* kInfoFileQuestionCaption = "Morravine Tessaland";
 
 /// Save: makes the info-file path a full path with ".MUL" and writes every row of the current type
 /// into it. Without a type it shows the message and writes nothing.
-InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxPort& messages);
+InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages);
 
 /// Load: reads the file at the info-file path into the selection (type, image path, TV standard,
 /// then the rows of the type after the table is rebuilt). A missing file gives the defaults.
@@ -29,8 +29,8 @@ void LoadInfoFile(MulticartSelection& selection);
 
 /// New: after a Yes (asked only when the selection has content) empties every row and cuts both paths
 /// back to their folders. Nothing is written. False when the user said No.
-bool NewInfoFile(MulticartSelection& selection, MessageBoxPort& messages);
+bool NewInfoFile(MulticartSelection& selection, MessageBoxes& messages);
 
 /// Delete: asks, deletes the file on Yes (a failure is not reported), and in any case empties the
 /// selection as New does.
-void DeleteInfoFile(MulticartSelection& selection, MessageBoxPort& messages);
+void DeleteInfoFile(MulticartSelection& selection, MessageBoxes& messages);

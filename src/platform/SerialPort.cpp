@@ -4,7 +4,7 @@
 
 // What both backends share; the handle work lives in SerialPortPosix.cpp or SerialPortWin32.cpp.
 
-SerialPort::SerialPort(MessagePumpPort pumpMessages, Stopwatch& stopwatch)
+SerialPort::SerialPort(MessagePump pumpMessages, Stopwatch& stopwatch)
     : m_pumpMessages(std::move(pumpMessages)), m_stopwatch(stopwatch) {}
 
 SerialPort::~SerialPort() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Stopwatch.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     static constexpr int kWriteTimeoutMs = 10000; ///< bound on the completion of one write
 
     /// A closed port; pumpMessages runs after each empty wait slice of Read, which restarts stopwatch.
-    SerialPort(MessagePumpPort pumpMessages, Stopwatch& stopwatch);
+    SerialPort(MessagePump pumpMessages, Stopwatch& stopwatch);
     ~SerialPort();
     SerialPort(SerialPort&& other) noexcept;
     SerialPort& operator=(SerialPort&&) = delete;
@@ -53,7 +53,7 @@ public:
 private:
     static constexpr std::intptr_t kInvalidHandle = -1;
 
-    MessagePumpPort m_pumpMessages;
+    MessagePump m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::intptr_t m_handle = kInvalidHandle; ///< a file descriptor, or a Win32 HANDLE
     bool m_openDenied = false;

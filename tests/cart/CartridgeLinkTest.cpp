@@ -1,6 +1,6 @@
 // Finding the cartridge on Com1 to Com5, with simulated cartridges on real pseudo-terminals.
 #include "cart/CartridgeLink.h"
-#include "support/FakeConnectionPort.h"
+#include "support/FakeConnectionView.h"
 #include "support/SimulatedCartridge.h"
 #include "support/SliceStopwatch.h"
 #include "support/TempDir.h"
@@ -40,7 +40,7 @@ struct Discovery : testing::Test {
             std::move(remembered));
     }
     TempDir dir;
-    FakeConnectionPort display;
+    FakeConnectionView display;
     SliceStopwatch stopwatch; // the probes' waits run on the slices counted in pumps
     int pumps = 0;
 };

@@ -1,8 +1,8 @@
 // SIGKILL at random moments, a hundred times each, while tessaland-cli stores rows, imports a .PRO
 // file, builds a multicart (and rewrites its info file) and downloads (rewriting LastImage.bin):
 // the database stays sound and keeps every row it confirmed, and every file is the old or the new one.
-#include "catalogue/SqliteConnection.h"
-#include "catalogue/SqliteStatement.h"
+#include "database/SqliteConnection.h"
+#include "database/SqliteStatement.h"
 #include "support/JobRig.h"
 #include "support/KilledProgram.h"
 #include "support/LastImageRecord.h"

@@ -1,6 +1,6 @@
 // tessaland-cli multicart, run as a user would: create an info file, show it, build the image and
 // download it to a simulated cartridge with its multicart scheme, all against a real database.
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"

@@ -1,7 +1,7 @@
 // tessaland-cli download and verify, run as a user would, against a simulated cartridge and (in a
 // build with the database) a real database file, in a working directory of their own.
 #ifdef TESSALAND_WITH_DATABASE
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #endif
 #include "support/FakeMessageBox.h"

@@ -1,8 +1,8 @@
 // The import's merge against real database files: new rows, filled columns, conflicts and their
 // answers, stops, skipped entries and database errors.
 #include "import/ProFileImport.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/SqliteConnection.h"
+#include "database/RomDatabase.h"
+#include "database/SqliteConnection.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeImportDialog.h"
 #include "support/FakeMessageBox.h"

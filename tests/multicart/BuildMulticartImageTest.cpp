@@ -2,7 +2,7 @@
 #include "multicart/BuildMulticartImage.h"
 
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/SqliteConnection.h"
+#include "database/SqliteConnection.h"
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplateFile.h"
 #include "multicart/MenuTemplates.h"

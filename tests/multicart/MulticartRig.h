@@ -1,8 +1,8 @@
 #pragma once
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoPort.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomDatabase.h"
+#include "database/RomInfoView.h"
 #include "multicart/MulticartSelection.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 /// The pages identification fills, remembering the path and scheme it chose.
-class IdentifiedPages : public RomChoicePort, public RomInfoPort {
+class IdentifiedPages : public RomChoiceView, public RomInfoView {
 public:
     void SetRomPath(const std::string& path) override { romPath = path; }
     void SetRomSizeText(const std::string&) override {}

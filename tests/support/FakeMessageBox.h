@@ -1,11 +1,11 @@
 #pragma once
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <deque>
 #include <vector>
 
 /// Records every message box and answers questions from a list (Yes when the list is empty).
-class FakeMessageBox : public MessageBoxPort {
+class FakeMessageBox : public MessageBoxes {
 public:
     MessageAnswer Show(const UserMessage& message) override;
 
