@@ -214,7 +214,8 @@ TEST(CartridgeProtocol, SendSectorGivesUpOnASilentCartridgeAfterFiveSendings) {
     EXPECT_FALSE(answer.received);
     EXPECT_EQ(answer.byte, 0);
     EXPECT_EQ(cart.WrittenSectors(), std::vector<int>(5, 0));
-    EXPECT_EQ(exchange.pumps, 20); // ten answer waits of two slices each
+    // Ten answer waits of two slices each; before each resend the line settles for one more wait.
+    EXPECT_EQ(exchange.pumps, 28);
 }
 
 TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
