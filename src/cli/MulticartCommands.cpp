@@ -4,8 +4,7 @@
 #include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "cli/TerminalMessageBox.h"
-#include "cli/TerminalRomPage.h"
+#include "cli/TerminalIdentification.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartInfoFile.h"
@@ -220,21 +219,16 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
 
-    TerminalMessageBox messages(streams.err);
-    RomDatabase database;
-    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+    TerminalIdentification identification(streams.err);
+    if (!identification.OpenDatabase(DatabasePath(*parsed)))
         return kExitFailure;
-    TerminalRomPage pages;
-    const std::string lastDownloadedPath;
-    int scheme = SchemeCatalogue::kNoSelection;
-    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme, true};
     // Nobody is asked: a ROM that cannot be read stops the build, and a file at the image path is
     // replaced only when --force says so.
     const MulticartBuildRules rules{
         MissingRomRule::Refuse,
         parsed->Flag("--force") ? ExistingImageRule::Replace : ExistingImageRule::Refuse, std::nullopt};
     const MulticartBuildResult result =
-        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification, rules);
+        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification.Context(), rules);
     if (result.keptExisting)
         streams.err << kCliName << ": --force replaces it\n";
     if (!result.written)
