@@ -2,6 +2,7 @@
 
 #include "platform/TemporaryFileName.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
