@@ -1,6 +1,6 @@
 #include "console/PngFile.h"
 
-#include "platform/BinaryFile.h"
+#include "platform/AtomicFileReplace.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -50,5 +50,5 @@ bool WritePngFile(const std::string& path, const RgbPicture& picture, std::strin
         cause = "the picture is empty";
         return false;
     }
-    return ReplaceFileContents(path, png, cause);
+    return ReplaceFileAtomically(path, png, cause);
 }

@@ -1,6 +1,7 @@
 #include "multicart/AddRomFiles.h"
 
 #include "multicart/AdmitRom.h"
+#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
@@ -48,6 +49,12 @@ std::string ResultText(const AddedRomFiles& result, const std::string& verb, con
         parts.push_back(start + sizes + ".");
     else if (!result.wrongMode.empty())
         parts.push_back(start + modes + ".");
+    if (!result.lineBreaks.empty()) {
+        std::string part = start + std::to_string(result.lineBreaks.size()) + " File(s) whose name holds a line break:";
+        for (const std::string& path : result.lineBreaks)
+            part += " " + path;
+        parts.push_back(part + ".");
+    }
     if (!result.unreadable.empty())
         parts.push_back("Could not read " + std::to_string(result.unreadable.size()) +
                         " empty or unreadable File(s) (" + NameList(result.unreadable) + ").");
@@ -79,6 +86,10 @@ bool AdmitAndNote(const MulticartSelection& selection, const std::string& path, 
         result.unreadable.push_back(path);
         return false;
     }
+    if (!RomPathFitsInfoFile(path)) {
+        result.lineBreaks.push_back(path);
+        return false;
+    }
     const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
     if (admission.verdict == AdmissionVerdict::WrongSize)
         result.wrongSize.push_back(path);
@@ -104,6 +115,10 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
                     MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages) || !selection.IsEntryRow(row) || path.empty())
         return false;
+    if (!RomPathFitsInfoFile(path)) {
+        ShowError(messages, "The file " + path + " cannot be added: " + std::string(kLineBreakInPathCause) + ".");
+        return false;
+    }
     const MulticartType& type = *selection.Type();
     const RomAdmission admission = AdmitRom(path, false, type, database, messages);
     if (admission.verdict == AdmissionVerdict::WrongSize) {

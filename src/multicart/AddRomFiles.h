@@ -23,6 +23,7 @@ struct AddedRomFiles {
     std::vector<std::string> wrongSize;
     std::vector<std::string> wrongMode;
     std::vector<std::string> unreadable;    ///< empty, missing or unreadable files
+    std::vector<std::string> lineBreaks;    ///< paths an info file could not keep
     std::vector<std::string> withoutRow;    ///< admitted files for which no free row was left
     std::vector<std::string> alreadyInGrid; ///< bulk load: files a row holds already, not added again
     /// The line for the status strip: "All files were added without errors." (or "Bulk load completed
