@@ -8,6 +8,7 @@
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
+#include "platform/PathParts.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
@@ -17,8 +18,10 @@
 #include "resources/MenuTable.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommandLine.h"
+#include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
+#include "ui/Accessibility.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogBuilder.h"
 #include "ui/FileChooser.h"
@@ -28,6 +31,7 @@
 #include "ui/TextCodec.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -82,6 +86,11 @@ constexpr std::array kButtonImages = {
                  ResourceIds::kBitmapSave, ResourceIds::kBitmapSave},
 };
 
+/// Thrown where the user chose to keep the edited record: the command that would replace it ends.
+struct RecordKept {};
+
+constexpr const char* kIncrementalOffNote = "Incremental Download switched off.";
+
 int RetryCountOf(MainCommand command) {
     return static_cast<int>(command) - static_cast<int>(MainCommand::Retry0);
 }
@@ -96,6 +105,7 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     const DialogTemplate& dialog = DialogTables::MainWindow();
     setObjectName(DialogBuilder::ControlName(dialog.id));
     setWindowTitle(TextCodec::ToQt(dialog.caption));
+    setProperty(Accessibility::kFrameProperty, true);
     DialogBuilder::Build(*m_client, dialog);
     setFont(m_client->font());
     m_client->setFixedSize(m_client->size());
@@ -131,11 +141,14 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
             [this] { RunGuarded([this] { m_romCommands.SelectRom(); }); });
     connect(m_romPage, &RomPage::QuickPickClicked, this,
             [this](int number) { RunGuarded([this, number] { m_romCommands.DownloadQuickPick(number); }); });
-    connect(m_romPage, &RomPage::RomPathEdited, this,
-            [this] { RunGuarded([this] { m_romCommands.IdentifyTypedPath(); }); });
+    connect(m_romPage, &RomPage::RomPathEdited, this, [this] {
+        if (!RunGuarded([this] { m_romCommands.IdentifyTypedPath(); }) && m_commandKeptRecord)
+            m_romPage->KeepTypedPathUnsent();
+    });
     connect(m_romPage, &RomPage::RightClicked, this,
             [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
     connect(m_infoPage, &RomInfoPage::SaveClicked, this, &MainWindow::WriteInfoToDatabaseRequested);
+    connect(m_portMenu, &PortMenu::Chosen, this, &MainWindow::OnPortChosen);
 }
 
 MainWindow::~MainWindow() {
@@ -225,6 +238,8 @@ void MainWindow::Initialise() {
     if (!aboutItem.empty())
         SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
 
+    // Known before the probe: a permission problem it meets must not wait on a box.
+    m_unattended = RunsUnattended(ParseCommandLine(m_state.commandLineText));
     m_cartridgeFoundAtStart = m_services.ProbeCartridge();
 
     setWindowIcon(Bitmaps::ApplicationIcon());
@@ -300,7 +315,39 @@ void MainWindow::TransferValuesToControls() {
 }
 
 void MainWindow::IdentifyRomFile(const std::string& path) {
+    if (!path.empty()) {
+        if (!ConfirmRecordReplaced())
+            throw RecordKept{};
+        // The last job's result belongs to the ROM it ran with.
+        ShowConnectionStatus(ConnectionMessage());
+    }
     m_services.IdentifyRom(path);
+}
+
+bool MainWindow::ConfirmRecordReplaced() {
+    if (!m_infoPage->HasUnsavedEdits())
+        return true;
+    if (m_terminating || m_unattended) {
+        // Nobody to ask; the edits stay unwritten, as nothing is written to the database unasked.
+        return true;
+    }
+    std::string name = m_infoPage->NameShown();
+    if (name.empty())
+        name = BaseNameOfPath(m_romPage->IdentifiedPath());
+    if (name.empty())
+        name = m_infoPage->CurrentRecord()[RomColumn::MD5];
+    const MessageAnswer answer = m_messages.Show({TextCodec::FromQt(windowTitle()),
+                                                  "Save the changes to the record of " + name + "?",
+                                                  MessageIcon::Question, MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    if (answer == MessageAnswer::Yes) {
+        emit WriteInfoToDatabaseRequested();
+        // Read only, or the database refused: the edits are not lost by going on.
+        if (m_infoPage->HasUnsavedEdits())
+            return false;
+    }
+    return true;
 }
 
 void MainWindow::IdentifyLastRom() {
@@ -343,6 +390,14 @@ void MainWindow::RunCommandLineDownload(bool romReadable) {
         m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
         m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
         m_romPage->OnDownload();
+        m_commandLineExitStatus = m_services.LastDownloadExitStatus();
+        m_commandLineStatusLine = TextCodec::FromQt(m_statusBar->WindowText());
+    } else if (!romReadable) {
+        m_commandLineExitStatus = kExitFailure;
+        m_commandLineStatusLine = m_lastFileError;
+    } else {
+        m_commandLineExitStatus = kExitNoCartridge;
+        m_commandLineStatusLine = ConnectionMessage();
     }
     EndAsByOk();
 }
@@ -366,10 +421,40 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!m_insideDone && !ConfirmRecordReplaced()) {
+        event->ignore();
+        return;
+    }
     // The command line's options are for its one download: they never reach the settings.
     if (!m_insideDone && !m_commandLineMode)
         SaveSettings();
     QDialog::closeEvent(event);
+}
+
+void MainWindow::reject() {
+    // Escape on the window itself ends it as Cancel; the edited record is asked about first.
+    if (!m_insideDone && !ConfirmRecordReplaced())
+        return;
+    QDialog::reject();
+}
+
+void MainWindow::EndForTermination() {
+    m_terminating = true;
+    // A box or chooser opened from now on (by the command that was waiting on one) closes at once.
+    qApp->installEventFilter(this);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog != this && dialog->isVisible())
+            dialog->reject();
+    close();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_terminating && event->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog != this && dialog->isWindow())
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MainWindow::SaveSettings() {
@@ -397,6 +482,8 @@ void MainWindow::RunCommand(MainCommand command) {
             emit StopJobRequested();
             break;
         }
+        if (!ConfirmRecordReplaced())
+            break;
         SaveSettings();
         accept();
         break;
@@ -405,7 +492,8 @@ void MainWindow::RunCommand(MainCommand command) {
         ShowConnectionStatus(ConnectionMessage());
         break;
     case MainCommand::PortAutomatic:
-        m_portMenu->Choose({});
+        if (m_portMenu->Choose({}))
+            OnPortChosen();
         break;
     case MainCommand::ImportPro:
         emit ImportProFileRequested();
@@ -486,6 +574,8 @@ void MainWindow::ShowConnectionStatus(const std::string& message) {
 }
 
 void MainWindow::ShowConnectionIndicator(bool found) {
+    m_connected->SetState(1);
+    m_connected->setAccessibleName(QStringLiteral("Cartridge found"));
     m_connected->setVisible(found);
     m_notConnected->setVisible(!found);
     update();
@@ -508,7 +598,35 @@ void MainWindow::ReportPermissionProblem(const std::string& text) {
     if (m_permissionProblemShown)
         return;
     m_permissionProblemShown = true;
+    // An unattended run says it on the terminal (and the strip); a box would hold the run up.
+    if (m_unattended) {
+        std::cerr << "tessaland: " << text << std::endl;
+        return;
+    }
     m_messages.Show({"Warning", text, MessageIcon::Warning, MessageButtons::Ok});
+}
+
+void MainWindow::SwitchIncrementalDownloadOff() {
+    const bool wasOn = IncrementalDownload();
+    SetIncrementalDownload(false);
+    // The verify has put its error on the strip just now.
+    m_statusBar->MarkError(wasOn ? QString::fromLatin1(kIncrementalOffNote) : QString());
+    m_statusBar->repaint();
+}
+
+void MainWindow::OnPortChosen() {
+    ShowConnectionUnknown();
+    // The port is in use while a job runs; the next probe tells.
+    if (!m_services.JobRunning())
+        RunCommand(MainCommand::Connect);
+}
+
+void MainWindow::ShowConnectionUnknown() {
+    m_notConnected->hide();
+    m_connected->SetState(0);
+    m_connected->setAccessibleName(QStringLiteral("Cartridge unknown"));
+    m_connected->show();
+    Accessibility::NameChanged(*m_connected);
 }
 
 void MainWindow::ShowIndicator(ConnectionIndicator indicator) {
@@ -540,16 +658,23 @@ const RomRecord& MainWindow::CurrentRecord() {
 void MainWindow::ShowStored(const std::string& text) {
     SetProgressText(text);
     m_romPage->ValuesToControls();
+    // What the fields hold is in the database now: no edits wait.
+    m_infoPage->ValuesToControls();
     update();
     m_services.PumpMessages();
 }
 
 bool MainWindow::RunGuarded(const std::function<void()>& command) {
+    m_commandKeptRecord = false;
     try {
         command();
         return true;
     } catch (const FileError& error) {
         ReportFileError(error);
+        return false;
+    } catch (const RecordKept&) {
+        // The page goes on showing, and holding, what it showed.
+        m_commandKeptRecord = true;
         return false;
     }
 }
@@ -558,8 +683,8 @@ void MainWindow::ReportFileError(const FileError& error) {
     // What identification put into the page's data but never showed goes: the page keeps showing,
     // and holding, the ROM it showed before.
     m_romPage->ControlsToValues();
-    m_messages.Show({"Error.", "The file " + error.FileName() + " could not be read: " + error.Cause(),
-                     MessageIcon::Error, MessageButtons::Ok});
+    m_lastFileError = "The file " + error.FileName() + " could not be read: " + error.Cause();
+    m_messages.Show({"Error.", m_lastFileError, MessageIcon::Error, MessageButtons::Ok});
 }
 
 void MainWindow::ReadRomPage() {

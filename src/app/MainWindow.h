@@ -83,6 +83,23 @@ public:
     bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
     /// The close that waited for the outermost job.
     void CloseAfterJob();
+    /// The process was asked to end (SIGTERM, SIGHUP): every box and chooser open closes as by
+    /// Cancel, any that opens later too, and the window closes as by its close box, without asking.
+    void EndForTermination();
+    /// Escape on the window: ends it without saving the settings, once the edited record is settled.
+    void reject() override;
+
+    /// The window runs the command line's download and ends; nobody may be there to answer a box.
+    bool Unattended() const { return m_unattended; }
+    /// The command-line mode's end: the last status line and the exit status (0 done, 1 failed,
+    /// 3 no cartridge).
+    const std::string& CommandLineStatusLine() const { return m_commandLineStatusLine; }
+    int CommandLineExitStatus() const { return m_commandLineExitStatus; }
+
+    /// Before the record on the Database page is replaced: when it holds edits, asks whether to save
+    /// them (Yes writes the record back, No drops them). False when they are to stay (Cancel, or a
+    /// write-back that failed).
+    bool ConfirmRecordReplaced();
 
     // ConnectionView: the indicators 1057 and 1058 and the window's repaint.
     void ShowIndicator(ConnectionIndicator indicator) override;
@@ -94,7 +111,11 @@ public:
     bool IncrementalDownload() const override;
     bool AutoVerify() const override;
     int RetryCount() const override;
-    void SwitchIncrementalDownloadOff() override { SetIncrementalDownload(false); }
+    /// A ROM that was downloaded or verified goes to the top of the recent files.
+    void RememberRecentFile(const std::string& path) { AddRecentFile(path); }
+
+    /// The verify's error: the option goes off, and the strip says so in the error colour.
+    void SwitchIncrementalDownloadOff() override;
 
     // WriteBackPages: the ROM page and the ROM information page, and the status strip.
     void ReadPages() override;
@@ -127,6 +148,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -150,6 +172,10 @@ private:
     /// ROM page keeps showing what it showed. False when it ended so.
     bool RunGuarded(const std::function<void()>& command);
     void ReportFileError(const FileError& error);
+    /// Device > Port chose another port: what the indicator showed was of the old one.
+    void OnPortChosen();
+    /// Neither found nor not found: the dimmed indicator, until the next probe.
+    void ShowConnectionUnknown();
 
     // RomPageCommandsHost: what the ROM page's commands use of the window.
     void ReadRomPage() override;
@@ -191,4 +217,10 @@ private:
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
     bool m_permissionProblemShown = false;
+    bool m_unattended = false;       ///< command-line mode: no box may wait
+    bool m_terminating = false;      ///< the process was asked to end
+    bool m_commandKeptRecord = false; ///< the last guarded command ended at the record's Cancel
+    std::string m_commandLineStatusLine;
+    int m_commandLineExitStatus = 0;
+    std::string m_lastFileError;
 };

@@ -12,6 +12,7 @@
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
 #include "shell/AppState.h"
+#include "shell/ExitStatus.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
 
@@ -37,11 +38,11 @@ void MainWindowServices::Attach(MainWindow& window) {
     RomPage& romPage = window.Rom();
     QObject::connect(&romPage, &RomPage::DownloadRequested, &window, [this] {
         MakeJobs();
-        RunJob([this] { m_download->DownloadButtonClicked(); });
+        RunCartridgeJob([this] { return m_download->DownloadButtonClicked(); }, true);
     });
     QObject::connect(&romPage, &RomPage::VerifyRequested, &window, [this] {
         MakeJobs();
-        RunJob([this] { m_verify->RunVerify(); });
+        RunCartridgeJob([this] { return m_verify->RunVerify(); }, false);
     });
     QObject::connect(&romPage, &RomPage::SchemeChosen, &window, [this] { StoreScheme(); });
     QObject::connect(&window, &MainWindow::WriteInfoToDatabaseRequested, &window,
@@ -84,6 +85,9 @@ ProgressSink& MainWindowServices::Progress() {
 }
 
 void MainWindowServices::BuildImage(const MulticartSelection& selection) {
+    // The image built becomes the current ROM: edits of the record shown are asked about first.
+    if (!m_window->ConfirmRecordReplaced())
+        return;
     IdentificationContext identification = Identification();
     ::BuildMulticartImage(selection, m_state.startDirectory, identification);
 }
@@ -108,6 +112,32 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
     // closed the port by now.
     if (m_runningJobs == 0 && m_window->CloseRequestedDuringJob())
         m_window->CloseAfterJob();
+}
+
+void MainWindowServices::RunCartridgeJob(const std::function<JobOutcome()>& job, bool download) {
+    // The ROM the job takes from the page, before a nested command can put another there.
+    m_window->Rom().ControlsToValues();
+    const std::string path = m_state.settings.romFileText;
+    JobOutcome outcome = JobOutcome::Ignored;
+    RunJob([&] { outcome = job(); });
+    if (download && outcome != JobOutcome::AbortRequested && outcome != JobOutcome::Ignored)
+        m_lastDownload = outcome;
+    switch (outcome) {
+    case JobOutcome::Completed:
+    case JobOutcome::Aborted:
+    case JobOutcome::TransmissionError:
+    case JobOutcome::VerifyMismatch:
+        // However the ROM was chosen (typed, dropped, a quick pick, a multicart just built).
+        if (!path.empty())
+            m_window->RememberRecentFile(path);
+        break;
+    default:
+        break;
+    }
+}
+
+int MainWindowServices::LastDownloadExitStatus() const {
+    return m_lastDownload ? ExitStatusFor(*m_lastDownload, m_state.jobs.FrameSent) : kExitFailure;
 }
 
 void MainWindowServices::StoreScheme() {

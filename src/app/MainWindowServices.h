@@ -47,6 +47,7 @@ public:
     void IdentifyRom(const std::string& path) override;
     bool PumpMessages() override { return m_pump(); }
     bool JobRunning() const override { return m_runningJobs > 0; }
+    int LastDownloadExitStatus() const override;
 
 private:
     /// What identification works on: the database, the ROM and information pages, the scheme state.
@@ -64,6 +65,8 @@ private:
     void MakeJobs();
     /// Runs a download, verify or import, counting it as running while it is on the call stack.
     void RunJob(const std::function<void()>& job);
+    /// A download or verify from the ROM page; a ROM it sent or read back joins the recent files.
+    void RunCartridgeJob(const std::function<JobOutcome()>& job, bool download);
     void StoreScheme();
     /// Menu command 135. One import at a time, and none while a download or verify runs; the other
     /// commands stay usable during the import.
@@ -85,5 +88,6 @@ private:
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
     ImportDialog* m_runningImport = nullptr;
+    std::optional<JobOutcome> m_lastDownload;
     int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

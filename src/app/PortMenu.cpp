@@ -54,14 +54,19 @@ QAction* PortMenu::AddEntry(const QString& text, const std::string& device) {
     m_group->addAction(action);
     m_menu.addAction(action);
     m_portActions.push_back(action);
-    connect(action, &QAction::triggered, this, [this, device] { Choose(device); });
+    connect(action, &QAction::triggered, this, [this, device] {
+        if (Choose(device))
+            emit Chosen();
+    });
     return action;
 }
 
-void PortMenu::Choose(const std::string& device) {
+bool PortMenu::Choose(const std::string& device) {
+    const bool changed = device != m_chosenPort;
     m_chosenPort = device;
     m_automatic.setChecked(device.empty());
     for (QAction* action : m_portActions)
         if (action->objectName() == QStringLiteral("port:") + TextCodec::ToQt(device))
             action->setChecked(true);
+    return changed;
 }

@@ -22,6 +22,8 @@ public:
     virtual bool PumpMessages() = 0;
     /// Whether a download, verify or import is on the call stack.
     virtual bool JobRunning() const = 0;
+    /// The exit status the last download gives the command-line mode (0 done, 1 failed, 3 no cartridge).
+    virtual int LastDownloadExitStatus() const { return 1; }
     /// The serial ports Device > Port offers.
     virtual std::vector<SerialPortInfo> ListPorts() { return ListSerialPorts(); }
 };

@@ -70,18 +70,6 @@ int DownloadScheme(const std::optional<std::string>& scheme, int identified, con
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-// 3 says nothing was sent; a cartridge lost after frames went out may hold anything.
-int ExitStatusFor(JobOutcome outcome, bool frameSent) {
-    switch (outcome) {
-    case JobOutcome::Completed:
-        return kExitSuccess;
-    case JobOutcome::NoCartridge:
-        return frameSent ? kExitFailure : kExitNoCartridge;
-    default:
-        return kExitFailure;
-    }
-}
-
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:

@@ -50,6 +50,13 @@ public:
     /// Shows the text; an empty text switches the text off.
     void SetStatusText(const QString& text);
 
+    /// The text shown is an error: drawn in the error colour (and read as one) until the next text;
+    /// a note is added after it.
+    void MarkError(const QString& note = {});
+    bool ShowsError() const { return m_error; }
+    /// The colour of an error's text over the background.
+    QColor ErrorColour() const;
+
     void SetBackgroundColour(QColor colour);
     void SetTextColours(QColor overBar, QColor overBackground);
 
@@ -86,4 +93,5 @@ private:
     QColor m_textOverBackground;
     QString m_text;
     bool m_textShown = false;
+    bool m_error = false;
 };
