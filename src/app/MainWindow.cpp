@@ -39,6 +39,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
@@ -179,6 +180,8 @@ void MainWindow::BuildMenu() {
             QAction* action = menu->addAction(text);
             action->setObjectName(QString::number(line.command));
             action->setCheckable(line.checkable);
+            if (!line.shortcut.empty())
+                action->setShortcut(QKeySequence(TextCodec::ToQt(line.shortcut)));
             m_actions.insert(line.command, action);
             const auto command = static_cast<MainCommand>(line.command);
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });

@@ -15,6 +15,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr const char* kQuickPickTip =
@@ -39,11 +43,22 @@ RomPage::RomPage(AppState& state, QWidget* parent)
             &RomPage::OnDownload);
     connect(Control<QPushButton>(Id(RomPageControl::Verify)), &QPushButton::clicked, this,
             &RomPage::OnVerify);
+    std::vector<QPushButton*> quickPicks;
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number) {
         auto* button = Control<QPushButton>(QuickPicks::ButtonFor(number));
         connect(button, &QPushButton::clicked, this, [this, number] { emit QuickPickClicked(number); });
         // The keyboard's way to the right click.
         button->installEventFilter(this);
+        quickPicks.push_back(button);
+    }
+    // Read and reached with Tab row by row, left to right, as they stand (quick pick 4 left of 3).
+    std::sort(quickPicks.begin(), quickPicks.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t i = 0; i < quickPicks.size(); ++i) {
+        quickPicks[i]->raise();
+        if (i > 0)
+            setTabOrder(quickPicks[i - 1], quickPicks[i]);
     }
     // A typed or pasted path is identified when the edit ends (Enter, or the focus leaving the field).
     connect(Control<QLineEdit>(Id(RomPageControl::RomPath)), &QLineEdit::editingFinished, this, [this] {

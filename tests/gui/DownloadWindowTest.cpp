@@ -116,7 +116,7 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         AtPump([&] { return BytesSentShown(app) >= 2560; },
                [&] { app.Window()->Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
-        QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
+        QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 1); // aborted: not done
 
         QVERIFY(cartridge.WrittenSectors().size() >= 9);
         QVERIFY(cartridge.WrittenSectors().size() < 128);

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -45,8 +47,7 @@ const char* NameOf(Mode mode) {
     return "";
 }
 
-/// What one run ended with. text: the last status text (the last line of the command-line tool);
-/// the application's command-line mode shows it in a window that closes, so only its status counts.
+/// What one run ended with. text: the last status text (the last line a command line printed).
 struct Ending {
     std::string text;
     int status = 0; ///< the job's JobOutcome, or the program's exit status
@@ -78,9 +79,10 @@ struct Fault {
 std::vector<Fault> Faults() {
     const std::string s = std::to_string(kFaultSector);
     using D = Fault::During;
-    // The application's command-line mode ends with status 0 whatever the download did.
-    const Ending app{"", 0};
-    return {
+    // The application's command-line mode ends as tessaland-cli does: the same last line on stdout and
+    // the same exit status (filled in from the last column below).
+    const Ending app{};
+    std::vector<Fault> faults{
         {"none", {}, D::Nothing,
          {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kVerifyOk, kCompleted}, app, {kVerifyOk, 0}}}},
         {"silence", {"--silent"}, D::Nothing,
@@ -117,6 +119,9 @@ std::vector<Fault> Faults() {
         {"pseudo-terminal closed", {}, D::GoneBeforeJob,
          {{{"", kNoCartridge}, {"", kNoCartridge}, {"", kNoCartridge}, app, {kNotFound, 3}}}},
     };
+    for (Fault& fault : faults)
+        fault.endings[std::size_t(Mode::AppCommandLine)] = fault.endings[std::size_t(Mode::CliDownloadVerify)];
+    return faults;
 }
 
 std::vector<std::uint8_t> NewImage() {
@@ -248,8 +253,12 @@ Run RunProgramJob(Mode mode, const Fault& fault) {
         for (const char* name : {"TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
             setenv(name, "", 1);
         {
+            std::ostringstream out;
+            std::streambuf* const console = std::cout.rdbuf(out.rdbuf());
             MainApp app(installation.executable, installation.configFolder);
             run.ending.status = app.Run(rom + " -AV -BS=4K");
+            std::cout.rdbuf(console);
+            run.ending.text = LastLine(out.str());
         }
         unsetenv("TESSALAND_COM1");
         std::filesystem::current_path(previous);

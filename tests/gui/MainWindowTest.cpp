@@ -129,19 +129,19 @@ private slots:
     void menuHasEveryCommandWithItsText() {
         Window window;
         const std::vector<std::pair<MainCommand, QString>> commands = {
-            {MainCommand::SelectRom, "Select ROM ..."},
-            {MainCommand::DownloadRom, "Download ROM"},
-            {MainCommand::VerifyRom, "Verify ROM"},
+            {MainCommand::SelectRom, "&Select ROM ..."},
+            {MainCommand::DownloadRom, "&Download ROM"},
+            {MainCommand::VerifyRom, "&Verify ROM"},
             {MainCommand::Exit, "E&xit"},
             {MainCommand::Connect, "&Connect"},
             {MainCommand::ImportPro, "&Import .PRO File ..."},
             {MainCommand::WriteInfo, "&Write Info to Database"},
-            {MainCommand::AutoDownload, "Auto download after file select"},
-            {MainCommand::AutoVerify, "Auto verify after download"},
-            {MainCommand::IncrementalDownload, "Incremental Download"},
-            {MainCommand::DetectScheme, "Detect bankswitching from the ROM's content"},
-            {MainCommand::Retry0, "0"},
-            {MainCommand::Retry3, "3"},
+            {MainCommand::AutoDownload, "Auto &download after file select"},
+            {MainCommand::AutoVerify, "Auto &verify after download"},
+            {MainCommand::IncrementalDownload, "&Incremental Download"},
+            {MainCommand::DetectScheme, "Detect &bankswitching from the ROM's content"},
+            {MainCommand::Retry0, "&0"},
+            {MainCommand::Retry3, "&3"},
             {MainCommand::About, "&About"},
         };
         for (const auto& [command, text] : commands) {
@@ -153,7 +153,7 @@ private slots:
         QStringList titles;
         for (QAction* menu : window.dialog->MenuBar().actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "&Options", "&Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
     }
 
@@ -172,7 +172,7 @@ private slots:
             window.dialog->Initialise();
             QAction* automatic = window.Action(MainCommand::PortAutomatic);
             QVERIFY(automatic && automatic->isChecked());
-            QCOMPARE(automatic->text(), QString("Automatic"));
+            QCOMPARE(automatic->text(), QString("&Automatic"));
             auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
             QCOMPARE(portMenu->title(), QString("&Port"));
             const QList<QAction*> device =
@@ -181,8 +181,8 @@ private slots:
             QStringList texts;
             for (QAction* action : window.dialog->Ports().PortActions())
                 texts << action->text();
-            QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
-                                         QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
+            QCOMPARE(texts, (QStringList{QString::fromUtf8("&1 /dev/ttyACM3 \u2014 USB 2341:0043"),
+                                         QString::fromUtf8("&2 /dev/ttyUSB0 \u2014 FT232R USB UART")}));
             window.dialog->Ports().PortActions()[1]->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
             QVERIFY(!automatic->isChecked());
@@ -201,7 +201,7 @@ private slots:
             window.dialog->Ports().Rebuild();
             const auto& actions = window.dialog->Ports().PortActions();
             QCOMPARE(actions.size(), std::size_t(2));
-            QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
+            QCOMPARE(actions[1]->text(), QString("&2 /dev/ttyUSB0 (missing)"));
             QVERIFY(actions[1]->isChecked());
             window.Action(MainCommand::PortAutomatic)->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string());

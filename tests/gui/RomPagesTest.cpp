@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(window.RomControl(Id(RomPageControl::Download))->geometry(),
                  units.ToPixels(315, 69, 51, 14));
         QCOMPARE(rom.ToolTips().TipOf(window.RomControl(1080)),
-                 QString("Right Click to select ROM-Image. Left Click to Download the chosen ROM."));
+                 QString("Right Click to select ROM-Image. Left Click to Download the chosen ROM.\n"
+                         "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image."));
         QCOMPARE(window.RomControl(1080)->toolTipDuration(), 5000);
 
         RomInfoPage& info = window.dialog->RomInfo();
@@ -233,10 +234,9 @@ private slots:
         // The user's choice is stored and wins over the content from then on.
         window.ChooseScheme(3);
         QCOMPARE(window.Row(md5)[std::size_t(RomColumn::Type)], std::string("F8SC"));
-        window.dialog->SetProgressText("");
         window.dialog->DropFiles({rom}, {});
         QCOMPARE(window.SchemeList()->currentIndex(), 3);
-        QCOMPARE(window.StatusText(), QString(""));
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found.")); // no word of detection
 
         // Off: the size decides, and the status strip says nothing.
         window.dialog->Action(MainCommand::DetectScheme)->trigger();
@@ -245,7 +245,7 @@ private slots:
         WriteFile(other, image);
         window.dialog->DropFiles({other}, {});
         QCOMPARE(window.SchemeList()->currentIndex(), 2);
-        QCOMPARE(window.StatusText(), QString(""));
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found."));
     }
 
     void unreadableFileNamesFileAndCauseAndLeavesThePageAsItWas() {
