@@ -349,7 +349,10 @@ bool MainWindow::ConfirmRecordReplaced() {
         // Read only, or the database refused: the edits are not lost by going on.
         if (m_infoPage->HasUnsavedEdits())
             return false;
+        return true;
     }
+    // No: the edits go, so that nothing asks about them again.
+    m_infoPage->ValuesToControls();
     return true;
 }
 
