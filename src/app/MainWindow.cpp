@@ -243,6 +243,8 @@ void MainWindow::Initialise() {
 
     // Known before the probe: a permission problem it meets must not wait on a box.
     m_unattended = RunsUnattended(ParseCommandLine(m_state.commandLineText));
+    if (m_unattended)
+        m_messages.SetUnattended(&std::cerr);
     m_cartridgeFoundAtStart = m_services.ProbeCartridge();
 
     setWindowIcon(Bitmaps::ApplicationIcon());
@@ -405,6 +407,7 @@ void MainWindow::RunCommandLineDownload(bool romReadable) {
         m_commandLineExitStatus = kExitNoCartridge;
         m_commandLineStatusLine = ConnectionMessage();
     }
+    m_messages.CloseUnattendedBoxes();
     EndAsByOk();
 }
 
