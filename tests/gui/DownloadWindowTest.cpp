@@ -7,12 +7,14 @@
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "shell/ProgramLocation.h"
 #include "support/RunProgram.h"
 #include "ui/StatusProgressBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +63,52 @@ class DownloadWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+
+    // A logout or kill while a box or file chooser waits: the window still closes, with the settings
+    // saved.
+    void sigtermClosesTheWindowWithABoxOrChooserOpen_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("About box") << int(MainCommand::About);
+        QTest::newRow("file chooser") << int(MainCommand::SelectRom);
+    }
+    void sigtermClosesTheWindowWithABoxOrChooserOpen() {
+        QFETCH(int, command);
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        MainApp app(installation.executable, installation.configFolder);
+        QString opened;
+        AtPump(WindowShown(app), [&] {
+            WhenModalOpens([&](QWidget* modal) {
+                opened = modal->metaObject()->className();
+                raise(SIGTERM);
+            });
+            app.Window()->RunCommand(MainCommand(command));
+        }, "the main window");
+        QCOMPARE(app.Run(""), 0);
+        QVERIFY(!opened.isEmpty());
+        QVERIFY(std::filesystem::exists(ProgramLocation::SettingsFilePath(installation.configFolder)));
+    }
+
+    // Every ROM that went to the cartridge joins the recent files, however it was chosen.
+    void downloadedRomsJoinTheRecentFiles() {
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        const std::string picked = installation.Rom(Image(4096), "picked.bin");
+        const std::string typed = installation.Rom(Image(4096), "typed.bin");
+        installation.WriteSettings("[Zoroduruz]\nQuickPick1=" + picked + "\n");
+        MainApp app(installation.executable, installation.configFolder);
+        std::vector<std::string> recent;
+        AtPump(WindowShown(app), [&] {
+            MainWindow& window = *app.Window();
+            QTest::mouseClick(window.Rom().Control<QPushButton>(Id(RomPageControl::FirstQuickPick)), Qt::LeftButton);
+            window.Rom().Control<QLineEdit>(Id(RomPageControl::RomPath))->setText(QString::fromStdString(typed));
+            window.Action(MainCommand::DownloadRom)->trigger();
+            recent = app.RecentFiles().Entries();
+            window.reject();
+        }, "the main window");
+        app.Run("");
+        QCOMPARE(recent, (std::vector<std::string>{typed, picked}));
+    }
 
     // The program's own options answer on the terminal and end, without a window.
     void helpVersionAndAWrongOptionAnswerOnTheTerminal() {
