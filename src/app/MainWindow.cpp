@@ -5,12 +5,12 @@
 #include "app/SystemMenu.h"
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
+#include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
-#include "platform/PathParts.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
+#include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -31,15 +31,15 @@
 #include "ui/TextCodec.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QMenu>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
@@ -341,9 +341,9 @@ bool MainWindow::ConfirmRecordReplaced() {
         name = BaseNameOfPath(m_romPage->IdentifiedPath());
     if (name.empty())
         name = m_infoPage->CurrentRecord()[RomColumn::MD5];
-    const MessageAnswer answer = m_messages.Show({TextCodec::FromQt(windowTitle()),
-                                                  "Save the changes to the record of " + name + "?",
-                                                  MessageIcon::Question, MessageButtons::YesNoCancel});
+    const MessageAnswer answer =
+        m_messages.Show({TextCodec::FromQt(windowTitle()), "Save the changes to the record of " + name + "?",
+                         MessageIcon::Question, MessageButtons::YesNoCancel});
     if (answer == MessageAnswer::Cancel)
         return false;
     if (answer == MessageAnswer::Yes) {

@@ -217,8 +217,8 @@ private:
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
     bool m_permissionProblemShown = false;
-    bool m_unattended = false;       ///< command-line mode: no box may wait
-    bool m_terminating = false;      ///< the process was asked to end
+    bool m_unattended = false;        ///< command-line mode: no box may wait
+    bool m_terminating = false;       ///< the process was asked to end
     bool m_commandKeptRecord = false; ///< the last guarded command ended at the record's Cancel
     std::string m_commandLineStatusLine;
     int m_commandLineExitStatus = 0;

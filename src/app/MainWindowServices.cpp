@@ -2,14 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/RomDatabase.h"
 #include "catalogue/StoreChosenScheme.h"
+#include "database/RomDatabase.h"
 #include "database/WriteInfoToDatabase.h"
-#include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
 #include "multicart/BuildMulticartImage.h"
-#include "pages/RomInfoPage.h"
+#include "pages/ImportDialog.h"
 #include "pages/MulticartPage.h"
+#include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "shell/AppState.h"
 #include "shell/ExitStatus.h"
@@ -98,7 +98,7 @@ void MainWindowServices::MakeJobs() {
     // Closing the window during a job ends the job as the Abort button would.
     MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
     const CartridgeJobContext context{
-        m_state.jobs, *m_link, m_window->Rom(),   m_window->StatusBar(), m_messages,
+        m_state.jobs, *m_link, m_window->Rom(),       m_window->StatusBar(), m_messages,
         *m_window,    pump,    m_state.startDirectory};
     m_verify.emplace(context);
     m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
@@ -142,7 +142,7 @@ int MainWindowServices::LastDownloadExitStatus() const {
 
 void MainWindowServices::StoreScheme() {
     SchemeChoiceContext context{m_database, m_window->Rom(), m_window->RomInfo(),
-                                *m_window,  m_messages,          m_state.settings.currentSchemePosition};
+                                *m_window,  m_messages,      m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
 }
 

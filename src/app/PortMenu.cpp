@@ -48,11 +48,11 @@ void PortMenu::Rebuild() {
 QAction* PortMenu::AddEntry(const QString& text, const std::string& device) {
     // Numbered for the keyboard, 1 to 9 and then the letters, as "Automatic" takes the A.
     const std::size_t index = m_portActions.size();
-    const QString mnemonic = index < 9 ? QString::number(index + 1)
+    const QString mnemonic = index < 9        ? QString::number(index + 1)
                              : index < 9 + 25 ? QString(QChar(char('B' + (index - 9))))
                                               : QString();
-    auto* action = new QAction(mnemonic.isEmpty() ? text : QStringLiteral("&") + mnemonic + QLatin1Char(' ') + text,
-                               &m_menu);
+    auto* action = new QAction(
+        mnemonic.isEmpty() ? text : QStringLiteral("&") + mnemonic + QLatin1Char(' ') + text, &m_menu);
     action->setCheckable(true);
     action->setObjectName(QStringLiteral("port:") + TextCodec::ToQt(device));
     action->setStatusTip(QStringLiteral("Look for the cartridge on ") + TextCodec::ToQt(device) +

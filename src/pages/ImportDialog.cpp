@@ -6,11 +6,11 @@
 #include "ui/TextCodec.h"
 
 #include <QEventLoop>
-#include <QScreen>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <array>
@@ -117,7 +117,8 @@ void ImportDialog::PlaceBesideOwner() {
     if (x < area.left())
         x = beside.center().x() < area.center().x() ? area.right() + 1 - frame.width() : area.left();
     x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    const int y =
+        std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
     move(x, y);
 }
 

@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* kQuickPickTip =
     "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
-constexpr const char* kQuickPickKeysTip = "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image.";
+constexpr const char* kQuickPickKeysTip =
+    "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image.";
 
 bool OpensContextMenu(const QKeyEvent& key) {
     return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
@@ -198,7 +199,8 @@ void RomPage::SetQuickPickCaption(int number, const std::string& caption) {
     const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
                      2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 3;
     button->setText(button->fontMetrics().elidedText(full, Qt::ElideMiddle, room));
-    QString tip = QString::fromLatin1(kQuickPickTip) + QLatin1Char('\n') + QString::fromLatin1(kQuickPickKeysTip);
+    QString tip =
+        QString::fromLatin1(kQuickPickTip) + QLatin1Char('\n') + QString::fromLatin1(kQuickPickKeysTip);
     const std::string& path = m_state.settings.quickPicks[std::size_t(number - 1)];
     if (!caption.empty() && !path.empty())
         tip += QLatin1Char('\n') + TextCodec::ToQt(path);

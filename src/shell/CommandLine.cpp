@@ -40,9 +40,14 @@ ProgramOption ProgramOptionOf(std::string_view firstArgument) {
 
 std::string ProgramUsage(std::string_view programName) {
     const std::string name(programName);
-    return "usage: " + name + " [ROM-FILE [-AV] [-ID] [-BS=SCHEME]]\n"
-           "       " + name + " FILE.mul\n"
-           "       " + name + " --help | --version\n"
+    return "usage: " + name +
+           " [ROM-FILE [-AV] [-ID] [-BS=SCHEME]]\n"
+           "       " +
+           name +
+           " FILE.mul\n"
+           "       " +
+           name +
+           " --help | --version\n"
            "\n"
            "Without arguments the window opens with the last ROM. With a ROM file it is sent to the\n"
            "cartridge and the program ends, printing the last status line:\n"

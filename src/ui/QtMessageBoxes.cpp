@@ -72,7 +72,8 @@ MessageAnswer QtMessageBoxes::Show(const UserMessage& message) {
         box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
     // A box closed without a button (the close box, the session ending) gives up nothing.
-    if (message.buttons == MessageButtons::YesNoCancel && answer != QMessageBox::Yes && answer != QMessageBox::No)
+    if (message.buttons == MessageButtons::YesNoCancel && answer != QMessageBox::Yes &&
+        answer != QMessageBox::No)
         return MessageAnswer::Cancel;
     return AnswerOf(answer);
 }

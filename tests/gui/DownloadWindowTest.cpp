@@ -77,13 +77,16 @@ private slots:
         Installation installation(cartridge);
         MainApp app(installation.executable, installation.configFolder);
         QString opened;
-        AtPump(WindowShown(app), [&] {
-            WhenModalOpens([&](QWidget* modal) {
-                opened = modal->metaObject()->className();
-                raise(SIGTERM);
-            });
-            app.Window()->RunCommand(MainCommand(command));
-        }, "the main window");
+        AtPump(
+            WindowShown(app),
+            [&] {
+                WhenModalOpens([&](QWidget* modal) {
+                    opened = modal->metaObject()->className();
+                    raise(SIGTERM);
+                });
+                app.Window()->RunCommand(MainCommand(command));
+            },
+            "the main window");
         QCOMPARE(app.Run(""), 0);
         QVERIFY(!opened.isEmpty());
         QVERIFY(std::filesystem::exists(ProgramLocation::SettingsFilePath(installation.configFolder)));
@@ -98,14 +101,20 @@ private slots:
         installation.WriteSettings("[Zoroduruz]\nQuickPick1=" + picked + "\n");
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> recent;
-        AtPump(WindowShown(app), [&] {
-            MainWindow& window = *app.Window();
-            QTest::mouseClick(window.Rom().Control<QPushButton>(Id(RomPageControl::FirstQuickPick)), Qt::LeftButton);
-            window.Rom().Control<QLineEdit>(Id(RomPageControl::RomPath))->setText(QString::fromStdString(typed));
-            window.Action(MainCommand::DownloadRom)->trigger();
-            recent = app.RecentFiles().Entries();
-            window.reject();
-        }, "the main window");
+        AtPump(
+            WindowShown(app),
+            [&] {
+                MainWindow& window = *app.Window();
+                QTest::mouseClick(window.Rom().Control<QPushButton>(Id(RomPageControl::FirstQuickPick)),
+                                  Qt::LeftButton);
+                window.Rom()
+                    .Control<QLineEdit>(Id(RomPageControl::RomPath))
+                    ->setText(QString::fromStdString(typed));
+                window.Action(MainCommand::DownloadRom)->trigger();
+                recent = app.RecentFiles().Entries();
+                window.reject();
+            },
+            "the main window");
         app.Run("");
         QCOMPARE(recent, (std::vector<std::string>{typed, picked}));
     }
@@ -136,7 +145,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("line");
         QTest::newRow("done") << "game.bin" << 0 << "8192 Bytes read. Verify OK.";
-        QTest::newRow("unreadable") << "missing.bin" << 1 << "The file %1 could not be read: No such file or directory";
+        QTest::newRow("unreadable") << "missing.bin" << 1
+                                    << "The file %1 could not be read: No such file or directory";
         QTest::newRow("too large") << "large.bin" << 1 << "";
     }
     void commandLineModeEndsWithItsLastLineAndExitStatus() {
@@ -213,17 +223,22 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
-        AtPump(WindowShown(app), [&] {
-            // Before sector 10's frame: the job is well under way, far from its end.
-            AtPump([&] { return BytesSentShown(app) >= 2560; }, [&] {
-                if (signal != 0)
-                    raise(signal);
-                else
-                    app.Window()->close();
-            }, "sector 10 of the download");
-            app.Window()->OpenFileAndDownload(rom);
-            statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
-        }, "the main window");
+        AtPump(
+            WindowShown(app),
+            [&] {
+                // Before sector 10's frame: the job is well under way, far from its end.
+                AtPump([&] { return BytesSentShown(app) >= 2560; },
+                       [&] {
+                           if (signal != 0)
+                               raise(signal);
+                           else
+                               app.Window()->close();
+                       },
+                       "sector 10 of the download");
+                app.Window()->OpenFileAndDownload(rom);
+                statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
+            },
+            "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
         QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
@@ -270,24 +285,31 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> texts;
         std::size_t writtenWhenVerified = 0;
-        AtPump(WindowShown(app), [&] {
-            MainWindow& window = *app.Window();
-            auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
-            AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
-                window.Action(MainCommand::VerifyRom)->trigger();
+        AtPump(
+            WindowShown(app),
+            [&] {
+                MainWindow& window = *app.Window();
+                auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
+                AtPump([&] { return BytesSentShown(app) >= 1280; },
+                       [&, download] {
+                           window.Action(MainCommand::VerifyRom)->trigger();
+                           texts.push_back(window.StatusBar().WindowText().toStdString());
+                           writtenWhenVerified = cartridge.WrittenSectors().size();
+                           // Some sectors later, the Download button, reading "Abort.".
+                           AtPump([&] { return BytesSentShown(app) >= 2560; },
+                                  [&, download] {
+                                      texts.push_back(download->text().toStdString());
+                                      QTest::mouseClick(download, Qt::LeftButton);
+                                  },
+                                  "sector 10 of the download");
+                       },
+                       "sector 5 of the download");
+                window.OpenFileAndDownload(rom);
                 texts.push_back(window.StatusBar().WindowText().toStdString());
-                writtenWhenVerified = cartridge.WrittenSectors().size();
-                // Some sectors later, the Download button, reading "Abort.".
-                AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
-                    texts.push_back(download->text().toStdString());
-                    QTest::mouseClick(download, Qt::LeftButton);
-                }, "sector 10 of the download");
-            }, "sector 5 of the download");
-            window.OpenFileAndDownload(rom);
-            texts.push_back(window.StatusBar().WindowText().toStdString());
-            texts.push_back(download->text().toStdString());
-            window.reject();
-        }, "the main window");
+                texts.push_back(download->text().toStdString());
+                window.reject();
+            },
+            "the main window");
         app.Run("");
 
         QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",

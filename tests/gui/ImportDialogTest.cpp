@@ -1,15 +1,15 @@
 // The import's conflict dialog in the whole application: buttons enabled only while the run waits, a
 // click ends the wait, the close box stops the run, and the main window stays usable meanwhile.
+#include "pages/ImportDialog.h"
 #include "GuiTestMain.h"
-#include "database/RomRecord.h"
 #include "app/MainApp.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
-#include "pages/ImportDialog.h"
+#include "database/RomRecord.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
-#include "support/ScopedEnvironment.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
 
@@ -92,7 +92,9 @@ private slots:
         QVERIFY(placed.bottom() <= screen.bottom() || placed.height() > screen.height());
         if (screen.width() >= owner.frameGeometry().right() + 8 + dialog.frameGeometry().width())
             QVERIFY(!dialog.frameGeometry().intersects(owner.frameGeometry()));
-        auto field = [&](ImportControl control) { return dialog.findChild<QWidget*>(QString::number(Id(control))); };
+        auto field = [&](ImportControl control) {
+            return dialog.findChild<QWidget*>(QString::number(Id(control)));
+        };
         QVERIFY(field(ImportControl::FoundName)->font().bold());
         QVERIFY(field(ImportControl::ExistingName)->font().bold());
         QVERIFY(!field(ImportControl::FoundManufacturer)->font().bold());

@@ -238,7 +238,8 @@ private slots:
         window.dialog->SetProgressText("Verify Error at sector 5.");
         window.dialog->SwitchIncrementalDownloadOff();
         const StatusProgressBar& strip = window.dialog->StatusBar();
-        QCOMPARE(window.StatusText(), QString("Verify Error at sector 5. Incremental Download switched off."));
+        QCOMPARE(window.StatusText(),
+                 QString("Verify Error at sector 5. Incremental Download switched off."));
         QVERIFY(strip.ShowsError());
         QVERIFY(!window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window.dialog->StatusBar());
@@ -393,8 +394,7 @@ private slots:
         QVERIFY(window.Action(MainCommand::IncrementalDownload)->isChecked());
         QVERIFY(!window.Action(MainCommand::DetectScheme)->isChecked());
         QVERIFY(window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
-        QCOMPARE(window.dialog->Rom().Control<QPushButton>(1076)->text(),
-                 QString("A very long game nam"));
+        QCOMPARE(window.dialog->Rom().Control<QPushButton>(1076)->text(), QString("A very long game nam"));
         QCOMPARE(window.dialog->Rom().Control<QPushButton>(1074)->text(), QString());
         QCOMPARE(window.RomControl<QComboBox>(RomPageControl::SchemeList)->count(), 22);
         QCOMPARE(window.identified, (std::vector<std::string>{"/roms/last.bin"}));

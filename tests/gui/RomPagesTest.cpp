@@ -5,8 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
 #include "cart/CartridgeLink.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/IniSettingsStorage.h"
@@ -82,9 +82,9 @@ struct Window {
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages); // a missing file: go on without it
         openMessages = messages.Shown().size();
-        dialog = std::make_unique<MainWindow>(
-            state, storage, recentFiles,
-            badDumps ? static_cast<WindowServices&>(badDumpIdentification) : services);
+        dialog = std::make_unique<MainWindow>(state, storage, recentFiles,
+                                              badDumps ? static_cast<WindowServices&>(badDumpIdentification)
+                                                       : services);
         badDumpIdentification.window = dialog.get();
         services.Attach(*dialog);
         downloads = std::make_unique<QSignalSpy>(&dialog->Rom(), &RomPage::DownloadRequested);
@@ -164,7 +164,9 @@ private slots:
         for (const char* how : {"drop", "typed path and Download", "close"})
             for (const int answer : {int(QMessageBox::Yes), int(QMessageBox::No), int(QMessageBox::Cancel)})
                 QTest::addRow("%s, %s", how,
-                              answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel")
+                              answer == QMessageBox::Yes  ? "Yes"
+                              : answer == QMessageBox::No ? "No"
+                                                          : "Cancel")
                     << QString(how) << answer;
     }
     void editedRecordIsAskedAboutBeforeItIsReplaced() {
@@ -190,7 +192,8 @@ private slots:
             window.dialog->show();
             window.dialog->close();
         } else {
-            window.RomControl<QLineEdit>(Id(RomPageControl::RomPath))->setText(QString::fromStdString(second));
+            window.RomControl<QLineEdit>(Id(RomPageControl::RomPath))
+                ->setText(QString::fromStdString(second));
             window.downloads->clear();
             window.dialog->Rom().OnDownload();
         }
