@@ -44,9 +44,8 @@ int MainApp::Run(const std::string& commandLineText) {
         [this] { return PortTable::ForChoice(m_state.settings.chosenPort, ListSerialPorts()); });
     m_mainDialog = std::make_unique<MainWindow>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
-    m_services->Attach(*m_mainDialog);
-    m_terminationSignals =
-        std::make_unique<TerminationSignals>([this] { m_mainDialog->EndForTermination(); });
+    m_services->Attach(*m_mainDialog, m_recentFiles);
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->EndForTermination(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
@@ -66,10 +65,4 @@ int MainApp::Run(const std::string& commandLineText) {
 
 bool MainApp::OpenDatabase() {
     return m_database.Open(m_state.databasePath, m_messages) != DatabaseOpenOutcome::Quit;
-}
-
-bool MainApp::OpenDocumentFile(const std::string& path) {
-    if (m_mainDialog)
-        m_mainDialog->OpenFileAndDownload(path);
-    return true;
 }

@@ -17,6 +17,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/AppSettings.h"
 #include "shell/SettingsStore.h"
+#include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
 #include "ui/FileChooser.h"
@@ -116,12 +117,34 @@ MulticartPage::MulticartPage(const AppSettings& settings, SettingsStorage& stora
     m_grid->setModel(m_model);
     m_grid->SetDelegates(m_delegate, new MulticartEntryDelegate(EntryPicture(), QPixmap(), this));
     ConfigureGrid();
+    GiveButtonsTheirImages();
     AddToolTips();
     FitTvButtons();
     m_pal->setChecked(true);
     Connect();
     ValuesToControls();
     UpdateReadiness();
+}
+
+void MulticartPage::GiveButtonsTheirImages() {
+    // Normal, pressed and disabled.
+    const struct {
+        MulticartControl control;
+        int normal, pressed, disabled;
+    } images[] = {
+        {MulticartControl::Save, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave, ResourceIds::kBitmapSaveDisabled},
+        {MulticartControl::New, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew},
+        {MulticartControl::Delete, ResourceIds::kBitmapDelete, ResourceIds::kBitmapDelete,
+         ResourceIds::kBitmapDeleteDisabled},
+        {MulticartControl::MoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp},
+        {MulticartControl::MoveDown, ResourceIds::kBitmapMoveDown, ResourceIds::kBitmapMoveDown,
+         ResourceIds::kBitmapMoveDown},
+        {MulticartControl::LoadFolder, ResourceIds::kBitmapLoadFolder, ResourceIds::kBitmapLoadFolder,
+         ResourceIds::kBitmapLoadFolder},
+    };
+    for (const auto& image : images)
+        if (auto* button = Control<BitmapButton>(Id(image.control)))
+            button->SetImages(image.normal, image.pressed, image.disabled);
 }
 
 MulticartPage::~MulticartPage() {
@@ -307,6 +330,7 @@ void MulticartPage::ShowBatchResult(const std::string& result) {
 void MulticartPage::LoadLastInfoFile(const std::string& infoFilePath) {
     m_selection.SetInfoFilePath(infoFilePath);
     ValuesToControls();
+    m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
     UpdateReadiness();
@@ -481,6 +505,7 @@ void MulticartPage::ChooseInfoFile() {
     if (FileChooser::ChooseFile(kInfoFilter, chosen, kInfoTitle, FolderOfPath(m_selection.InfoFilePath())))
         m_selection.SetInfoFilePath(chosen);
     // Cancelled, the current file is read again: what was not saved goes.
+    m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
     UpdateReadiness();
@@ -500,6 +525,7 @@ void MulticartPage::SaveInfoFile() {
 
 void MulticartPage::NewInfoFile() {
     ControlsToValues();
+    m_lastBuiltImage.reset();
     ::NewInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
@@ -507,6 +533,7 @@ void MulticartPage::NewInfoFile() {
 
 void MulticartPage::DeleteInfoFile() {
     ControlsToValues();
+    m_lastBuiltImage.reset();
     ::DeleteInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
@@ -514,6 +541,11 @@ void MulticartPage::DeleteInfoFile() {
 
 void MulticartPage::BuildMulticartImage() {
     ControlsToValues();
-    if (m_services)
-        m_services->BuildImage(m_selection);
+    if (!m_services)
+        return;
+    // The file this selection's last Create wrote is replaced without asking; any other is asked about.
+    const MulticartBuildResult built =
+        m_services->BuildImage(m_selection, {MissingRomRule::Ask, ExistingImageRule::Ask, m_lastBuiltImage});
+    if (built.written)
+        m_lastBuiltImage = built.writtenFile;
 }

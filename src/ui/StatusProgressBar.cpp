@@ -16,10 +16,6 @@ Rgb ToRgb(QColor colour) {
     return {colour.red(), colour.green(), colour.blue()};
 }
 
-Rgb FromColorRef(std::uint32_t colour) {
-    return {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
-}
-
 std::uint32_t Pack(std::int32_t lower, std::int32_t upper) {
     return (std::uint32_t(upper) << 16) | (std::uint32_t(lower) & 0xFFFF);
 }
@@ -50,10 +46,6 @@ std::uint32_t StatusProgressBar::ApplyRange(std::int32_t low, std::int32_t high)
     return old;
 }
 
-std::uint32_t StatusProgressBar::SetRange16(std::uint16_t low, std::uint16_t high) {
-    return ApplyRange(low, high);
-}
-
 std::uint32_t StatusProgressBar::SetRange32(std::int32_t low, std::int32_t high) {
     return ApplyRange(low, high);
 }
@@ -77,31 +69,6 @@ std::int32_t StatusProgressBar::SetPos(std::int32_t position) {
 
 void StatusProgressBar::SetText(const std::string& text) {
     SetStatusText(TextCodec::ToQt(text));
-}
-
-std::int32_t StatusProgressBar::DeltaPosition(std::int32_t delta) {
-    return SetPos(std::int32_t(std::clamp<std::int64_t>(std::int64_t(m_position) + delta, m_lower, m_upper)));
-}
-
-std::int32_t StatusProgressBar::SetStep(std::int32_t step) {
-    const std::int32_t old = m_step;
-    m_step = step;
-    update();
-    return old;
-}
-
-std::int32_t StatusProgressBar::StepIt() {
-    return DeltaPosition(m_step);
-}
-
-std::uint32_t StatusProgressBar::SetBarColour(std::uint32_t first, std::uint32_t second) {
-    m_gradient = {FromColorRef(first), FromColorRef(second == 0 ? first : second)};
-    return kDefaultColourMarker;
-}
-
-void StatusProgressBar::SetWindowText(const QString& text) {
-    m_text = text;
-    update();
 }
 
 void StatusProgressBar::SetControlFont(const QFont& font, bool redraw) {
@@ -141,11 +108,6 @@ QColor StatusProgressBar::ErrorColour() const {
     // Red that reads on the style's own background, light or dark.
     const bool darkBackground = m_background.lightness() < 128;
     return darkBackground ? QColor(255, 120, 120) : QColor(192, 0, 0);
-}
-
-void StatusProgressBar::SetBackgroundColour(QColor colour) {
-    m_background = colour;
-    update();
 }
 
 void StatusProgressBar::SetTextColours(QColor overBar, QColor overBackground) {

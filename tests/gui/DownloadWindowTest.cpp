@@ -3,6 +3,7 @@
 #include "AppInstallation.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
@@ -12,18 +13,18 @@
 #include "ui/StatusProgressBar.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <sstream>
+#include <iostream>
 
 namespace {
 
@@ -31,7 +32,7 @@ namespace {
 long BytesSentShown(const MainApp& app) {
     if (!app.Window())
         return 0;
-    const std::string text = app.Window()->StatusBar().WindowText().toStdString();
+    const std::string text = app.Window()->Strip().Bar().WindowText().toStdString();
     long bytes = 0;
     return std::sscanf(text.c_str(), "Downloading: %ld Bytes Sent.", &bytes) == 1 ? bytes : 0;
 }
@@ -63,7 +64,6 @@ class DownloadWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-
     // A logout or kill while a box or file chooser waits: the window still closes, with the settings
     // saved.
     void sigtermClosesTheWindowWithABoxOrChooserOpen_data() {
@@ -110,7 +110,7 @@ private slots:
                 window.Rom()
                     .Control<QLineEdit>(Id(RomPageControl::RomPath))
                     ->setText(QString::fromStdString(typed));
-                window.Action(MainCommand::DownloadRom)->trigger();
+                window.Menu().Action(MainCommand::DownloadRom)->trigger();
                 recent = app.RecentFiles().Entries();
                 window.reject();
             },
@@ -223,22 +223,17 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
-        AtPump(
-            WindowShown(app),
-            [&] {
-                // Before sector 10's frame: the job is well under way, far from its end.
-                AtPump([&] { return BytesSentShown(app) >= 2560; },
-                       [&] {
-                           if (signal != 0)
-                               raise(signal);
-                           else
-                               app.Window()->close();
-                       },
-                       "sector 10 of the download");
-                app.Window()->OpenFileAndDownload(rom);
-                statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
-            },
-            "the main window");
+        AtPump(WindowShown(app), [&] {
+            // Before sector 10's frame: the job is well under way, far from its end.
+            AtPump([&] { return BytesSentShown(app) >= 2560; }, [&] {
+                if (signal != 0)
+                    raise(signal);
+                else
+                    app.Window()->close();
+            }, "sector 10 of the download");
+            app.Window()->OpenFileAndDownload(rom);
+            statusWhenClosed = app.Window()->Strip().Bar().WindowText().toStdString();
+        }, "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
         QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
@@ -260,7 +255,7 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         AtPump([&] { return BytesSentShown(app) >= 2560; },
-               [&] { app.Window()->Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
+               [&] { app.Window()->Menu().Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
         QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 1); // aborted: not done
 
         QVERIFY(cartridge.WrittenSectors().size() >= 9);
@@ -285,31 +280,24 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> texts;
         std::size_t writtenWhenVerified = 0;
-        AtPump(
-            WindowShown(app),
-            [&] {
-                MainWindow& window = *app.Window();
-                auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
-                AtPump([&] { return BytesSentShown(app) >= 1280; },
-                       [&, download] {
-                           window.Action(MainCommand::VerifyRom)->trigger();
-                           texts.push_back(window.StatusBar().WindowText().toStdString());
-                           writtenWhenVerified = cartridge.WrittenSectors().size();
-                           // Some sectors later, the Download button, reading "Abort.".
-                           AtPump([&] { return BytesSentShown(app) >= 2560; },
-                                  [&, download] {
-                                      texts.push_back(download->text().toStdString());
-                                      QTest::mouseClick(download, Qt::LeftButton);
-                                  },
-                                  "sector 10 of the download");
-                       },
-                       "sector 5 of the download");
-                window.OpenFileAndDownload(rom);
-                texts.push_back(window.StatusBar().WindowText().toStdString());
-                texts.push_back(download->text().toStdString());
-                window.reject();
-            },
-            "the main window");
+        AtPump(WindowShown(app), [&] {
+            MainWindow& window = *app.Window();
+            auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
+            AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
+                window.Menu().Action(MainCommand::VerifyRom)->trigger();
+                texts.push_back(window.Strip().Bar().WindowText().toStdString());
+                writtenWhenVerified = cartridge.WrittenSectors().size();
+                // Some sectors later, the Download button, reading "Abort.".
+                AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
+                    texts.push_back(download->text().toStdString());
+                    QTest::mouseClick(download, Qt::LeftButton);
+                }, "sector 10 of the download");
+            }, "sector 5 of the download");
+            window.OpenFileAndDownload(rom);
+            texts.push_back(window.Strip().Bar().WindowText().toStdString());
+            texts.push_back(download->text().toStdString());
+            window.reject();
+        }, "the main window");
         app.Run("");
 
         QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",

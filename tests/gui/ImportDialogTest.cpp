@@ -3,6 +3,7 @@
 #include "pages/ImportDialog.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
 #include "database/RomRecord.h"
@@ -149,7 +150,7 @@ private slots:
                                        (ChoicesEnabled(*dialog) ? "enabled" : "disabled"));
                         // The main window's menu opens during the wait.
                         auto* databaseMenu =
-                            qobject_cast<QMenu*>(window.Action(MainCommand::ImportPro)->parent());
+                            qobject_cast<QMenu*>(window.Menu().Action(MainCommand::ImportPro)->parent());
                         QVERIFY(databaseMenu);
                         databaseMenu->popup(window.mapToGlobal(QPoint(10, 10)));
                         seen.push_back(databaseMenu->isVisible() ? "menu open" : "menu closed");
@@ -160,7 +161,7 @@ private slots:
                             seen.push_back(box ? box->text().toStdString() : "no message box");
                             qobject_cast<QDialog*>(modal)->accept();
                         });
-                        window.Action(MainCommand::ImportPro)->trigger();
+                        window.Menu().Action(MainCommand::ImportPro)->trigger();
                         QTest::mouseClick(
                             dialog->findChild<QPushButton*>(QString::number(Id(ImportControl::ChooseFound))),
                             Qt::LeftButton);
@@ -175,8 +176,8 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
-                finalText = window.StatusBar().WindowText();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
+                finalText = window.Strip().Bar().WindowText();
                 window.reject();
             });
             QCOMPARE(app.Run(""), 0);
@@ -222,7 +223,7 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
             });
             QCOMPARE(app.Run(""), 0); // returns once the window has closed
         }
