@@ -104,9 +104,11 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 // The build's own input is never its output, whatever the rules allow: a BINPATH that names one of
-// the selection's ROMs or the info file would destroy what the image was just made from.
+// the selection's ROMs, the info file or the ROM database would destroy what the image was just made
+// from, or the database it is registered in.
 bool IsInputOfTheBuild(const std::string& imagePath, const PathEntry& entry,
-                       const MulticartSelection& selection, MessageBoxes& messages) {
+                       const MulticartSelection& selection, const RomDatabase& database,
+                       MessageBoxes& messages) {
     if (entry.kind != PathEntryKind::RegularFile)
         return false;
     const auto refuse = [&](const char* what) {
@@ -119,6 +121,8 @@ bool IsInputOfTheBuild(const std::string& imagePath, const PathEntry& entry,
     };
     if (!selection.InfoFilePath().empty() && names(selection.InfoFilePath()))
         return refuse("the info file itself");
+    if (!database.FilePath().empty() && names(database.FilePath()))
+        return refuse("the ROM database");
     for (int row = 1; row <= selection.LastEntryRow(); ++row) {
         const std::string& rom = selection.Entry(row).filePath;
         if (!rom.empty() && names(rom))
@@ -220,7 +224,7 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
     }
     const PathEntry existing = InspectPathEntry(imagePath);
     if (!IsImageFile(imagePath, existing, messages) ||
-        IsInputOfTheBuild(imagePath, existing, selection, messages) ||
+        IsInputOfTheBuild(imagePath, existing, selection, identification.database, messages) ||
         !BuildWithoutMissingRoms(missing, rules.missingRoms, messages))
         return {};
     if (!MayReplaceImage(imagePath, existing, rules, messages)) {

@@ -252,7 +252,8 @@ TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
 }
 
 // --force replaces an image, never the build's own input: a BINPATH that names one of the selection's
-// ROMs or the info file itself (hand-written, or from someone else) writes nothing and keeps both.
+// ROMs, the info file itself or the ROM database (hand-written, or from someone else) writes nothing
+// and keeps them all.
 TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
     const std::string duel = Rom("Duel.bin", 4096, 1);
     const std::string sky = Rom("Sky-Hop.bin", 2048, 3);
@@ -267,6 +268,7 @@ TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
         {"Sky-Hop.bin", sky, "a ROM of this selection"},
         {"./../" + dir.Path().filename().string() + "/Duel.bin", duel, "a ROM of this selection"},
         {"games.mul", info, "the info file itself"},
+        {"vcsbase.mdb", database, "the ROM database"},
     };
     for (const Case& c : cases) {
         const std::string text = "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + c.binPath +
@@ -275,6 +277,7 @@ TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
         WriteFile(info, text);
         const std::vector<std::uint8_t> duelBefore = ReadFileBytes(duel);
         const std::vector<std::uint8_t> skyBefore = ReadFileBytes(sky);
+        const std::vector<std::uint8_t> databaseBefore = ReadFileBytes(database);
         const ProgramResult built = Cli({"multicart", "build", info, "--database", database, "--force"});
         EXPECT_EQ(built.exitStatus, 1) << c.binPath;
         EXPECT_EQ(built.out, "") << c.binPath;
@@ -284,6 +287,7 @@ TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
         EXPECT_EQ(ReadFileBytes(duel), duelBefore) << c.binPath;
         EXPECT_EQ(ReadFileBytes(sky), skyBefore) << c.binPath;
         EXPECT_EQ(ReadFileBytes(info), std::vector<std::uint8_t>(text.begin(), text.end())) << c.binPath;
+        EXPECT_EQ(ReadFileBytes(database), databaseBefore) << c.binPath;
     }
 }
 
