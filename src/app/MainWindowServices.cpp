@@ -11,7 +11,10 @@
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
+#include "platform/FileError.h"
 #include "shell/AppState.h"
+#include "shell/ExitStatus.h"
+#include "shell/RecentFileList.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
 
@@ -31,19 +34,12 @@ MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, M
 
 MainWindowServices::~MainWindowServices() = default;
 
-void MainWindowServices::Attach(MainWindow& window) {
+void MainWindowServices::Attach(MainWindow& window, RecentFileList& recentFiles) {
     m_window = &window;
-    m_link = std::make_unique<CartridgeLink>(m_ports, window, m_pump, m_stopwatch);
-    RomPage& romPage = window.Rom();
-    QObject::connect(&romPage, &RomPage::DownloadRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_download->DownloadButtonClicked(); });
-    });
-    QObject::connect(&romPage, &RomPage::VerifyRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_verify->RunVerify(); });
-    });
-    QObject::connect(&romPage, &RomPage::SchemeChosen, &window, [this] { StoreScheme(); });
+    m_recentFiles = &recentFiles;
+    m_link = std::make_unique<CartridgeLink>(m_ports, window.Strip(), m_pump, m_stopwatch);
+    m_romCommands.emplace(m_state.settings, static_cast<RomPageCommandsHost&>(*this), m_messages);
+    ConnectRomPage();
     QObject::connect(&window, &MainWindow::WriteInfoToDatabaseRequested, &window,
                      [this] { WriteInfoToDatabase(); });
     QObject::connect(&window, &MainWindow::ImportProFileRequested, &window, [this] { ImportProFile(); });
@@ -52,7 +48,33 @@ void MainWindowServices::Attach(MainWindow& window) {
         if (m_runningImport)
             m_runningImport->StopRun();
     });
+    QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window, [this] { WriteInfoToDatabase(); });
     window.Multicart().SetServices(this);
+}
+
+void MainWindowServices::ConnectRomPage() {
+    RomPage& romPage = m_window->Rom();
+    QObject::connect(&romPage, &RomPage::IncrementalClicked, m_window,
+                     [this](bool on) { m_window->Options().SetIncrementalDownload(on); });
+    QObject::connect(&romPage, &RomPage::SelectRomRequested, m_window,
+                     [this] { RunGuarded([this] { m_romCommands->SelectRom(); }); });
+    QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window,
+                     [this](int number) { RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); }); });
+    QObject::connect(&romPage, &RomPage::RomPathEdited, m_window, [this] {
+        if (!RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }) && m_commandKeptRecord)
+            m_window->Rom().KeepTypedPathUnsent();
+    });
+    QObject::connect(&romPage, &RomPage::RightClicked, m_window,
+                     [this](int controlId) { m_romCommands->AssignQuickPick(controlId); });
+    QObject::connect(&romPage, &RomPage::DownloadRequested, m_window, [this] {
+        MakeJobs();
+        RunCartridgeJob([this] { return m_download->DownloadButtonClicked(); }, true);
+    });
+    QObject::connect(&romPage, &RomPage::VerifyRequested, m_window, [this] {
+        MakeJobs();
+        RunCartridgeJob([this] { return m_verify->RunVerify(); }, false);
+    });
+    QObject::connect(&romPage, &RomPage::SchemeChosen, m_window, [this] { StoreScheme(); });
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -74,18 +96,56 @@ IdentificationContext MainWindowServices::Identification() {
 }
 
 void MainWindowServices::IdentifyRom(const std::string& path) {
+    if (!path.empty()) {
+        if (!m_window->ConfirmRecordReplaced())
+            throw RecordKept{};
+        // The last job's result belongs to the ROM it ran with.
+        m_window->Strip().ShowConnectionStatus(ConnectionMessage());
+    }
     IdentificationContext context = Identification();
     if (::IdentifyRom(path, context) == SchemeChoice::Detected)
-        m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+        m_window->Strip().ShowText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+}
+
+bool MainWindowServices::RunGuarded(const std::function<void()>& command) {
+    m_commandKeptRecord = false;
+    try {
+        command();
+        return true;
+    } catch (const FileError& error) {
+        ReportFileError(error);
+        return false;
+    } catch (const RecordKept&) {
+        // The pages go on showing, and holding, what they showed.
+        m_window->Rom().ControlsToValues();
+        m_commandKeptRecord = true;
+        return false;
+    }
+}
+
+void MainWindowServices::ReportFileError(const FileError& error) {
+    // What identification put into the page's data but never showed goes: the page keeps showing,
+    // and holding, the ROM it showed before.
+    m_window->Rom().ControlsToValues();
+    m_lastFileError = "The file " + error.FileName() + " could not be read: " + error.Cause();
+    m_messages.Show({"Error.", m_lastFileError, MessageIcon::Error, MessageButtons::Ok});
 }
 
 ProgressSink& MainWindowServices::Progress() {
-    return m_window->StatusBar();
+    return m_window->Strip().Bar();
 }
 
-void MainWindowServices::BuildImage(const MulticartSelection& selection) {
+std::string MainWindowServices::StartDirectory() const {
+    return m_state.startDirectory;
+}
+
+MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,
+                                                   const MulticartBuildRules& rules) {
+    // The image built becomes the current ROM: edits of the record shown are asked about first.
+    if (!m_window->ConfirmRecordReplaced())
+        return {};
     IdentificationContext identification = Identification();
-    ::BuildMulticartImage(selection, m_state.startDirectory, identification);
+    return ::BuildMulticartImage(selection, m_state.startDirectory, identification, rules);
 }
 
 void MainWindowServices::MakeJobs() {
@@ -93,9 +153,10 @@ void MainWindowServices::MakeJobs() {
         return;
     // Closing the window during a job ends the job as the Abort button would.
     MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const CartridgeJobContext context{
-        m_state.jobs, *m_link, m_window->Rom(),   m_window->StatusBar(), m_messages,
-        *m_window,    pump,    m_state.startDirectory};
+    const CartridgeJobContext context{m_state.jobs, *m_link,
+                                      m_window->Rom(), m_window->Strip().Bar(),
+                                      m_messages,      m_window->Options(),
+                                      pump,            m_state.startDirectory};
     m_verify.emplace(context);
     m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
 }
@@ -110,9 +171,35 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
         m_window->CloseAfterJob();
 }
 
+void MainWindowServices::RunCartridgeJob(const std::function<JobOutcome()>& job, bool download) {
+    // The ROM the job takes from the page, before a nested command can put another there.
+    m_window->Rom().ControlsToValues();
+    const std::string path = m_state.settings.romFileText;
+    JobOutcome outcome = JobOutcome::Ignored;
+    RunJob([&] { outcome = job(); });
+    if (download && outcome != JobOutcome::AbortRequested && outcome != JobOutcome::Ignored)
+        m_lastDownload = outcome;
+    switch (outcome) {
+    case JobOutcome::Completed:
+    case JobOutcome::Aborted:
+    case JobOutcome::TransmissionError:
+    case JobOutcome::VerifyMismatch:
+        // However the ROM was chosen (typed, dropped, a quick pick, a multicart just built).
+        if (!path.empty())
+            m_recentFiles->Add(path);
+        break;
+    default:
+        break;
+    }
+}
+
+int MainWindowServices::LastDownloadExitStatus() const {
+    return m_lastDownload ? ExitStatusFor(*m_lastDownload, m_state.jobs.FrameSent) : kExitFailure;
+}
+
 void MainWindowServices::StoreScheme() {
     SchemeChoiceContext context{m_database, m_window->Rom(), m_window->RomInfo(),
-                                *m_window,  m_messages,          m_state.settings.currentSchemePosition};
+                                *this,      m_messages,      m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
 }
 
@@ -152,7 +239,7 @@ void MainWindowServices::RunImport() {
         m_messages.Show({"Error.", "The file " + path + " could not be read: " + *result.fileError,
                          MessageIcon::Error, MessageButtons::Ok});
 
-    m_window->SetProgressText(ProFileImport::FinalText(result.imported));
+    m_window->Strip().ShowText(ProFileImport::FinalText(result.imported));
     romPage.ValuesToControls();
     m_window->update();
     m_pump();
@@ -165,5 +252,56 @@ bool MainWindowServices::DatabaseWritable() const {
 }
 
 void MainWindowServices::WriteInfoToDatabase() {
-    ::WriteInfoToDatabase(m_database, *m_window, m_messages);
+    ::WriteInfoToDatabase(m_database, *this, m_messages);
+}
+
+void MainWindowServices::ReadRomPage() {
+    m_window->Rom().ControlsToValues();
+}
+
+void MainWindowServices::ShowRomPage() {
+    m_window->Rom().ValuesToControls();
+}
+
+void MainWindowServices::ResetProgress() {
+    m_window->Strip().SetProgressPosition(0, true);
+}
+
+bool MainWindowServices::ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                                    std::string_view initialFolder) {
+    return FileChooser::ChooseFile(filter, pathBuffer, title, initialFolder);
+}
+
+std::string MainWindowServices::CurrentFingerprint() {
+    return m_window->RomInfo().CurrentRecord()[RomColumn::MD5];
+}
+
+void MainWindowServices::AddRecentFile(const std::string& path) {
+    m_recentFiles->Add(path);
+}
+
+void MainWindowServices::RunDownload() {
+    m_window->Rom().OnDownload();
+}
+
+void MainWindowServices::SetQuickPickCaption(int number, const std::string& caption) {
+    m_window->Rom().SetQuickPickCaption(number, caption);
+}
+
+void MainWindowServices::ReadPages() {
+    m_window->Rom().ControlsToValues();
+    m_window->RomInfo().ControlsToValues();
+}
+
+const RomRecord& MainWindowServices::CurrentRecord() {
+    return m_window->RomInfo().CurrentRecord();
+}
+
+void MainWindowServices::ShowStored(const std::string& text) {
+    m_window->Strip().ShowText(text);
+    m_window->Rom().ValuesToControls();
+    // What the fields hold is in the database now: no edits wait.
+    m_window->RomInfo().ValuesToControls();
+    m_window->update();
+    m_pump();
 }

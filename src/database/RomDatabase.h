@@ -50,6 +50,8 @@ public:
     /// DatabaseReadOnly; runs once, later calls give the first outcome again.
     DatabaseOpenOutcome Open(const std::string& path, MessageBoxes& messages);
 
+    /// The path Open was given, whether or not the file opened; empty before Open.
+    const std::string& FilePath() const { return m_path; }
     /// True while the file is open (and before Open has run).
     bool DatabaseAvailable() const { return m_available; }
     /// True when nothing may be written; always true when the database is not available.
@@ -67,6 +69,8 @@ public:
     /// Makes sure a row with fingerprint exists (case ignored); an added row holds MD5 only.
     /// Reports a database error itself through messages and then gives Failed.
     EnsureRowOutcome EnsureRow(std::string_view fingerprint, MessageBoxes& messages);
+    /// The same, throwing DatabaseError instead (never Failed): for a caller that reports once.
+    EnsureRowOutcome EnsureRow(std::string_view fingerprint);
 
     /// Begins a transaction that the writes after it join, each still atomic on its own, until
     /// CommitBatch; for the import, which commits many entries at once. Nothing when one is open.
@@ -74,6 +78,8 @@ public:
     /// Makes the batch's writes durable and ends it; nothing when no batch is open. Throws
     /// DatabaseError; the batch has ended then, with what it held rolled back.
     void CommitBatch();
+    /// Ends the batch and undoes its writes; nothing when no batch is open.
+    void RollbackBatch();
 
     /// Row sets for callers that work row by row (the import); they must not outlive the database.
     RowSet OpenRowsOf(std::string_view fingerprint);
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<SqliteConnection> m_connection;
     std::unique_ptr<SqliteTransaction> m_batch;
     std::optional<DatabaseOpenOutcome> m_openOutcome;
+    std::string m_path;
     bool m_available = true;
     bool m_readOnly = false;
 };

@@ -1,14 +1,16 @@
 // The import's conflict dialog in the whole application: buttons enabled only while the run waits, a
 // click ends the wait, the close box stops the run, and the main window stays usable meanwhile.
+#include "pages/ImportDialog.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
-#include "pages/ImportDialog.h"
+#include "database/RomRecord.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
-#include "support/ScopedEnvironment.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
 
@@ -22,6 +24,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -60,6 +66,53 @@ class ImportDialogTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+
+    // The dialog opens beside the main window within the screen, marks the fields whose sides
+    // differ, labels the notes, and keeps every field inside its group's frame.
+    void dialogStandsBesideTheWindowAndMarksWhatDiffers() {
+        QWidget owner;
+        owner.setGeometry(20, 40, 200, 150);
+        owner.show();
+        ImportRunState state;
+        ImportDialog dialog(state, {}, &owner);
+        RomRecord found, existing;
+        found[RomColumn::MD5] = existing[RomColumn::MD5] = kA;
+        found[RomColumn::Name] = "Found Name";
+        existing[RomColumn::Name] = "Existing Name";
+        found[RomColumn::Manufacturer] = existing[RomColumn::Manufacturer] = "Activision";
+        found[RomColumn::Note] = "only here";
+        dialog.ShowEntries(found, existing);
+        dialog.Refresh();
+        dialog.show();
+
+        const QRect screen = owner.screen()->availableGeometry();
+        // Within the screen as far as its size allows (the test platform's screen is narrower than it).
+        const QRect placed = dialog.frameGeometry();
+        QVERIFY(placed.left() >= screen.left() && placed.top() >= screen.top());
+        QVERIFY(placed.right() <= screen.right() || placed.width() > screen.width());
+        QVERIFY(placed.bottom() <= screen.bottom() || placed.height() > screen.height());
+        if (screen.width() >= owner.frameGeometry().right() + 8 + dialog.frameGeometry().width())
+            QVERIFY(!dialog.frameGeometry().intersects(owner.frameGeometry()));
+        auto field = [&](ImportControl control) {
+            return dialog.findChild<QWidget*>(QString::number(Id(control)));
+        };
+        QVERIFY(field(ImportControl::FoundName)->font().bold());
+        QVERIFY(field(ImportControl::ExistingName)->font().bold());
+        QVERIFY(!field(ImportControl::FoundManufacturer)->font().bold());
+        QVERIFY(!field(ImportControl::FoundNote)->font().bold()); // empty on one side: no conflict
+        int noteLabels = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            noteLabels += label->text() == "Note" ? 1 : 0;
+        QCOMPARE(noteLabels, 2);
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+            for (QWidget* inside : dialog.findChildren<QWidget*>()) {
+                if (inside->parentWidget() != &dialog || qobject_cast<QGroupBox*>(inside) ||
+                    !group->geometry().intersects(inside->geometry()))
+                    continue;
+                QVERIFY2(group->geometry().adjusted(1, 1, -1, -1).contains(inside->geometry()),
+                         qPrintable(inside->objectName()));
+            }
+    }
     void waitsForAChoiceWhileTheWindowStaysUsableAndTheCloseBoxStops() {
         TempDir dir;
         const std::string database = dir.File("vcsbase.mdb");
@@ -97,7 +150,7 @@ private slots:
                                        (ChoicesEnabled(*dialog) ? "enabled" : "disabled"));
                         // The main window's menu opens during the wait.
                         auto* databaseMenu =
-                            qobject_cast<QMenu*>(window.Action(MainCommand::ImportPro)->parent());
+                            qobject_cast<QMenu*>(window.Menu().Action(MainCommand::ImportPro)->parent());
                         QVERIFY(databaseMenu);
                         databaseMenu->popup(window.mapToGlobal(QPoint(10, 10)));
                         seen.push_back(databaseMenu->isVisible() ? "menu open" : "menu closed");
@@ -108,7 +161,7 @@ private slots:
                             seen.push_back(box ? box->text().toStdString() : "no message box");
                             qobject_cast<QDialog*>(modal)->accept();
                         });
-                        window.Action(MainCommand::ImportPro)->trigger();
+                        window.Menu().Action(MainCommand::ImportPro)->trigger();
                         QTest::mouseClick(
                             dialog->findChild<QPushButton*>(QString::number(Id(ImportControl::ChooseFound))),
                             Qt::LeftButton);
@@ -123,8 +176,8 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
-                finalText = window.StatusBar().WindowText();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
+                finalText = window.Strip().Bar().WindowText();
                 window.reject();
             });
             QCOMPARE(app.Run(""), 0);
@@ -170,7 +223,7 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
             });
             QCOMPARE(app.Run(""), 0); // returns once the window has closed
         }

@@ -1,7 +1,10 @@
 // The main window with its menu, settings, tabs and command line, on the offscreen platform.
 #include "GuiTestMain.h"
 
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowServices.h"
+#include "database/RomDatabase.h"
 #include "app/PortMenu.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
@@ -9,11 +12,14 @@
 #include "resources/ControlIds.h"
 #include "shell/ProgramLocation.h"
 #include "shell/RecentFileList.h"
+#include "support/FakeMessageBox.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +36,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -44,13 +52,20 @@ std::string ReadText(const std::string& path) {
 }
 
 /// The application around the window: a cartridge found or not, identification that only records.
-class FakeServices : public WindowServices {
+/// The rest is the real wiring over no ports at all, so a download the window asks for ends at once.
+class FakeServices : public MainWindowServices {
 public:
+    explicit FakeServices(AppState& state)
+        : MainWindowServices(state, database, messages, [] { return true; }, [] { return PortTable({}); }) {}
+
     bool ProbeCartridge() override {
+        if (beforeProbe)
+            beforeProbe();
         ++probes;
-        window->ShowConnectionIndicator(cartridge);
+        window->Strip().ShowIndicator(cartridge ? ConnectionIndicator::Connected
+                                                : ConnectionIndicator::NotConnected);
         if (!cartridge && !permissionProblem.empty())
-            window->ReportPermissionProblem(permissionProblem);
+            window->Strip().ReportPermissionProblem(permissionProblem);
         return cartridge;
     }
     std::string ConnectionMessage() override {
@@ -66,16 +81,17 @@ public:
             window->Rom().Refresh();
         }
     }
-    bool PumpMessages() override { return true; }
-    bool JobRunning() const override { return false; }
     std::vector<SerialPortInfo> ListPorts() override { return ports; }
 
+    RomDatabase database; ///< never opened: nothing here reads it
+    FakeMessageBox messages;
     MainWindow* window = nullptr;
     std::vector<SerialPortInfo> ports;
     bool cartridge = false;
     std::string permissionProblem; ///< what the link says of a port refused for lack of rights
     std::vector<std::string> identified;
     int probes = 0;
+    std::function<void()> beforeProbe;
 };
 
 /// One run of the main window against a settings file of its own.
@@ -94,10 +110,11 @@ struct Window {
         services.cartridge = cartridge;
         dialog = std::make_unique<MainWindow>(state, storage, recentFiles, services);
         services.window = dialog.get();
+        services.Attach(*dialog, recentFiles);
         downloads = std::make_unique<QSignalSpy>(&dialog->Rom(), &RomPage::DownloadRequested);
     }
 
-    QAction* Action(MainCommand command) const { return dialog->Action(command); }
+    QAction* Action(MainCommand command) const { return dialog->Menu().Action(command); }
     template <typename Widget> Widget* RomControl(RomPageControl control) const {
         return dialog->Rom().Control<Widget>(Id(control));
     }
@@ -105,7 +122,7 @@ struct Window {
         QTabBar* bar = dialog->Tabs().TabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
-    QString StatusText() const { return dialog->StatusBar().WindowText(); }
+    QString StatusText() const { return dialog->Strip().Bar().WindowText(); }
 
     TempDir dir;
     std::string settingsPath;
@@ -113,7 +130,7 @@ struct Window {
     IniSettingsStorage recentStorage;
     RecentFileList recentFiles;
     AppState state;
-    FakeServices services;
+    FakeServices services{state};
     std::unique_ptr<MainWindow> dialog;
     std::unique_ptr<QSignalSpy> downloads;
     std::vector<std::string>& identified = services.identified;
@@ -126,22 +143,166 @@ class MainWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+    // In the command-line mode the refused port is said on stderr and the strip; no box waits.
+    void aRefusedPortInTheCommandLineModeGoesToStderrWithoutABox() {
+        const std::string text = "Cannot open /dev/ttyS0: permission denied.";
+        Window window("", false, "/roms/game.bin -AV");
+        window.services.permissionProblem = text;
+        int boxes = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        watch.start();
+        std::ostringstream err;
+        std::streambuf* const errors = std::cerr.rdbuf(err.rdbuf());
+        window.dialog->Initialise();
+        std::cerr.rdbuf(errors);
+        QCOMPARE(boxes, 0);
+        QVERIFY2(err.str().find("tessaland: " + text + "\n") != std::string::npos, err.str().c_str());
+        QCOMPARE(window.dialog->CommandLineExitStatus(), 3);
+        QCOMPARE(window.dialog->CommandLineStatusLine(), text);
+    }
+
+    // Another port: the indicator no longer speaks of the old one, and the probe follows at once
+    // (unless a job holds the port).
+    void choosingAnotherPortShowsUnknownAndProbesAtOnce() {
+        Window window("", true);
+        window.services.ports = {{.devicePath = "/dev/ttyUSB0"}};
+        window.dialog->Initialise();
+        QCOMPARE(window.probes, 1);
+        bool unknownWhileProbing = false;
+        window.services.beforeProbe = [&] {
+            const ImageLabel& lit = window.dialog->Strip().Indicator(true);
+            unknownWhileProbing = lit.isVisibleTo(window.dialog.get()) && lit.State() == 0 &&
+                                  !window.dialog->Strip().Indicator(false).isVisibleTo(window.dialog.get());
+        };
+        window.dialog->Menu().Ports().PortActions()[0]->trigger();
+        QCOMPARE(window.probes, 2);
+        QVERIFY(unknownWhileProbing);
+        QCOMPARE(window.dialog->Strip().Indicator(true).State(), 1);
+        window.Action(MainCommand::PortAutomatic)->trigger();
+        QCOMPARE(window.probes, 3);
+        window.dialog->Menu().Ports().PortActions()[0]->trigger(); // the same port again
+        window.dialog->Menu().Ports().PortActions()[0]->trigger();
+        QCOMPARE(window.probes, 4);
+    }
+
+    // Every menu and item can be reached by its letter; the three commands used most have keys.
+    void everyMenuAndItemHasAMnemonic() {
+        Window window;
+        window.services.ports = {{.devicePath = "/dev/ttyUSB0"}};
+        window.dialog->Initialise();
+        QStringList missing;
+        std::function<void(QMenu*)> look = [&](QMenu* menu) {
+            if (!menu->title().contains('&'))
+                missing << menu->title();
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                if (action->menu())
+                    look(action->menu());
+                else if (!QKeySequence::mnemonic(action->text()).count())
+                    missing << action->text();
+            }
+        };
+        for (QAction* top : window.dialog->Menu().Bar().actions())
+            look(top->menu());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QCOMPARE(window.Action(MainCommand::SelectRom)->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(window.Action(MainCommand::DownloadRom)->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(window.Action(MainCommand::VerifyRom)->shortcut(), QKeySequence("Ctrl+E"));
+    }
+
+    // Shift+F10 and the Menu key do on a quick pick what the right click does.
+    void quickPickIsAssignedFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void quickPickIsAssignedFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TempDir files;
+        const std::string rom = files.File("River Raid.bin");
+        WriteFile(rom, std::string(4096, 'r'));
+        Window window;
+        window.dialog->Initialise();
+        AnswerFileChooser(rom);
+        QTest::keyClick(window.RomControl<QPushButton>(RomPageControl(1076)), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(window.state.settings.quickPicks[2], rom);
+        QCOMPARE(window.RomControl<QPushButton>(RomPageControl(1076))->text(), QString("River Raid"));
+    }
+
+    // A verify error stands out, and says that incremental download went off with it.
+    void verifyErrorIsMarkedAndSaysIncrementalWentOff() {
+        Window window;
+        window.dialog->Initialise();
+        window.dialog->Options().SetIncrementalDownload(true);
+        window.dialog->Strip().ShowText("Verify Error at sector 5.");
+        window.dialog->Options().SwitchIncrementalDownloadOff();
+        const StatusProgressBar& strip = window.dialog->Strip().Bar();
+        QCOMPARE(window.StatusText(),
+                 QString("Verify Error at sector 5. Incremental Download switched off."));
+        QVERIFY(strip.ShowsError());
+        QVERIFY(!window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window.dialog->Strip().Bar());
+        QCOMPARE(read->text(QAccessible::Description), QString("Error"));
+        // The text far right of the bar is drawn in the error colour.
+        const QImage picture = strip.Render();
+        bool errorColoured = false;
+        for (int x = picture.width() / 2; x < picture.width() && !errorColoured; ++x)
+            for (int y = 0; y < picture.height() && !errorColoured; ++y)
+                errorColoured = QColor(picture.pixel(x, y)) == strip.ErrorColour();
+        QVERIFY(errorColoured);
+        window.dialog->Strip().ShowText("Downloading: 256 Bytes Sent.");
+        QVERIFY(!strip.ShowsError());
+    }
+    // The close saves the settings as the window ends; a save that fails (a full disk) is said on
+    // stderr, the one place left to say it.
+    void aSettingsSaveThatFailsAtCloseIsSaidOnStderr() {
+        Window window;
+        const std::string folder = std::filesystem::path(window.settingsPath).parent_path().string();
+        SmallDisk disk(folder);
+        if (!disk.Mounted())
+            QSKIP(disk.Why().c_str());
+        window.dialog->Initialise();
+        disk.Fill();
+        std::ostringstream captured;
+        std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+        window.dialog->close();
+        std::cerr.rdbuf(old);
+        QCOMPARE(captured.str(), "tessaland: The settings could not be saved: " + window.settingsPath +
+                                     ": No space left on device\n");
+        QVERIFY(!std::filesystem::exists(window.settingsPath));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"filler"});
+    }
+
     void menuHasEveryCommandWithItsText() {
         Window window;
         const std::vector<std::pair<MainCommand, QString>> commands = {
-            {MainCommand::SelectRom, "Select ROM ..."},
-            {MainCommand::DownloadRom, "Download ROM"},
-            {MainCommand::VerifyRom, "Verify ROM"},
+            {MainCommand::SelectRom, "&Select ROM ..."},
+            {MainCommand::DownloadRom, "&Download ROM"},
+            {MainCommand::VerifyRom, "&Verify ROM"},
             {MainCommand::Exit, "E&xit"},
             {MainCommand::Connect, "&Connect"},
             {MainCommand::ImportPro, "&Import .PRO File ..."},
             {MainCommand::WriteInfo, "&Write Info to Database"},
-            {MainCommand::AutoDownload, "Auto download after file select"},
-            {MainCommand::AutoVerify, "Auto verify after download"},
-            {MainCommand::IncrementalDownload, "Incremental Download"},
-            {MainCommand::DetectScheme, "Detect bankswitching from the ROM's content"},
-            {MainCommand::Retry0, "0"},
-            {MainCommand::Retry3, "3"},
+            {MainCommand::AutoDownload, "Auto &download after file select"},
+            {MainCommand::AutoVerify, "Auto &verify after download"},
+            {MainCommand::IncrementalDownload, "&Incremental Download"},
+            {MainCommand::DetectScheme, "Detect &bankswitching from the ROM's content"},
+            {MainCommand::Retry0, "&0"},
+            {MainCommand::Retry3, "&3"},
             {MainCommand::About, "&About"},
         };
         for (const auto& [command, text] : commands) {
@@ -151,9 +312,9 @@ private slots:
             QCOMPARE(action->objectName(), QString::number(int(command)));
         }
         QStringList titles;
-        for (QAction* menu : window.dialog->MenuBar().actions())
+        for (QAction* menu : window.dialog->Menu().Bar().actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "&Options", "&Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
     }
 
@@ -172,18 +333,18 @@ private slots:
             window.dialog->Initialise();
             QAction* automatic = window.Action(MainCommand::PortAutomatic);
             QVERIFY(automatic && automatic->isChecked());
-            QCOMPARE(automatic->text(), QString("Automatic"));
+            QCOMPARE(automatic->text(), QString("&Automatic"));
             auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
             QCOMPARE(portMenu->title(), QString("&Port"));
             const QList<QAction*> device =
                 qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
             QCOMPARE(device.indexOf(portMenu->menuAction()), 1); // after Connect
             QStringList texts;
-            for (QAction* action : window.dialog->Ports().PortActions())
+            for (QAction* action : window.dialog->Menu().Ports().PortActions())
                 texts << action->text();
-            QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
-                                         QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
-            window.dialog->Ports().PortActions()[1]->trigger();
+            QCOMPARE(texts, (QStringList{QString::fromUtf8("&1 /dev/ttyACM3 \u2014 USB 2341:0043"),
+                                         QString::fromUtf8("&2 /dev/ttyUSB0 \u2014 FT232R USB UART")}));
+            window.dialog->Menu().Ports().PortActions()[1]->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
             QVERIFY(!automatic->isChecked());
             window.dialog->close();
@@ -194,14 +355,14 @@ private slots:
             Window window(saved);
             window.services.ports = machine;
             window.dialog->Initialise();
-            QVERIFY(window.dialog->Ports().PortActions()[1]->isChecked());
+            QVERIFY(window.dialog->Menu().Ports().PortActions()[1]->isChecked());
             QVERIFY(!window.Action(MainCommand::PortAutomatic)->isChecked());
             // The adapter is unplugged: its entry stays, marked, and still checked.
             window.services.ports = {machine[0]};
-            window.dialog->Ports().Rebuild();
-            const auto& actions = window.dialog->Ports().PortActions();
+            window.dialog->Menu().Ports().Rebuild();
+            const auto& actions = window.dialog->Menu().Ports().PortActions();
             QCOMPARE(actions.size(), std::size_t(2));
-            QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
+            QCOMPARE(actions[1]->text(), QString("&2 /dev/ttyUSB0 (missing)"));
             QVERIFY(actions[1]->isChecked());
             window.Action(MainCommand::PortAutomatic)->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string());
@@ -331,7 +492,7 @@ private slots:
         window.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.dialog.get()));
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
-        QVERIFY(window.dialog->StatusBar().TextShown());
+        QVERIFY(window.dialog->Strip().Bar().TextShown());
 
         window.ClickTab(1);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 1);
@@ -355,16 +516,16 @@ private slots:
         window.dialog->Initialise();
         QCOMPARE(window.probes, 1);
         QVERIFY(window.dialog->CartridgeFoundAtStart());
-        QVERIFY(!window.dialog->Indicator(true).isHidden());
-        QVERIFY(window.dialog->Indicator(false).isHidden());
-        QCOMPARE(window.dialog->Indicator(true).State(), 1);
+        QVERIFY(!window.dialog->Strip().Indicator(true).isHidden());
+        QVERIFY(window.dialog->Strip().Indicator(false).isHidden());
+        QCOMPARE(window.dialog->Strip().Indicator(true).State(), 1);
 
-        window.dialog->StatusBar().SetRange(0, 1000);
-        window.dialog->SetProgressPosition(700, true);
-        window.dialog->SetProgressText("Download complete.");
+        window.dialog->Strip().Bar().SetRange(0, 1000);
+        window.dialog->Strip().SetProgressPosition(700, true);
+        window.dialog->Strip().ShowText("Download complete.");
         window.Action(MainCommand::Connect)->trigger();
         QCOMPARE(window.probes, 2);
-        StatusProgressBar& bar = window.dialog->StatusBar();
+        StatusProgressBar& bar = window.dialog->Strip().Bar();
         QCOMPARE(bar.Position(), 0);
         QCOMPARE(bar.Gradient(), (std::vector<Rgb>{{100, 100, 200}, {0, 0, 200}}));
         QCOMPARE(bar.TextColourOverBar(), QColor(Qt::white));
@@ -373,8 +534,8 @@ private slots:
 
         Window absent;
         absent.dialog->Initialise();
-        QVERIFY(absent.dialog->Indicator(true).isHidden());
-        QVERIFY(!absent.dialog->Indicator(false).isHidden());
+        QVERIFY(absent.dialog->Strip().Indicator(true).isHidden());
+        QVERIFY(!absent.dialog->Strip().Indicator(false).isHidden());
     }
 
     void closeBoxAndExitSaveButOkAndCancelDoNot() {
@@ -519,10 +680,10 @@ private slots:
         window.dialog->Initialise();
         window.recentFiles.Add("/roms/older.bin");
         window.recentFiles.Add("/roms/newest.bin");
-        QMenu* file = window.dialog->MenuBar().actions().front()->menu();
+        QMenu* file = window.dialog->Menu().Bar().actions().front()->menu();
         QVERIFY(window.Action(MainCommand::RecentFile)->isVisible()); // not asked yet: the empty list
         emit file->aboutToShow();
-        const auto& entries = window.dialog->RecentFileActions();
+        const auto& entries = window.dialog->Menu().RecentFileActions();
         QCOMPARE(entries.size(), std::size_t(2));
         QAction* first = entries[0];
         QAction* second = entries[1];
@@ -580,6 +741,7 @@ private slots:
         window.Action(MainCommand::DownloadRom)->trigger();
         window.Action(MainCommand::VerifyRom)->trigger();
         window.Action(MainCommand::WriteInfo)->trigger();
+        WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }); // the import's chooser
         window.Action(MainCommand::ImportPro)->trigger();
         QCOMPARE(select.count(), 1);
         QCOMPARE(window.downloads->count(), 1);

@@ -172,13 +172,13 @@ private slots:
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 AtPump(
                     [shown, deadline] {
-                        return !shown || !shown->StatusBar().WindowText().isEmpty() ||
+                        return !shown || !shown->Strip().Bar().WindowText().isEmpty() ||
                                std::chrono::steady_clock::now() > deadline;
                     },
                     [&seen, shown] {
                         if (!shown)
                             return;
-                        seen.push_back(shown->StatusBar().WindowText().toStdString());
+                        seen.push_back(shown->Strip().Bar().WindowText().toStdString());
                         shown->close();
                     },
                     "the second window's connection message");
@@ -199,7 +199,8 @@ private slots:
         QVERIFY(seen[1].starts_with("You can still run the Morravine Tessaland, but the Database is not available."));
         if (goOn) {
             QCOMPARE(seen.size(), std::size_t(3));
-            QCOMPARE(seen[2], std::string("Morravine Cartridge Not Found.")); // the first one holds the port
+            // The first one holds the port.
+            QCOMPARE(seen[2], cart.DevicePath() + " is in use by another program.");
         }
         QVERIFY(!std::filesystem::exists(dir.File("work2/LastImage.bin"))); // it sent nothing
 

@@ -3,6 +3,7 @@
 #include "AppInstallation.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/RomPage.h"
@@ -110,10 +111,10 @@ private slots:
             schemeAfterEnter = Scheme(window);
 
             Type(RomPath(window), typed); // still being edited when the menu's Download comes
-            window.Action(MainCommand::DownloadRom)->trigger();
+            window.Menu().Action(MainCommand::DownloadRom)->trigger();
             sizeAtEnd = RomSize(window);
             schemeAtEnd = Scheme(window);
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
         });
 
         QVERIFY(run.boxes.empty());
@@ -150,7 +151,7 @@ private slots:
             });
             chooserWatch.start();
             QTest::mouseClick(window.Rom().Control(Id(RomPageControl::Download)), Qt::LeftButton);
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
         });
 
         QVERIFY2(run.boxes.empty(), run.boxes.empty() ? "" : run.boxes.front().c_str());
@@ -168,7 +169,7 @@ private slots:
 
         QString status, path, size;
         Run first(installation, [&](MainWindow& window) {
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
             path = RomPath(window)->text();
             size = RomSize(window);
         });
@@ -178,7 +179,7 @@ private slots:
         QCOMPARE(size, QString());
         QVERIFY(installation.SettingsText().find(gone) == std::string::npos);
 
-        Run second(installation, [&](MainWindow& window) { status = window.StatusBar().WindowText(); });
+        Run second(installation, [&](MainWindow& window) { status = window.Strip().Bar().WindowText(); });
         QVERIFY(second.boxes.empty());
         QVERIFY2(status.startsWith("Morravine Cartridge"), qPrintable(status));
     }
@@ -206,7 +207,8 @@ private slots:
             emptyTip = window.Rom().ToolTips().TipOf(window.Rom().Control(1076));
         });
 
-        const QString tip = "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
+        const QString tip = "Right Click to select ROM-Image. Left Click to Download the chosen ROM.\n"
+                            "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image.";
         QVERIFY2(wideText.startsWith("WW") && wideText.endsWith("WW") && wideText.contains(QChar(0x2026)),
                  qPrintable(wideText));
         QVERIFY2(wideTextWidth <= room, qPrintable(QString("%1 > %2").arg(wideTextWidth).arg(room)));
