@@ -1,0 +1,65 @@
+# The Windows install: the programs in one folder with the DLLs they load (Qt's, its windows platform
+# and style plugins, the mingw runtime Qt was built against: only those the programs import), and
+# cpack making the NSIS installer (Start-menu entry, .mul opened by the application, an uninstaller)
+# and a portable zip of the same folder.
+install(TARGETS tessaland-cli RUNTIME DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+
+if(TESSALAND_HAVE_GUI)
+    install(TARGETS tessaland RUNTIME DESTINATION .)
+    # Qt finds its plugins in the program's folder: platforms/, styles/.
+    set(plugins "")
+    foreach(plugin QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
+        if(TARGET Qt6::${plugin})
+            get_target_property(kind Qt6::${plugin} QT_PLUGIN_TYPE)
+            install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${kind})
+            list(APPEND plugins $<TARGET_FILE:Qt6::${plugin}>)
+        endif()
+    endforeach()
+    find_program(TESSALAND_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+    install(CODE "
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${TESSALAND_MINGW_OBJDUMP}\")
+        file(GET_RUNTIME_DEPENDENCIES
+            EXECUTABLES \"$<TARGET_FILE:tessaland>\" \"$<TARGET_FILE:tessaland-cli>\"
+            MODULES ${plugins}
+            DIRECTORIES ${TESSALAND_WINDOWS_DLL_FOLDERS}
+            RESOLVED_DEPENDENCIES_VAR resolved
+            UNRESOLVED_DEPENDENCIES_VAR systemDlls
+            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\")
+        foreach(dll IN LISTS resolved)
+            file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+        endforeach()")
+    set(CPACK_GENERATOR "NSIS;ZIP")
+endif()
+
+set(CPACK_PACKAGE_FILE_NAME tessaland-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tessaland)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tessaland)
+# The values go into the installer script as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME Tessaland)
+set(CPACK_NSIS_PACKAGE_NAME Tessaland)
+set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/tessaland.ico)
+set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/tessaland.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME tessaland.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The Start-menu entry (beside the uninstaller's).
+set(CPACK_PACKAGE_EXECUTABLES tessaland Tessaland)
+# A .mul file opens in the application, as a double click on a multicart list should; the uninstaller
+# takes the association away only while it is still the application's.
+set(TESSALAND_MUL_CLASS Tessaland.Multicart)
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+    WriteRegStr HKLM `Software\\Classes\\.mul` `` `${TESSALAND_MUL_CLASS}`
+    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}` `` `Tessaland multicart list`
+    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\DefaultIcon` `` `$INSTDIR\\tessaland.exe,0`
+    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\shell\\open\\command` `` `\"$INSTDIR\\tessaland.exe\" \"%1\"`
+    System::Call `shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)`")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+    ReadRegStr $0 HKLM `Software\\Classes\\.mul` ``
+    StrCmp $0 `${TESSALAND_MUL_CLASS}` 0 +2
+    DeleteRegKey HKLM `Software\\Classes\\.mul`
+    DeleteRegKey HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}`
+    System::Call `shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)`")
