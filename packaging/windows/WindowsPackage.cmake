@@ -1,18 +1,19 @@
-# The Windows install: the programs in one folder with the DLLs they load (Qt's, its windows platform
-# and style plugins, the mingw runtime Qt was built against: only those the programs import), and
-# cpack making the NSIS installer (Start-menu entry, .mul opened by the application, an uninstaller)
-# and a portable zip of the same folder.
-install(TARGETS tessaland-cli RUNTIME DESTINATION .)
+# The Windows install: the programs in bin/ (so that, as on Linux, an installed copy keeps its ROM
+# database in the user's data folder, %LOCALAPPDATA%\tessaland) with the DLLs they load: Qt's, its
+# windows platform and style plugins, and the mingw runtime Qt was built against, only those the
+# programs import. cpack makes the NSIS installer (Start-menu entry, .mul opened by the application,
+# an uninstaller) and a portable zip of the same folders.
+install(TARGETS tessaland-cli RUNTIME DESTINATION bin)
 set(CPACK_GENERATOR ZIP)
 
 if(TESSALAND_HAVE_GUI)
-    install(TARGETS tessaland RUNTIME DESTINATION .)
+    install(TARGETS tessaland RUNTIME DESTINATION bin)
     # Qt finds its plugins in the program's folder: platforms/, styles/.
     set(plugins "")
     foreach(plugin QWindowsIntegrationPlugin QWindowsVistaStylePlugin)
         if(TARGET Qt6::${plugin})
             get_target_property(kind Qt6::${plugin} QT_PLUGIN_TYPE)
-            install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${kind})
+            install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION bin/${kind})
             list(APPEND plugins $<TARGET_FILE:Qt6::${plugin}>)
         endif()
     endforeach()
@@ -29,7 +30,7 @@ if(TESSALAND_HAVE_GUI)
             UNRESOLVED_DEPENDENCIES_VAR systemDlls
             PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\")
         foreach(dll IN LISTS resolved)
-            file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+            file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\")
         endforeach()")
     set(CPACK_GENERATOR "NSIS;ZIP")
 endif()
@@ -44,7 +45,7 @@ set(CPACK_NSIS_DISPLAY_NAME Tessaland)
 set(CPACK_NSIS_PACKAGE_NAME Tessaland)
 set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/tessaland.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/windows/tessaland.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME tessaland.exe)
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\tessaland.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The Start-menu entry (beside the uninstaller's).
 set(CPACK_PACKAGE_EXECUTABLES tessaland Tessaland)
@@ -54,8 +55,8 @@ set(TESSALAND_MUL_CLASS Tessaland.Multicart)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
     WriteRegStr HKLM `Software\\Classes\\.mul` `` `${TESSALAND_MUL_CLASS}`
     WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}` `` `Tessaland multicart list`
-    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\DefaultIcon` `` `$INSTDIR\\tessaland.exe,0`
-    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\shell\\open\\command` `` `\"$INSTDIR\\tessaland.exe\" \"%1\"`
+    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\DefaultIcon` `` `$INSTDIR\\bin\\tessaland.exe,0`
+    WriteRegStr HKLM `Software\\Classes\\${TESSALAND_MUL_CLASS}\\shell\\open\\command` `` `\"$INSTDIR\\bin\\tessaland.exe\" \"%1\"`
     System::Call `shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)`")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
     ReadRegStr $0 HKLM `Software\\Classes\\.mul` ``
