@@ -9,4 +9,5 @@ get_filename_component(qtBin "${qtCore}" DIRECTORY)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE runtimeDll OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(runtimeBin "${runtimeDll}" DIRECTORY)
-set(TESSALAND_WINDOWS_DLL_FOLDERS "${qtBin}" "${runtimeBin}" "${CMAKE_FIND_ROOT_PATH}/lib")
+list(GET CMAKE_FIND_ROOT_PATH 0 mingwRoot)
+set(TESSALAND_WINDOWS_DLL_FOLDERS "${qtBin}" "${runtimeBin}" "${mingwRoot}/lib")

@@ -18,26 +18,27 @@ if(TESSALAND_HAVE_GUI)
         endif()
     endforeach()
     find_program(TESSALAND_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+    find_program(TESSALAND_MINGW_STRIP x86_64-w64-mingw32-strip)
+    set(imports "$<TARGET_FILE:tessaland>;$<TARGET_FILE:tessaland-cli>;${plugins}")
     install(CODE "
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${TESSALAND_MINGW_OBJDUMP}\")
-        file(GET_RUNTIME_DEPENDENCIES
-            EXECUTABLES \"$<TARGET_FILE:tessaland>\" \"$<TARGET_FILE:tessaland-cli>\"
-            MODULES ${plugins}
-            DIRECTORIES ${TESSALAND_WINDOWS_DLL_FOLDERS}
-            RESOLVED_DEPENDENCIES_VAR resolved
-            UNRESOLVED_DEPENDENCIES_VAR systemDlls
-            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\")
-        foreach(dll IN LISTS resolved)
-            file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\")
-        endforeach()")
+        set(strip \"\")
+        if(CMAKE_INSTALL_DO_STRIP)
+            set(strip \"${TESSALAND_MINGW_STRIP}\")
+        endif()
+        execute_process(COMMAND \"${CMAKE_COMMAND}\" -DOBJDUMP=${TESSALAND_MINGW_OBJDUMP}
+            \"-DFILES=${imports}\" \"-DFOLDERS=${TESSALAND_WINDOWS_DLL_FOLDERS}\"
+            \"-DDESTINATION=\${CMAKE_INSTALL_PREFIX}/bin\" \"-DSTRIP=\${strip}\"
+            -P \"${CMAKE_CURRENT_SOURCE_DIR}/windows/InstallImportedDlls.cmake\"
+            COMMAND_ERROR_IS_FATAL ANY)")
     set(CPACK_GENERATOR "NSIS;ZIP")
 endif()
 
 set(CPACK_PACKAGE_FILE_NAME tessaland-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tessaland)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tessaland)
+# A 64-bit installer for the 64-bit programs: it sees the 64-bit Program Files and registry, and it
+# runs where only 64-bit Windows programs run (a Wine without its 32-bit part).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # The values go into the installer script as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

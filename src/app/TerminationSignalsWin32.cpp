@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <algorithm>

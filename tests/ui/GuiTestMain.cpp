@@ -98,6 +98,9 @@ void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)
 }
 
 int main(int argc, char** argv) {
+    // The offscreen platform draws with the fonts of one folder: on Windows, the system's.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") && qEnvironmentVariableIsSet("WINDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "/Fonts");
     QApplication application(argc, argv);
     if (argc < 2) {
         std::cerr << "usage: tessaland_gui_tests CLASS [Qt Test options]\n";
