@@ -113,6 +113,10 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     QFont font(TextCodec::ToQt(dialog.fontFamily));
+    // Where the dialog's typeface is missing (Wine has no Microsoft Sans Serif), the system's own
+    // dialog face (Tahoma), and failing that any sans-serif one: never the serif face a bare fallback gives.
+    font.setFamilies({TextCodec::ToQt(dialog.fontFamily), QStringLiteral("Tahoma")});
+    font.setStyleHint(QFont::SansSerif);
     // A user who chose a larger system font gets it here too; the dialog units grow with it.
     font.setPointSizeF(std::max<qreal>(dialog.pointSize, QApplication::font().pointSizeF()));
     return font;

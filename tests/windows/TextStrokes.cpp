@@ -3,11 +3,12 @@
 namespace {
 
 constexpr int kDark = 96;      // text is drawn black on the dialog's light grey
+constexpr int kInk = 200;      // a smoothed foot is a few light grey pixels
 constexpr int kShortest = 5;   // a stem of a lower-case letter at dialog size
 constexpr int kLongest = 20;   // longer runs are lines and frames, not letters
 
-bool Dark(const XwdPicture& picture, int x, int y) {
-    return x >= 0 && y >= 0 && x < picture.width && y < picture.height && picture.At(x, y) < kDark;
+bool Dark(const XwdPicture& picture, int x, int y, int level = kDark) {
+    return x >= 0 && y >= 0 && x < picture.width && y < picture.height && picture.At(x, y) < level;
 }
 
 } // namespace
@@ -46,10 +47,11 @@ TextStrokes MeasureTextStrokes(const XwdPicture& picture) {
             ++strokes.stems;
             // A foot: the bottom row reaches at least two pixels out on either side, while the row
             // above it does not.
-            const bool footLeft = Dark(picture, x - 1, bottom) && Dark(picture, x - 2, bottom) &&
-                                  !Dark(picture, x - 2, bottom - 2);
-            const bool footRight = Dark(picture, x + width, bottom) && Dark(picture, x + width + 1, bottom) &&
-                                   !Dark(picture, x + width + 1, bottom - 2);
+            const bool footLeft = Dark(picture, x - 1, bottom, kInk) && Dark(picture, x - 2, bottom, kInk) &&
+                                  !Dark(picture, x - 2, bottom - 2, kInk);
+            const bool footRight = Dark(picture, x + width, bottom, kInk) &&
+                                   Dark(picture, x + width + 1, bottom, kInk) &&
+                                   !Dark(picture, x + width + 1, bottom - 2, kInk);
             if (footLeft && footRight)
                 ++strokes.footedStems;
         }

@@ -11,8 +11,9 @@ struct TextStrokes {
     int stems = 0;
     int footedStems = 0;
 
-    /// Enough stems to judge by, and few of them footed.
-    bool LooksSansSerif() const { return stems >= 40 && footedStems * 5 < stems; }
+    /// Enough stems to judge by, and hardly any footed: the main window in Tahoma has none of about
+    /// 250, in the serif face Wine falls back to about one in seven.
+    bool LooksSansSerif() const { return stems >= 40 && footedStems * 20 < stems; }
     std::string Describe() const;
 };
 

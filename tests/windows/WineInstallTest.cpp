@@ -122,7 +122,6 @@ TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUni
             EXPECT_EQ(frame.deviceCode, 1) << frame.line; // F8, the scheme of 8192 bytes
         }
         EXPECT_EQ(writes, 32u);
-        fs::remove_all(database.parent_path());
     }
 
     {
