@@ -48,21 +48,24 @@ bool AnyWindowOpen() {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> closeWindow) : m_closeWindow(std::move(closeWindow)) {
+TerminationSignals::TerminationSignals(std::function<void()> closeWindow)
+    : m_closeWindow(std::move(closeWindow)) {
     ResetEvent(g_windowClosed);
     g_closeWindow = &m_closeWindow;
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-    g_endOfSession = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& session) {
-        if (std::function<void()>* closeWindow = g_closeWindow)
-            (*closeWindow)();
-        // A job ends at its next sector and the window closes after it: until then, not yet.
-        if (AnyWindowOpen())
-            session.cancel();
-    });
+    g_endOfSession =
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& session) {
+            if (std::function<void()>* closeWindow = g_closeWindow)
+                (*closeWindow)();
+            // A job ends at its next sector and the window closes after it: until then, not yet.
+            if (AnyWindowOpen())
+                session.cancel();
+        });
 }
 
 TerminationSignals::~TerminationSignals() {
     QObject::disconnect(g_endOfSession);
+    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
     g_closeWindow = nullptr;
     // The console handler may be waiting for this: the window is gone.
     SetEvent(g_windowClosed);

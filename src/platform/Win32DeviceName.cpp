@@ -11,7 +11,8 @@ bool IsComName(std::string_view name) {
     for (std::size_t i = 0; i < 3; ++i)
         if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
             return false;
-    return std::ranges::all_of(name.substr(3), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::ranges::all_of(name.substr(3),
+                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 namespace {
 
-constexpr int kDark = 96;      // text is drawn black on the dialog's light grey
-constexpr int kInk = 200;      // a smoothed foot is a few light grey pixels
-constexpr int kShortest = 5;   // a stem of a lower-case letter at dialog size
-constexpr int kLongest = 20;   // longer runs are lines and frames, not letters
+constexpr int kDark = 96;    // text is drawn black on the dialog's light grey
+constexpr int kInk = 200;    // a smoothed foot is a few light grey pixels
+constexpr int kShortest = 5; // a stem of a lower-case letter at dialog size
+constexpr int kLongest = 20; // longer runs are lines and frames, not letters
 
 bool Dark(const XwdPicture& picture, int x, int y, int level = kDark) {
     return x >= 0 && y >= 0 && x < picture.width && y < picture.height && picture.At(x, y) < level;

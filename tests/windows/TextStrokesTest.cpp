@@ -7,10 +7,12 @@
 namespace {
 
 TEST(TextStrokes, TellsTheSerifFallbackFromTahoma) {
-    const TextStrokes serif = MeasureTextStrokes(XwdPicture::Read(TESSALAND_WINDOW_PICTURES "/label-serif.xwd"));
+    const TextStrokes serif =
+        MeasureTextStrokes(XwdPicture::Read(TESSALAND_WINDOW_PICTURES "/label-serif.xwd"));
     EXPECT_GE(serif.stems, 40) << serif.Describe();
     EXPECT_FALSE(serif.LooksSansSerif()) << serif.Describe();
-    const TextStrokes tahoma = MeasureTextStrokes(XwdPicture::Read(TESSALAND_WINDOW_PICTURES "/label-tahoma.xwd"));
+    const TextStrokes tahoma =
+        MeasureTextStrokes(XwdPicture::Read(TESSALAND_WINDOW_PICTURES "/label-tahoma.xwd"));
     EXPECT_TRUE(tahoma.LooksSansSerif()) << tahoma.Describe();
 }
 

@@ -34,7 +34,8 @@ struct WineInstall : testing::Test {
             if (entry.path().filename().string().ends_with("-win64.exe"))
                 installer = entry.path().string();
         if (installer.empty())
-            GTEST_SKIP() << "no installer in " << windowsBuild << ": the Windows build went without the window";
+            GTEST_SKIP() << "no installer in " << windowsBuild
+                         << ": the Windows build went without the window";
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "no X display (DISPLAY) for the window";
@@ -85,15 +86,16 @@ TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUni
 
     // The programs with the DLLs they load, and nothing the programs do not need.
     const fs::path bin = InstallFolder() / "bin";
-    for (const char* file : {"tessaland.exe", "tessaland-cli.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
-                             "platforms/qwindows.dll", "libstdc++-6.dll"})
+    for (const char* file : {"tessaland.exe", "tessaland-cli.exe", "Qt6Core.dll", "Qt6Gui.dll",
+                             "Qt6Widgets.dll", "platforms/qwindows.dll", "libstdc++-6.dll"})
         EXPECT_TRUE(fs::exists(bin / file)) << file;
     for (const char* file : {"Qt6Test.dll", "platforms/qoffscreen.dll", "libgfortran-5.dll", "zlib1.dll"})
         EXPECT_FALSE(fs::exists(bin / file)) << file;
     EXPECT_TRUE(fs::exists(InstallFolder() / "Uninstall.exe"));
     const std::vector<fs::path> menuEntries = StartMenuEntries();
-    EXPECT_TRUE(std::ranges::any_of(menuEntries, [](const fs::path& p) { return p.filename() == "Tessaland.lnk"; }))
-        << "no Start-menu entry";
+    EXPECT_TRUE(std::ranges::any_of(menuEntries, [](const fs::path& p) {
+        return p.filename() == "Tessaland.lnk";
+    })) << "no Start-menu entry";
     result = Wine({"reg", "query", kMulKey});
     EXPECT_NE(result.out.find("Tessaland.Multicart"), std::string::npos) << result.out << result.err;
 
@@ -113,7 +115,8 @@ TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUni
         result = Wine({kInstalledApp, "game.bin", "-AV"}, dir.Path().string());
         EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
         const auto flash = cart.Flash();
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin())) << "the cartridge does not hold the image";
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()))
+            << "the cartridge does not hold the image";
         std::size_t writes = 0;
         for (const LoggedFrame& frame : cart.Frames()) {
             if (frame.operation != "write")
@@ -127,7 +130,8 @@ TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUni
     {
         SCOPED_TRACE("the window as drawn");
         const std::string picture = dir.File("window.xwd");
-        result = RunProgram(TESSALAND_WINE_WINDOW_SHOT, {Prefix(), kInstalledApp, "Morravine Tessaland", picture});
+        result =
+            RunProgram(TESSALAND_WINE_WINDOW_SHOT, {Prefix(), kInstalledApp, "Morravine Tessaland", picture});
         ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
         const XwdPicture shot = XwdPicture::Read(picture);
         ASSERT_GT(shot.width, 300);

@@ -11,8 +11,8 @@ std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t index) {
     const std::size_t at = index * 4;
     if (at + 4 > bytes.size())
         throw std::runtime_error("xwd: the file ends inside its header");
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           std::uint32_t(bytes[at + 3]);
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+           std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
 }
 
 enum Field {
@@ -31,13 +31,15 @@ enum Field {
 
 XwdPicture XwdPicture::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     const std::uint32_t zPixmap = 2;
     if (Word(bytes, kVersion) != 7 || Word(bytes, kFormat) != zPixmap)
         throw std::runtime_error("xwd: not a version 7 ZPixmap picture: " + path);
     const std::uint32_t bitsPerPixel = Word(bytes, kBitsPerPixel);
     if (bitsPerPixel != 32 && bitsPerPixel != 24)
-        throw std::runtime_error("xwd: " + std::to_string(bitsPerPixel) + " bits per pixel are not read here");
+        throw std::runtime_error("xwd: " + std::to_string(bitsPerPixel) +
+                                 " bits per pixel are not read here");
     XwdPicture picture;
     picture.width = int(Word(bytes, kWidth));
     picture.height = int(Word(bytes, kHeight));
@@ -51,7 +53,8 @@ XwdPicture XwdPicture::Read(const std::string& path) {
     picture.grey.reserve(std::size_t(picture.width) * std::size_t(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = &bytes[start + std::size_t(y) * bytesPerLine + std::size_t(x) * pixelSize];
+            const std::uint8_t* p =
+                &bytes[start + std::size_t(y) * bytesPerLine + std::size_t(x) * pixelSize];
             // 0x00RRGGBB in the file's byte order.
             const int red = leastFirst ? p[2] : p[pixelSize - 3];
             const int green = leastFirst ? p[1] : p[pixelSize - 2];
