@@ -1,11 +1,11 @@
 // Times Lookup, Store and EnsureRow against a ROM database of 50 000 rows.
 // usage: database_bench [FOLDER]   (the database file is made there and removed afterwards)
 #include "catalogue/Md5.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/SqliteConnection.h"
-#include "catalogue/SqliteStatement.h"
-#include "catalogue/SqliteTransaction.h"
-#include "ports/MessageBoxPort.h"
+#include "database/RomDatabase.h"
+#include "database/SqliteConnection.h"
+#include "database/SqliteStatement.h"
+#include "database/SqliteTransaction.h"
+#include "ports/MessageBoxes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +20,7 @@ constexpr int kLookups = 20000;
 constexpr int kStores = 1000;
 constexpr int kEnsureRows = 2000;
 
-class SilentMessages : public MessageBoxPort {
+class SilentMessages : public MessageBoxes {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         std::fprintf(stderr, "message: %s\n", message.text.c_str());

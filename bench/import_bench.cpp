@@ -2,9 +2,9 @@
 // usage: import_bench generate FILE ENTRIES    (writes a classic-format file of that many entries)
 //        import_bench import FILE DATABASE     (the database is made when it does not exist)
 #include "catalogue/Md5.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "import/ProFileImport.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PrintedMessages : public MessageBoxPort {
+class PrintedMessages : public MessageBoxes {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
@@ -24,7 +24,7 @@ public:
 };
 
 /// The dialog of a run without a window: counts, and settles conflicts for the found entry.
-class QuietDialog : public ImportDialogPort {
+class QuietDialog : public ImportDialogView {
 public:
     explicit QuietDialog(ImportRunState& state) : m_state(state) {}
     void SetStatusLine(const std::string&) override {}

@@ -4,13 +4,13 @@
 // process's peak memory.
 // usage: multicart_bench [RUNS]
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoPort.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomDatabase.h"
+#include "database/RomInfoView.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartSelection.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class Quiet : public MessageBoxPort, public RomChoicePort, public RomInfoPort {
+class Quiet : public MessageBoxes, public RomChoiceView, public RomInfoView {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         if (message.caption != ":-)")
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         const std::string lastDownloadedPath;
         int scheme = -1;
         IdentificationContext identification{database, quiet, quiet, quiet, lastDownloadedPath, scheme, true};
-        const MulticartBuildResult built = BuildMulticartImage(selection, work.string(), identification);
+        const MulticartBuildResult built = BuildMulticartImage(
+            selection, work.string(), identification, {MissingRomRule::Refuse, ExistingImageRule::Replace, {}});
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!built.written || selection.UsedRowCount() != 127) {
             std::fprintf(stderr, "multicart_bench: the build failed (%s)\n", result.c_str());

@@ -4,12 +4,12 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
-#include "cart/JobOptionsPort.h"
-#include "cart/RomPagePort.h"
+#include "cart/JobOptionsSource.h"
+#include "cart/RomPageView.h"
 #include "cart/VerifyJob.h"
-#include "cart/WriteBackPort.h"
-#include "ports/MessageBoxPort.h"
-#include "ports/ProgressPort.h"
+#include "cart/RecordWriteBack.h"
+#include "ports/MessageBoxes.h"
+#include "ports/ProgressSink.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,7 +24,7 @@ constexpr int kSectors = 2048;
 constexpr double kDownloadLineBytes = kSectors * (262.0 + 1.0); // frames and their answer bytes
 constexpr double kVerifyLineBytes = kSectors * 264.0; // request, 0xFE, data, checksum, acknowledgement
 
-class Page : public RomPagePort {
+class Page : public RomPageView {
 public:
     void SetRomPath(const std::string&) override {}
     void SetRomSizeText(const std::string&) override {}
@@ -46,7 +46,7 @@ private:
     std::string m_download = "Download", m_verify = "Verify";
 };
 
-class Progress : public ProgressPort {
+class Progress : public ProgressSink {
 public:
     void SetRange(std::int32_t, std::int32_t) override {}
     void SetPosition(std::int32_t) override {}
@@ -56,7 +56,7 @@ public:
     std::string text;
 };
 
-class Options : public JobOptionsPort {
+class Options : public JobOptionsSource {
 public:
     bool IncrementalDownload() const override { return incremental; }
     bool AutoVerify() const override { return false; }
@@ -65,13 +65,13 @@ public:
     bool incremental = false;
 };
 
-class NoWriteBack : public WriteBackPort {
+class NoWriteBack : public RecordWriteBack {
 public:
     bool DatabaseWritable() const override { return false; }
     void WriteInfoToDatabase() override {}
 };
 
-class Silent : public MessageBoxPort, public ConnectionPort {
+class Silent : public MessageBoxes, public ConnectionView {
 public:
     MessageAnswer Show(const UserMessage& message) override {
         std::fprintf(stderr, "transfer_bench: %s\n", message.text.c_str());

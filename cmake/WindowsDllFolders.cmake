@@ -11,3 +11,10 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
 get_filename_component(runtimeBin "${runtimeDll}" DIRECTORY)
 list(GET CMAKE_FIND_ROOT_PATH 0 mingwRoot)
 set(TESSALAND_WINDOWS_DLL_FOLDERS "${qtBin}" "${runtimeBin}" "${mingwRoot}/lib")
+
+# Programs run from the build under Wine (the tests, and ctest's discovery of them) find these DLLs
+# through scripts/wine-run; an installed program has its own beside it.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    string(REPLACE ";" ":" dllFolders "${TESSALAND_WINDOWS_DLL_FOLDERS}")
+    set(CMAKE_CROSSCOMPILING_EMULATOR env "TESSALAND_WINE_DLL_FOLDERS=${dllFolders}" ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()

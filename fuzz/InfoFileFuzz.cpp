@@ -3,13 +3,13 @@
 #include "FuzzInput.h"
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <cstdlib>
 
 namespace {
 
-class AnswerOk : public MessageBoxPort {
+class AnswerOk : public MessageBoxes {
 public:
     MessageAnswer Show(const UserMessage&) override { return MessageAnswer::Ok; }
 };

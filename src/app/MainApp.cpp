@@ -1,6 +1,6 @@
 #include "app/MainApp.h"
 
-#include "app/MainDialog.h"
+#include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
 #include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
@@ -34,9 +34,9 @@ int MainApp::Run(const std::string& commandLineText) {
     m_services = std::make_unique<MainWindowServices>(
         m_state, m_database, m_messages, [this] { return m_pump.Pump(); },
         [this] { return PortTable::ForChoice(m_state.settings.chosenPort, ListSerialPorts()); });
-    m_mainDialog = std::make_unique<MainDialog>(m_state, m_settingsStorage, m_recentFiles, *m_services);
+    m_mainDialog = std::make_unique<MainWindow>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
-    m_services->Attach(*m_mainDialog);
+    m_services->Attach(*m_mainDialog, m_recentFiles);
     m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->close(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
@@ -50,10 +50,4 @@ int MainApp::Run(const std::string& commandLineText) {
 
 bool MainApp::OpenDatabase() {
     return m_database.Open(m_state.databasePath, m_messages) != DatabaseOpenOutcome::Quit;
-}
-
-bool MainApp::OpenDocumentFile(const std::string& path) {
-    if (m_mainDialog)
-        m_mainDialog->OpenFileAndDownload(path);
-    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/MainWindowServices.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "platform/IniSettingsStorage.h"
 #include "shell/AppState.h"
 #include "shell/RecentFileList.h"
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-class MainDialog;
+class MainWindow;
 class TerminationSignals;
 
 /// The application: finds its directory, opens the ROM database, prepares the recent-file list and runs
@@ -24,14 +24,12 @@ public:
     /// Runs start-up and the main window; returns the process's exit code.
     int Run(const std::string& commandLineText);
 
-    /// The recent-file entry hook: opens the file and downloads it.
-    bool OpenDocumentFile(const std::string& path);
 
     AppState& State() { return m_state; }
     QtMessagePump& MessagePump() { return m_pump; }
     QtMessageBoxes& Messages() { return m_messages; }
     RecentFileList& RecentFiles() { return m_recentFiles; }
-    MainDialog* Window() const { return m_mainDialog.get(); }
+    MainWindow* Window() const { return m_mainDialog.get(); }
     RomDatabase& Database() { return m_database; }
     /// The cartridge link; exists while the main window does.
     CartridgeLink* Link() const { return m_services ? m_services->Link() : nullptr; }
@@ -51,6 +49,6 @@ private:
     QtMessageBoxes m_messages;
     QtMessagePump m_pump;
     std::unique_ptr<MainWindowServices> m_services;
-    std::unique_ptr<MainDialog> m_mainDialog;
+    std::unique_ptr<MainWindow> m_mainDialog;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
 };

@@ -1,17 +1,19 @@
 #include "app/MainWindowServices.h"
 
-#include "app/MainDialog.h"
+#include "app/MainWindow.h"
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/StoreChosenScheme.h"
-#include "catalogue/WriteInfoToDatabase.h"
-#include "import/ImportDlg.h"
+#include "database/WriteInfoToDatabase.h"
+#include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
 #include "multicart/BuildMulticartImage.h"
-#include "pages/CPP_Database.h"
-#include "pages/CPP_MULTI.h"
-#include "pages/CPP_Rom.h"
+#include "pages/RomInfoPage.h"
+#include "pages/MulticartPage.h"
+#include "pages/RomPage.h"
+#include "platform/FileError.h"
 #include "shell/AppState.h"
+#include "shell/RecentFileList.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
 
@@ -24,35 +26,52 @@ constexpr const char* kJobRunningText =
 
 } // namespace
 
-MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages,
-                                       MessagePumpPort pump, CartridgeLink::PortSource ports)
+MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, MessageBoxes& messages,
+                                       MessagePump pump, CartridgeLink::PortSource ports)
     : m_state(state), m_database(database), m_messages(messages), m_pump(std::move(pump)),
       m_ports(std::move(ports)) {}
 
 MainWindowServices::~MainWindowServices() = default;
 
-void MainWindowServices::Attach(MainDialog& window) {
+void MainWindowServices::Attach(MainWindow& window, RecentFileList& recentFiles) {
     m_window = &window;
-    m_link = std::make_unique<CartridgeLink>(m_ports, window, m_pump, m_stopwatch);
-    CPP_Rom& romPage = window.RomPage();
-    QObject::connect(&romPage, &CPP_Rom::DownloadRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_download->DownloadButtonClicked(); });
-    });
-    QObject::connect(&romPage, &CPP_Rom::VerifyRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_verify->RunVerify(); });
-    });
-    QObject::connect(&romPage, &CPP_Rom::SchemeChosen, &window, [this] { StoreScheme(); });
-    QObject::connect(&window, &MainDialog::WriteInfoToDatabaseRequested, &window,
+    m_recentFiles = &recentFiles;
+    m_link = std::make_unique<CartridgeLink>(m_ports, window.Strip(), m_pump, m_stopwatch);
+    m_romCommands.emplace(m_state.settings, static_cast<RomPageCommandsHost&>(*this), m_messages);
+    ConnectRomPage();
+    QObject::connect(&window, &MainWindow::WriteInfoToDatabaseRequested, &window,
                      [this] { WriteInfoToDatabase(); });
-    QObject::connect(&window, &MainDialog::ImportProFileRequested, &window, [this] { ImportProFile(); });
+    QObject::connect(&window, &MainWindow::ImportProFileRequested, &window, [this] { ImportProFile(); });
     // While the import waits for an answer it asks no pump, so a close must reach its dialog directly.
-    QObject::connect(&window, &MainDialog::StopJobRequested, &window, [this] {
+    QObject::connect(&window, &MainWindow::StopJobRequested, &window, [this] {
         if (m_runningImport)
             m_runningImport->StopRun();
     });
-    window.MulticartPage().SetServices(this);
+    QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window, [this] { WriteInfoToDatabase(); });
+    window.Multicart().SetServices(this);
+}
+
+void MainWindowServices::ConnectRomPage() {
+    RomPage& romPage = m_window->Rom();
+    QObject::connect(&romPage, &RomPage::IncrementalClicked, m_window,
+                     [this](bool on) { m_window->Options().SetIncrementalDownload(on); });
+    QObject::connect(&romPage, &RomPage::SelectRomRequested, m_window,
+                     [this] { RunGuarded([this] { m_romCommands->SelectRom(); }); });
+    QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window,
+                     [this](int number) { RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); }); });
+    QObject::connect(&romPage, &RomPage::RomPathEdited, m_window,
+                     [this] { RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }); });
+    QObject::connect(&romPage, &RomPage::RightClicked, m_window,
+                     [this](int controlId) { m_romCommands->AssignQuickPick(controlId); });
+    QObject::connect(&romPage, &RomPage::DownloadRequested, m_window, [this] {
+        MakeJobs();
+        RunJob([this] { m_download->DownloadButtonClicked(); });
+    });
+    QObject::connect(&romPage, &RomPage::VerifyRequested, m_window, [this] {
+        MakeJobs();
+        RunJob([this] { m_verify->RunVerify(); });
+    });
+    QObject::connect(&romPage, &RomPage::SchemeChosen, m_window, [this] { StoreScheme(); });
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -65,8 +84,8 @@ std::string MainWindowServices::ConnectionMessage() {
 
 IdentificationContext MainWindowServices::Identification() {
     return {m_database,
-            m_window->RomPage(),
-            m_window->InfoPage(),
+            m_window->Rom(),
+            m_window->RomInfo(),
             m_messages,
             m_state.jobs.LastDownloadedPath,
             m_state.settings.currentSchemePosition,
@@ -76,28 +95,48 @@ IdentificationContext MainWindowServices::Identification() {
 void MainWindowServices::IdentifyRom(const std::string& path) {
     IdentificationContext context = Identification();
     if (::IdentifyRom(path, context) == SchemeChoice::Detected)
-        m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+        m_window->Strip().ShowText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
-ProgressPort& MainWindowServices::Progress() {
-    return m_window->StatusBar();
+bool MainWindowServices::RunGuarded(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const FileError& error) {
+        ReportFileError(error);
+        return false;
+    }
 }
 
-void MainWindowServices::BuildImage(const MulticartSelection& selection) {
+void MainWindowServices::ReportFileError(const FileError& error) {
+    // What identification put into the page's data but never showed goes: the page keeps showing,
+    // and holding, the ROM it showed before.
+    m_window->Rom().ControlsToValues();
+    m_messages.Show({"Error.", "The file " + error.FileName() + " could not be read: " + error.Cause(),
+                     MessageIcon::Error, MessageButtons::Ok});
+}
+
+ProgressSink& MainWindowServices::Progress() {
+    return m_window->Strip().Bar();
+}
+
+MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,
+                                                   const MulticartBuildRules& rules) {
     IdentificationContext identification = Identification();
-    ::BuildMulticartImage(selection, m_state.startDirectory, identification);
+    return ::BuildMulticartImage(selection, m_state.startDirectory, identification, rules);
 }
 
 void MainWindowServices::MakeJobs() {
     if (m_download)
         return;
     // Closing the window during a job ends the job as the Abort button would.
-    MessagePumpPort pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const CartridgeJobContext context{
-        m_state.jobs, *m_link, m_window->RomPage(),   m_window->StatusBar(), m_messages,
-        *m_window,    pump,    m_state.startDirectory};
+    MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
+    const CartridgeJobContext context{m_state.jobs, *m_link,
+                                      m_window->Rom(), m_window->Strip().Bar(),
+                                      m_messages,      m_window->Options(),
+                                      pump,            m_state.startDirectory};
     m_verify.emplace(context);
-    m_download.emplace(context, static_cast<WriteBackPort&>(*this), *m_verify);
+    m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
 }
 
 void MainWindowServices::RunJob(const std::function<void()>& job) {
@@ -111,8 +150,8 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
 }
 
 void MainWindowServices::StoreScheme() {
-    SchemeChoiceContext context{m_database, m_window->RomPage(), m_window->InfoPage(),
-                                *m_window,  m_messages,          m_state.settings.currentSchemePosition};
+    SchemeChoiceContext context{m_database, m_window->Rom(), m_window->RomInfo(),
+                                *this,      m_messages,      m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
 }
 
@@ -134,7 +173,7 @@ void MainWindowServices::ImportProFile() {
 void MainWindowServices::RunImport() {
     if (!ProFileImport::ImportAllowed(m_database, m_messages))
         return;
-    CPP_Rom& romPage = m_window->RomPage();
+    RomPage& romPage = m_window->Rom();
     romPage.ControlsToValues();
     std::string path;
     if (!FileChooser::ChooseFile("PRO File (*.pro)|*.pro|All Files (*.*)|*.*", path, "Select PRO File", "") ||
@@ -143,8 +182,8 @@ void MainWindowServices::RunImport() {
 
     ProFileImport run(m_database, m_messages);
     // Closing the main window stops the run as Cancel does.
-    MessagePumpPort pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const auto importDialog = std::make_unique<ImportDlg>(run.RunState(), pump, m_window);
+    MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
+    const auto importDialog = std::make_unique<ImportDialog>(run.RunState(), pump, m_window);
     m_runningImport = importDialog.get();
     importDialog->show();
     const ImportResult result = run.Run(path, *importDialog);
@@ -152,7 +191,7 @@ void MainWindowServices::RunImport() {
         m_messages.Show({"Error.", "The file " + path + " could not be read: " + *result.fileError,
                          MessageIcon::Error, MessageButtons::Ok});
 
-    m_window->SetProgressText(ProFileImport::FinalText(result.imported));
+    m_window->Strip().ShowText(ProFileImport::FinalText(result.imported));
     romPage.ValuesToControls();
     m_window->update();
     m_pump();
@@ -165,5 +204,54 @@ bool MainWindowServices::DatabaseWritable() const {
 }
 
 void MainWindowServices::WriteInfoToDatabase() {
-    ::WriteInfoToDatabase(m_database, *m_window, m_messages);
+    ::WriteInfoToDatabase(m_database, *this, m_messages);
+}
+
+void MainWindowServices::ReadRomPage() {
+    m_window->Rom().ControlsToValues();
+}
+
+void MainWindowServices::ShowRomPage() {
+    m_window->Rom().ValuesToControls();
+}
+
+void MainWindowServices::ResetProgress() {
+    m_window->Strip().SetProgressPosition(0, true);
+}
+
+bool MainWindowServices::ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                                    std::string_view initialFolder) {
+    return FileChooser::ChooseFile(filter, pathBuffer, title, initialFolder);
+}
+
+std::string MainWindowServices::CurrentFingerprint() {
+    return m_window->RomInfo().CurrentRecord()[RomColumn::MD5];
+}
+
+void MainWindowServices::AddRecentFile(const std::string& path) {
+    m_recentFiles->Add(path);
+}
+
+void MainWindowServices::RunDownload() {
+    m_window->Rom().OnDownload();
+}
+
+void MainWindowServices::SetQuickPickCaption(int number, const std::string& caption) {
+    m_window->Rom().SetQuickPickCaption(number, caption);
+}
+
+void MainWindowServices::ReadPages() {
+    m_window->Rom().ControlsToValues();
+    m_window->RomInfo().ControlsToValues();
+}
+
+const RomRecord& MainWindowServices::CurrentRecord() {
+    return m_window->RomInfo().CurrentRecord();
+}
+
+void MainWindowServices::ShowStored(const std::string& text) {
+    m_window->Strip().ShowText(text);
+    m_window->Rom().ValuesToControls();
+    m_window->update();
+    m_pump();
 }

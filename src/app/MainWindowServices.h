@@ -1,63 +1,77 @@
 #pragma once
-#include "app/WindowServicesPort.h"
+#include "app/WindowServices.h"
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/PortTable.h"
 #include "cart/VerifyJob.h"
-#include "cart/WriteBackPort.h"
+#include "cart/RecordWriteBack.h"
 #include "catalogue/IdentifyRom.h"
-#include "pages/MulticartServicesPort.h"
+#include "database/WriteBackPages.h"
+#include "pages/MulticartServices.h"
 #include "platform/Stopwatch.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
+#include "shell/RomPageCommands.h"
+#include "shell/RomPageCommandsHost.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class ImportDlg;
-class MainDialog;
-class MessageBoxPort;
+class ImportDialog;
+class MainWindow;
+class FileError;
+class MessageBoxes;
+class RecentFileList;
 class RomDatabase;
 struct AppState;
 
 /// The one place that wires the main window to the core: it makes the cartridge link, identification,
-/// the record's write-back, the download and verify jobs and the property-file import, and hands each the
-/// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
-class MainWindowServices : public WindowServicesPort, private WriteBackPort, private MulticartServicesPort {
+/// the ROM page's commands, the record's write-back, the download and verify jobs and the property-file
+/// import, and hands each the page, strip or dialog that owns its controls. A page's request reaches its
+/// job here. MainApp and the window tests use it alike.
+class MainWindowServices : public WindowServices,
+                           private RomPageCommandsHost,
+                           private WriteBackPages,
+                           private RecordWriteBack,
+                           private MulticartServices {
 public:
     /// ports: where discovery looks, asked at every probe.
-    MainWindowServices(AppState& state, RomDatabase& database, MessageBoxPort& messages, MessagePumpPort pump,
+    MainWindowServices(AppState& state, RomDatabase& database, MessageBoxes& messages, MessagePump pump,
                        CartridgeLink::PortSource ports);
     ~MainWindowServices() override;
 
     /// Joins the window made with these services: its pages' commands to the jobs and the database, its
-    /// import command to the import.
+    /// import command to the import; recentFiles takes the ROMs chosen on the ROM page.
     /// The services must outlive the window's use of them.
-    void Attach(MainDialog& window);
+    void Attach(MainWindow& window, RecentFileList& recentFiles);
 
     /// The cartridge link; exists once a window is attached.
     CartridgeLink* Link() const { return m_link.get(); }
     /// The conflict dialog of the import under way, or nullptr.
-    ImportDlg* RunningImport() const { return m_runningImport; }
+    ImportDialog* RunningImport() const { return m_runningImport; }
 
-    // WindowServicesPort
+    // WindowServices
     bool ProbeCartridge() override;
     /// The connection message, or the permission problem that kept the scan from a port.
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
+    bool RunGuarded(const std::function<void()>& command) override;
     bool PumpMessages() override { return m_pump(); }
     bool JobRunning() const override { return m_runningJobs > 0; }
 
 private:
+    void ConnectRomPage();
+    void ReportFileError(const FileError& error);
     /// What identification works on: the database, the ROM and information pages, the scheme state.
     IdentificationContext Identification();
 
-    // MulticartServicesPort: the multicart page's admissions, messages, status strip and Create.
+    // MulticartServices: the multicart page's admissions, messages, status strip and Create.
     RomDatabase& Database() override { return m_database; }
-    MessageBoxPort& Messages() override { return m_messages; }
-    ProgressPort& Progress() override;
+    MessageBoxes& Messages() override { return m_messages; }
+    ProgressSink& Progress() override;
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
-    void BuildImage(const MulticartSelection& selection) override;
+    MulticartBuildResult BuildImage(const MulticartSelection& selection,
+                                    const MulticartBuildRules& rules) override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.
@@ -70,20 +84,38 @@ private:
     void ImportProFile();
     void RunImport();
 
-    // WriteBackPort: the record's write-back before a download.
+    // RomPageCommandsHost: what the ROM page's commands use of the page, the strip and the recent files.
+    void ReadRomPage() override;
+    void ShowRomPage() override;
+    void ResetProgress() override;
+    bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                    std::string_view initialFolder) override;
+    std::string CurrentFingerprint() override;
+    void AddRecentFile(const std::string& path) override;
+    void RunDownload() override;
+    void SetQuickPickCaption(int number, const std::string& caption) override;
+
+    // WriteBackPages: the ROM page and the ROM information page, and the status strip.
+    void ReadPages() override;
+    const RomRecord& CurrentRecord() override;
+    void ShowStored(const std::string& text) override;
+
+    // RecordWriteBack: the record's write-back before a download.
     bool DatabaseWritable() const override;
     void WriteInfoToDatabase() override;
 
     AppState& m_state;
     RomDatabase& m_database;
-    MessageBoxPort& m_messages;
-    MessagePumpPort m_pump;
+    MessageBoxes& m_messages;
+    MessagePump m_pump;
     CartridgeLink::PortSource m_ports;
     Stopwatch m_stopwatch;
-    MainDialog* m_window = nullptr;
+    MainWindow* m_window = nullptr;
+    RecentFileList* m_recentFiles = nullptr;
+    std::optional<RomPageCommands> m_romCommands;
     std::unique_ptr<CartridgeLink> m_link;
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
-    ImportDlg* m_runningImport = nullptr;
+    ImportDialog* m_runningImport = nullptr;
     int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

@@ -2,9 +2,9 @@
 
 #include "cart/CartridgeLink.h"
 #include "cart/JobTexts.h"
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 #include "platform/BinaryFile.h"
-#include "ports/ProgressPort.h"
+#include "ports/ProgressSink.h"
 
 bool CartridgeJobContext::ConnectCartridge() {
     link.Connect();
@@ -31,4 +31,15 @@ bool CartridgeJobContext::RomFileOpens(const std::string& path) {
     progress.SetText(std::string(JobTexts::kFileNotFound));
     progress.Repaint();
     return false;
+}
+
+SerialPort CartridgeJobContext::OpenCartridgePort() {
+    // A job started meanwhile (menu Verify during a download) finds this port in use by us.
+    link.SetPortHeldByJob(true);
+    return link.OpenPort(link.CartridgePortName());
+}
+
+void CartridgeJobContext::ClosePort(SerialPort& port) {
+    port.Close();
+    link.SetPortHeldByJob(false);
 }

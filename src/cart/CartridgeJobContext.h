@@ -1,25 +1,26 @@
 #pragma once
 #include "cart/CartridgeJobState.h"
-#include "ports/MessagePumpPort.h"
+#include "platform/SerialPort.h"
+#include "ports/MessagePump.h"
 
 #include <string>
 
 struct RomPageValues;
 class CartridgeLink;
-class JobOptionsPort;
-class MessageBoxPort;
-class ProgressPort;
-class RomPagePort;
+class JobOptionsSource;
+class MessageBoxes;
+class ProgressSink;
+class RomPageView;
 
 /// Everything the download and verify jobs work on; the application owns all of it.
 struct CartridgeJobContext {
     CartridgeJobState& state;
     CartridgeLink& link;
-    RomPagePort& page;
-    ProgressPort& progress;
-    MessageBoxPort& messages;
-    JobOptionsPort& options;
-    MessagePumpPort pumpMessages;
+    RomPageView& page;
+    ProgressSink& progress;
+    MessageBoxes& messages;
+    JobOptionsSource& options;
+    MessagePump pumpMessages;
     /// The working directory captured when the main window initialised; LastImage.bin lives there.
     std::string startDirectory;
 
@@ -38,4 +39,7 @@ struct CartridgeJobContext {
     bool ChooseFileIfNone(RomPageValues& values);
     /// False, after "File Not Found." on the status strip at position 0, when the ROM file cannot be opened.
     bool RomFileOpens(const std::string& path);
+    /// Opens the port where the cartridge answered, for the job; ClosePort ends it.
+    SerialPort OpenCartridgePort();
+    void ClosePort(SerialPort& port);
 };

@@ -1,7 +1,7 @@
 #include "cart/CartridgeRecord.h"
 
 #include "cart/JobTexts.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ constexpr const char* kSendsEverySector = "The next incremental download sends e
 
 } // namespace
 
-CartridgeRecord::CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages,
+CartridgeRecord::CartridgeRecord(const std::string& startDirectory, MessageBoxes& messages,
                                  LastJobMarker marker)
     : m_lastImage(startDirectory), m_known(startDirectory), m_marker(std::move(marker)), m_messages(messages),
       m_folder(startDirectory) {}

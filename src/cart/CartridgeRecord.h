@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class MessageBoxPort;
+class MessageBoxes;
 
 /// What the cartridge holds as far as the jobs know: LastImage.bin and its record of known sectors,
 /// read at the start of a job and written in an order that leaves them true if the process dies at
@@ -25,7 +25,7 @@ public:
         Nothing,     ///< the marker names an earlier job and cannot be changed: its record would lie
     };
 
-    CartridgeRecord(const std::string& startDirectory, MessageBoxPort& messages,
+    CartridgeRecord(const std::string& startDirectory, MessageBoxes& messages,
                     LastJobMarker marker = LastJobMarker());
 
     /// Reads LastImage.bin into lastImage and the record with it; without the whole file, or when
@@ -49,7 +49,7 @@ private:
     LastImageFile m_lastImage;
     KnownSectors m_known;
     LastJobMarker m_marker;
-    MessageBoxPort& m_messages;
+    MessageBoxes& m_messages;
     std::string m_folder;
     std::string m_jobId;   ///< this job's, once the marker names it
     bool m_warned = false; ///< one warning a job: the second would say the same

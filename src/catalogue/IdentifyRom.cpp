@@ -1,11 +1,11 @@
 #include "catalogue/IdentifyRom.h"
 
-#include "catalogue/DatabaseError.h"
+#include "database/DatabaseError.h"
 #include "catalogue/DetectFileScheme.h"
-#include "catalogue/ReportDatabaseError.h"
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoPort.h"
+#include "database/ReportDatabaseError.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomDatabase.h"
+#include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "catalogue/ShowRomFile.h"
 

@@ -1,17 +1,17 @@
 #pragma once
 #include <string>
 
-class MessageBoxPort;
+class MessageBoxes;
 class RomDatabase;
-class RomInfoPort;
-class RomChoicePort;
+class RomInfoView;
+class RomChoiceView;
 
 /// What identification works on; the caller owns all of it.
 struct IdentificationContext {
     RomDatabase& database;
-    RomChoicePort& romPage;
-    RomInfoPort& infoPage;
-    MessageBoxPort& messages;
+    RomChoiceView& romPage;
+    RomInfoView& infoPage;
+    MessageBoxes& messages;
     /// The image last downloaded; its remembered scheme is offered again for the same path.
     const std::string& lastDownloadedPath;
     /// The current scheme position (saved as LastBS), -1 when none is known; identification updates it.

@@ -1,10 +1,10 @@
 #include "catalogue/StoreChosenScheme.h"
 
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomInfoPort.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "catalogue/WriteBackPagesPort.h"
-#include "catalogue/WriteInfoToDatabase.h"
+#include "database/WriteBackPages.h"
+#include "database/WriteInfoToDatabase.h"
 
 #include <string>
 

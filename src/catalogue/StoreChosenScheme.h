@@ -1,18 +1,18 @@
 #pragma once
 
-class MessageBoxPort;
+class MessageBoxes;
 class RomDatabase;
-class RomChoicePort;
-class RomInfoPort;
-class WriteBackPagesPort;
+class RomChoiceView;
+class RomInfoView;
+class WriteBackPages;
 
 /// What a scheme change of the user works on; the caller owns all of it.
 struct SchemeChoiceContext {
     RomDatabase& database;
-    RomChoicePort& romPage;
-    RomInfoPort& infoPage;
-    WriteBackPagesPort& pages;
-    MessageBoxPort& messages;
+    RomChoiceView& romPage;
+    RomInfoView& infoPage;
+    WriteBackPages& pages;
+    MessageBoxes& messages;
     /// The current scheme position (saved as LastBS); takes the chosen position.
     int& currentSchemePosition;
 };

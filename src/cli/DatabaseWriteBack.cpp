@@ -1,12 +1,12 @@
 #include "cli/DatabaseWriteBack.h"
 
-#include "catalogue/RomDatabase.h"
-#include "catalogue/RomInfoPort.h"
-#include "catalogue/WriteInfoToDatabase.h"
-#include "ports/ProgressPort.h"
+#include "database/RomDatabase.h"
+#include "database/RomInfoView.h"
+#include "database/WriteInfoToDatabase.h"
+#include "ports/ProgressSink.h"
 
-DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoPort& infoPage, ProgressPort& progress,
-                                     MessageBoxPort& messages)
+DatabaseWriteBack::DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPage, ProgressSink& progress,
+                                     MessageBoxes& messages)
     : m_database(database), m_infoPage(infoPage), m_progress(progress), m_messages(messages) {}
 
 bool DatabaseWriteBack::DatabaseWritable() const {

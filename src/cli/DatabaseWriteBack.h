@@ -1,17 +1,17 @@
 #pragma once
-#include "cart/WriteBackPort.h"
-#include "catalogue/WriteBackPagesPort.h"
+#include "cart/RecordWriteBack.h"
+#include "database/WriteBackPages.h"
 
-class MessageBoxPort;
-class ProgressPort;
+class MessageBoxes;
+class ProgressSink;
 class RomDatabase;
-class RomInfoPort;
+class RomInfoView;
 
 /// The Download command's write-back on the command line: the identified record into the database.
-class DatabaseWriteBack : public WriteBackPort, private WriteBackPagesPort {
+class DatabaseWriteBack : public RecordWriteBack, private WriteBackPages {
 public:
-    DatabaseWriteBack(RomDatabase& database, RomInfoPort& infoPage, ProgressPort& progress,
-                      MessageBoxPort& messages);
+    DatabaseWriteBack(RomDatabase& database, RomInfoView& infoPage, ProgressSink& progress,
+                      MessageBoxes& messages);
 
     bool DatabaseWritable() const override;
     void WriteInfoToDatabase() override;
@@ -23,7 +23,7 @@ private:
     void ShowStored(const std::string& text) override;
 
     RomDatabase& m_database;
-    RomInfoPort& m_infoPage;
-    ProgressPort& m_progress;
-    MessageBoxPort& m_messages;
+    RomInfoView& m_infoPage;
+    ProgressSink& m_progress;
+    MessageBoxes& m_messages;
 };

@@ -32,6 +32,6 @@ private:
 } // namespace
 
 std::unique_ptr<TerminalCatalogue> MakeTerminalCatalogue(const std::optional<std::string>&,
-                                                         TerminalRomPage& page, ProgressPort&, MessageBoxPort&) {
+                                                         TerminalRomPage& page, ProgressSink&, MessageBoxes&) {
     return std::make_unique<FileOnlyCatalogue>(page);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "import/ImportDialogPort.h"
+#include "import/ImportDialogView.h"
 
 #include <istream>
 #include <ostream>
@@ -16,7 +16,7 @@ enum class ConflictAnswering {
 
 /// The conflict dialog on a terminal: progress (a line of entries and bytes on a terminal, otherwise one
 /// line per new or changed entry, printed once the entry is committed) and the conflicts.
-class TerminalImportDialog : public ImportDialogPort {
+class TerminalImportDialog : public ImportDialogView {
 public:
     /// interactive: out is a terminal (a progress line); echoAnswers: in is not one, so the answers
     /// read are printed to keep the output readable.

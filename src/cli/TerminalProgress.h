@@ -1,6 +1,6 @@
 #pragma once
-#include "cart/ConnectionPort.h"
-#include "ports/ProgressPort.h"
+#include "cart/ConnectionView.h"
+#include "ports/ProgressSink.h"
 
 #include <chrono>
 #include <cstdint>
@@ -13,13 +13,15 @@
 /// does not take that sequence (an older Windows console). As in a window, Repaint only marks the
 /// bar as due: the message pump paints it (PaintDue), so a text set after the repaint request is
 /// shown with its position; RepaintNow draws at once.
-class TerminalProgress : public ProgressPort, public ConnectionPort {
+class TerminalProgress : public ProgressSink, public ConnectionView {
 public:
     TerminalProgress(std::ostream& stream, bool interactive, bool lineClearEscape = true);
 
     void SetRange(std::int32_t low, std::int32_t high) override;
     void SetPosition(std::int32_t position) override;
     void SetText(const std::string& text) override;
+    /// The note on a line of its own before the text, so that the text stays the last line.
+    void SetTextWithNote(const std::string& text, const std::string& note) override;
     void Repaint() override;
     void RepaintNow() override;
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "cart/RomPagePort.h"
-#include "catalogue/RomInfoPort.h"
+#include "cart/RomPageView.h"
+#include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
 
 /// The ROM page and the ROM information page of the command-line download, held in memory: what
 /// identification fills in and what the jobs read and set. There is no file chooser on the terminal.
-class TerminalRomPage : public RomPagePort, public RomInfoPort {
+class TerminalRomPage : public RomPageView, public RomInfoView {
 public:
     // What identification sets.
     void SetRomPath(const std::string& path) override { m_values.romPath = path; }

@@ -1,11 +1,12 @@
 #include "multicart/AddRomFiles.h"
 
 #include "multicart/AdmitRom.h"
+#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
-#include "ports/MessageBoxPort.h"
-#include "ports/ProgressPort.h"
+#include "ports/MessageBoxes.h"
+#include "ports/ProgressSink.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@ namespace {
 struct RefusalCounts {
     long wrongSize = 0;
     long wrongMode = 0;
+    std::vector<std::string> lineBreaks; ///< paths an info file could not keep
 
     void Count(AdmissionVerdict verdict) {
         wrongSize += verdict == AdmissionVerdict::WrongSize;
@@ -27,17 +29,25 @@ struct RefusalCounts {
         const std::string start = "Could not " + verb + " ";
         const std::string sizes = std::to_string(wrongSize) + " File(s) with a wrong file size";
         const std::string modes = std::to_string(wrongMode) + " File(s) with a wrong bankswitching mode";
+        std::string text;
         if (wrongSize && wrongMode)
-            return start + sizes + " and " + modes + ".";
-        if (wrongSize)
-            return start + sizes + ".";
-        if (wrongMode)
-            return start + modes + ".";
-        return success;
+            text = start + sizes + " and " + modes + ".";
+        else if (wrongSize)
+            text = start + sizes + ".";
+        else if (wrongMode)
+            text = start + modes + ".";
+        if (!lineBreaks.empty()) {
+            text += (text.empty() ? "" : " ") + start + std::to_string(lineBreaks.size()) +
+                    " File(s) whose name holds a line break:";
+            for (const std::string& path : lineBreaks)
+                text += " " + path;
+            text += ".";
+        }
+        return text.empty() ? success : text;
     }
 };
 
-bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxPort& messages) {
+bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxes& messages) {
     if (selection.Type())
         return false;
     messages.Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
@@ -47,24 +57,32 @@ bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxPort& mess
 
 // Empty and unreadable files are passed over without being counted; refusals are counted.
 bool AdmitAndCount(const MulticartSelection& selection, const std::string& path, RefusalCounts& refusals,
-                   RomDatabase& database, MessageBoxPort& messages) {
+                   RomDatabase& database, MessageBoxes& messages) {
     if (FileSizeOf(path) == 0)
         return false;
+    if (!RomPathFitsInfoFile(path)) {
+        refusals.lineBreaks.push_back(path);
+        return false;
+    }
     const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
     refusals.Count(admission.verdict);
     return admission.verdict == AdmissionVerdict::Admitted;
 }
 
-void ShowError(MessageBoxPort& messages, std::string text) {
+void ShowError(MessageBoxes& messages, std::string text) {
     messages.Show({"Error.", std::move(text), MessageIcon::None, MessageButtons::Ok});
 }
 
 } // namespace
 
 bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& path, RomDatabase& database,
-                    MessageBoxPort& messages) {
+                    MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages) || !selection.IsEntryRow(row) || path.empty())
         return false;
+    if (!RomPathFitsInfoFile(path)) {
+        ShowError(messages, "The file " + path + " cannot be added: " + std::string(kLineBreakInPathCause) + ".");
+        return false;
+    }
     const MulticartType& type = *selection.Type();
     const RomAdmission admission = AdmitRom(path, false, type, database, messages);
     if (admission.verdict == AdmissionVerdict::WrongSize) {
@@ -81,7 +99,7 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
 }
 
 std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
-                            RomDatabase& database, MessageBoxPort& messages) {
+                            RomDatabase& database, MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages))
         return {};
     RefusalCounts refusals;
@@ -99,7 +117,7 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
 }
 
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxPort& messages, ProgressPort& progress) {
+                           MessageBoxes& messages, ProgressSink& progress) {
     if (ShowNoTypeMessage(selection, messages))
         return {};
     std::vector<std::string> names;

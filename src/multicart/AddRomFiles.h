@@ -2,9 +2,9 @@
 #include <span>
 #include <string>
 
-class MessageBoxPort;
+class MessageBoxes;
 class MulticartSelection;
-class ProgressPort;
+class ProgressSink;
 class RomDatabase;
 
 /// What the multicart page does with ROM files once the user has named them: one file chosen for a
@@ -14,18 +14,18 @@ class RomDatabase;
 /// size or mode message is shown and the row stays. Without a type only that message is shown.
 /// True when the row took the file.
 bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& path, RomDatabase& database,
-                    MessageBoxPort& messages);
+                    MessageBoxes& messages);
 
 /// Dropped files: each admitted one (strict) takes the next free row from startRow on; empty and
 /// unreadable files and files for which no row is left are passed over without a word. The result
 /// text for the status bar ("All files were added without errors." or the counts of refusals); empty
 /// when no type is selected (then the message has been shown).
 std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
-                            RomDatabase& database, MessageBoxPort& messages);
+                            RomDatabase& database, MessageBoxes& messages);
 
 /// The bulk load of a folder: every entry of it (sub-folders count as empty) in the order the file
 /// system lists them; admitted ones fill the free rows from row 1 until none is left. Shows
 /// "Adding Rom: PATH" on progress after each; gives the result text as AddDroppedFiles does (empty
 /// when no type is selected).
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxPort& messages, ProgressPort& progress);
+                           MessageBoxes& messages, ProgressSink& progress);

@@ -1,8 +1,8 @@
 #include "multicart/AdmitRom.h"
 
-#include "catalogue/DatabaseError.h"
-#include "catalogue/ReportDatabaseError.h"
-#include "catalogue/RomDatabase.h"
+#include "database/DatabaseError.h"
+#include "database/ReportDatabaseError.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
@@ -17,7 +17,7 @@ bool SizeFits(std::uint64_t size, bool strict, const MulticartType& type) {
     return size == 1024 || size == 2048 || size == 4096 || (type.ownRomSize != 0 && size == type.ownRomSize);
 }
 
-std::string DatabaseTypeOf(const std::string& path, RomDatabase& database, MessageBoxPort& messages) {
+std::string DatabaseTypeOf(const std::string& path, RomDatabase& database, MessageBoxes& messages) {
     static constexpr std::array kColumns{RomColumn::Name, RomColumn::Type};
     try {
         const auto values = database.Lookup(FingerprintFile(path), kColumns);
@@ -33,7 +33,7 @@ std::string DatabaseTypeOf(const std::string& path, RomDatabase& database, Messa
 } // namespace
 
 RomAdmission AdmitRom(const std::string& path, bool strict, const MulticartType& type, RomDatabase& database,
-                      MessageBoxPort& messages) {
+                      MessageBoxes& messages) {
     if (!SizeFits(FileSizeOf(path), strict, type))
         return {AdmissionVerdict::WrongSize, {}};
     std::string databaseType = DatabaseTypeOf(path, database, messages);

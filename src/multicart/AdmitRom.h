@@ -3,7 +3,7 @@
 
 #include <string>
 
-class MessageBoxPort;
+class MessageBoxes;
 class RomDatabase;
 
 /// Whether a multicart type takes a ROM file.
@@ -20,4 +20,4 @@ struct RomAdmission {
 /// to 4K on a 4K multicart), then by its Type in the database. A database error is reported through
 /// messages; the ROM then counts as having no database type.
 RomAdmission AdmitRom(const std::string& path, bool strict, const MulticartType& type, RomDatabase& database,
-                      MessageBoxPort& messages);
+                      MessageBoxes& messages);

@@ -1,9 +1,9 @@
 #include "multicart/MulticartSelection.h"
 
 #include "multicart/MenuName.h"
-#include "multicart/MulticartSelectionPort.h"
+#include "multicart/MulticartSelectionView.h"
 #include "platform/Stopwatch.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +49,7 @@ std::span<const MulticartColumnLayout> MulticartSelection::Columns() {
     return kColumns;
 }
 
-TypeChangeOutcome MulticartSelection::ChangeMulticartType(int index, MessageBoxPort& messages) {
+TypeChangeOutcome MulticartSelection::ChangeMulticartType(int index, MessageBoxes& messages) {
     if (index == m_rememberedType) {
         m_typeIndex = index;
         NotifyFields();

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-class MessageBoxPort;
-class MulticartSelectionPort;
+class MessageBoxes;
+class MulticartSelectionView;
 class Stopwatch;
 
 /// The TV standard the menu program starts in.
@@ -83,7 +83,7 @@ public:
     MulticartSelection();
 
     /// The listener told about changes; nullptr for none. Not owned.
-    void SetListener(MulticartSelectionPort* listener) { m_listener = listener; }
+    void SetListener(MulticartSelectionView* listener) { m_listener = listener; }
     /// The stopwatch that the page's click guard reads; a rebuild of the table restarts it. Not owned.
     void SetClickStopwatch(Stopwatch* stopwatch) { m_clickStopwatch = stopwatch; }
 
@@ -96,7 +96,7 @@ public:
     int RememberedType() const { return m_rememberedType; }
     /// The user chose index in the type list. Entries with content are only given up after a Yes to
     /// the warning asked through messages.
-    TypeChangeOutcome ChangeMulticartType(int index, MessageBoxPort& messages);
+    TypeChangeOutcome ChangeMulticartType(int index, MessageBoxes& messages);
     /// Selects a type without asking and makes it the remembered type, as loading an info file does;
     /// the table is not rebuilt. An index outside the list changes nothing (false).
     bool SelectType(int index);
@@ -169,6 +169,6 @@ private:
     std::string m_infoFilePath;
     std::optional<int> m_lastSortedColumn;
     bool m_lastSortAscending = false;
-    MulticartSelectionPort* m_listener = nullptr;
+    MulticartSelectionView* m_listener = nullptr;
     Stopwatch* m_clickStopwatch = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "multicart/MulticartSelectionPort.h"
+#include "multicart/MulticartSelectionView.h"
 
 #include <QAbstractTableModel>
 
@@ -10,7 +10,7 @@ class MulticartSelection;
 /// The multicart selection as a Qt table for the page's grid. It keeps no entries of its own: every
 /// cell is read from and written to the selection, which tells it about its changes. Model row r is
 /// table row r + 1; the header row is the grid's horizontal header.
-class MulticartTableModel : public QAbstractTableModel, private MulticartSelectionPort {
+class MulticartTableModel : public QAbstractTableModel, private MulticartSelectionView {
     Q_OBJECT
 
 public:

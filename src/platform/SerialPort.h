@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Stopwatch.h"
-#include "ports/MessagePumpPort.h"
+#include "ports/MessagePump.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     static constexpr int kWriteTimeoutMs = 10000; ///< bound on the completion of one write
 
     /// A closed port; pumpMessages runs after each empty wait slice of Read, which restarts stopwatch.
-    SerialPort(MessagePumpPort pumpMessages, Stopwatch& stopwatch);
+    SerialPort(MessagePump pumpMessages, Stopwatch& stopwatch);
     ~SerialPort();
     SerialPort(SerialPort&& other) noexcept;
     SerialPort& operator=(SerialPort&&) = delete;
@@ -35,6 +35,9 @@ public:
     /// The last Open failed because the user may not open the device (POSIX: EACCES or EPERM); on
     /// Windows a refused COM port is one in use, which does not count.
     bool OpenDenied() const { return m_openDenied; }
+    /// The last Open failed because another open of the device holds it (POSIX: the flock or
+    /// TIOCEXCL refused; Win32: access denied or a sharing violation).
+    bool OpenBusy() const { return m_openBusy; }
     /// 8N1 at baudRate, raw bytes, no flow control, DTR and RTS inactive, reads bounded only by Read's
     /// own time-out. Returns whether the last step (the time-outs) took.
     bool Configure(int baudRate);
@@ -53,8 +56,9 @@ public:
 private:
     static constexpr std::intptr_t kInvalidHandle = -1;
 
-    MessagePumpPort m_pumpMessages;
+    MessagePump m_pumpMessages;
     Stopwatch& m_stopwatch;
     std::intptr_t m_handle = kInvalidHandle; ///< a file descriptor, or a Win32 HANDLE
     bool m_openDenied = false;
+    bool m_openBusy = false;
 };

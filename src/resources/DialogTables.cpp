@@ -224,7 +224,7 @@ const DialogTemplate kMulticart{ResourceIds::kMulticartPage, "", 376, 147, kFont
 
 } // namespace
 
-const DialogTemplate& MainDialog() {
+const DialogTemplate& MainWindow() {
     return kMain;
 }
 const DialogTemplate& AboutDialog() {

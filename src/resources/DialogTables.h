@@ -1,10 +1,10 @@
 #pragma once
-#include "ui/DialogLayout.h"
+#include "resources/DialogLayout.h"
 
 /// The dialog layouts of the application, one table per dialog.
 namespace DialogTables {
 
-const DialogTemplate& MainDialog();
+const DialogTemplate& MainWindow();
 const DialogTemplate& AboutDialog();
 const DialogTemplate& RomPage();
 const DialogTemplate& RomInfoPage();

@@ -1,6 +1,6 @@
 #include "shell/DatabaseLocation.h"
 
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "platform/ProcessPaths.h"
 
 #include <filesystem>

@@ -2,13 +2,13 @@
 
 #include "catalogue/BadDumpList.h"
 #include "platform/PathParts.h"
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 #include "shell/QuickPicks.h"
-#include "shell/RomPageCommandsPort.h"
+#include "shell/RomPageCommandsHost.h"
 
 #include <string>
 
-RomPageCommands::RomPageCommands(AppSettings& settings, RomPageCommandsPort& host, MessageBoxPort& messages)
+RomPageCommands::RomPageCommands(AppSettings& settings, RomPageCommandsHost& host, MessageBoxes& messages)
     : m_settings(settings), m_host(host), m_messages(messages) {}
 
 int RomPageCommands::QuickPickOfControl(int controlId) {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-class MessageBoxPort;
-class RomPageCommandsPort;
+class MessageBoxes;
+class RomPageCommandsHost;
 
 /// The ROM page's commands without their widgets: choosing the ROM file, the quick picks' downloads and
 /// their assignment by a right click.
@@ -14,7 +14,7 @@ public:
         "Atari VCS 2600 ROM-Image (*.bin)|*.bin|All Files (*.*)|*.*";
     static constexpr std::string_view kChooserTitle = "Select ROM Image";
 
-    RomPageCommands(AppSettings& settings, RomPageCommandsPort& host, MessageBoxPort& messages);
+    RomPageCommands(AppSettings& settings, RomPageCommandsHost& host, MessageBoxes& messages);
 
     /// The "..." button and "Select ROM ...": choose, identify, warn about a bad dump, remember the file,
     /// and download when Auto download after file select is on. The warning and the download also follow
@@ -35,6 +35,6 @@ public:
 
 private:
     AppSettings& m_settings;
-    RomPageCommandsPort& m_host;
-    MessageBoxPort& m_messages;
+    RomPageCommandsHost& m_host;
+    MessageBoxes& m_messages;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/DialogLayout.h"
+#include "resources/DialogLayout.h"
 
 #include <QFont>
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
-#include "ports/MessageBoxPort.h"
+#include "ports/MessageBoxes.h"
 
 class QWidget;
 
 /// The core's message boxes as Qt dialogs, owned by the main window once it exists.
 /// Texts and captions are the application's 8-bit text.
-class QtMessageBoxes : public MessageBoxPort {
+class QtMessageBoxes : public MessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget* owner = nullptr);
 

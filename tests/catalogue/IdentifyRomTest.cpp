@@ -1,9 +1,9 @@
 // Identification of ROM files against a real database file: record, scheme choice and order of steps.
 #include "catalogue/IdentifyRom.h"
-#include "catalogue/RomChoicePort.h"
-#include "catalogue/RomDatabase.h"
+#include "catalogue/RomChoiceView.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
-#include "catalogue/RomInfoPort.h"
+#include "database/RomInfoView.h"
 #include "platform/FileError.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -15,7 +15,7 @@
 namespace {
 
 /// Both pages in one fake that logs every call, in order.
-class FakePages : public RomChoicePort, public RomInfoPort {
+class FakePages : public RomChoiceView, public RomInfoView {
 public:
     void SetRomPath(const std::string& path) override { log.push_back("path " + path); }
     void SetRomSizeText(const std::string& text) override { log.push_back("size " + text); }

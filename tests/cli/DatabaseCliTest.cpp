@@ -1,5 +1,5 @@
 // tessaland-cli's database commands, run as a user would, against real database files.
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"

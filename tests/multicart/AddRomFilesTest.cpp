@@ -5,7 +5,7 @@
 
 #include "catalogue/RomFingerprint.h"
 #include "platform/ProcessPaths.h"
-#include "support/FakeProgressPort.h"
+#include "support/FakeProgressSink.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST_F(Admission, BulkLoadTakesWhatFitsAndSkipsFolders) {
     for (const char* name : {"a.bin", "b.bin", "c.bin"})
         WriteFile((folder / name).string(), RomBytes(4096, std::uint8_t(name[0])));
     WriteFile((folder / "big.bin").string(), RomBytes(65536, 1));
-    FakeProgressPort progress;
+    FakeProgressSink progress;
     EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress),
               "Could not load 1 File(s) with a wrong file size.");
     EXPECT_EQ(selection.UsedRowCount(), 3);

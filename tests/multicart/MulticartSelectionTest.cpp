@@ -1,6 +1,6 @@
 // The multicart selection's own rules: table, free rows, moves, sorting, type changes, readiness.
 #include "multicart/MulticartSelection.h"
-#include "multicart/MulticartSelectionPort.h"
+#include "multicart/MulticartSelectionView.h"
 #include "platform/Stopwatch.h"
 #include "support/FakeMessageBox.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class RecordingListener : public MulticartSelectionPort {
+class RecordingListener : public MulticartSelectionView {
 public:
     void TableRebuilt() override { log.push_back("rebuilt"); }
     void RowsChanged(int first, int last) override {

@@ -2,7 +2,7 @@
 // automatic download and the quick picks.
 #include "shell/RomPageCommands.h"
 #include "platform/FileError.h"
-#include "shell/RomPageCommandsPort.h"
+#include "shell/RomPageCommandsHost.h"
 #include "support/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ const std::string kOtherBadDump = "7EAD257E8B5A44CAC538F5F54C7A0023";
 const std::string kGoodDump = "D41D8CD98F00B204E9800998ECF8427E";
 
 /// Logs every call in order; the chooser answers with the next queued path (nothing = cancelled).
-class FakeHost : public RomPageCommandsPort {
+class FakeHost : public RomPageCommandsHost {
 public:
     explicit FakeHost(FakeMessageBox& messages) : m_messages(messages) {}
 

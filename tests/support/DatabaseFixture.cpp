@@ -1,6 +1,6 @@
 #include "support/DatabaseFixture.h"
 
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "support/FakeMessageBox.h"
 
 void CreateDatabaseWithNames(const std::string& path,

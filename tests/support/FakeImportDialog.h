@@ -1,5 +1,5 @@
 #pragma once
-#include "import/ImportDialogPort.h"
+#include "import/ImportDialogView.h"
 
 #include <functional>
 #include <string>
@@ -7,7 +7,7 @@
 
 /// Records what the import shows; each wait for a choice runs the next scripted answer on the run's
 /// state (a stop when the script is empty).
-class FakeImportDialog : public ImportDialogPort {
+class FakeImportDialog : public ImportDialogView {
 public:
     explicit FakeImportDialog(ImportRunState& state) : m_state(state) {}
 

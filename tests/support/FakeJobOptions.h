@@ -1,8 +1,8 @@
 #pragma once
-#include "cart/JobOptionsPort.h"
+#include "cart/JobOptionsSource.h"
 
 /// The options as plain values.
-class FakeJobOptions : public JobOptionsPort {
+class FakeJobOptions : public JobOptionsSource {
 public:
     bool IncrementalDownload() const override { return incremental; }
     bool AutoVerify() const override { return autoVerify; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "cart/RomPagePort.h"
+#include "cart/RomPageView.h"
 #include "catalogue/SchemeCatalogue.h"
 
 #include <functional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 /// The ROM page's controls in memory; records the job's calls and runs a scripted file chooser.
-class FakeRomPage : public RomPagePort {
+class FakeRomPage : public RomPageView {
 public:
     void SetRomPath(const std::string& path) override { values.romPath = path; }
     void SetRomSizeText(const std::string& text) override { values.sizeText = text; }

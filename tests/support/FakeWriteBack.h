@@ -1,8 +1,8 @@
 #pragma once
-#include "cart/WriteBackPort.h"
+#include "cart/RecordWriteBack.h"
 
 /// Counts the write-backs before downloads.
-class FakeWriteBack : public WriteBackPort {
+class FakeWriteBack : public RecordWriteBack {
 public:
     bool DatabaseWritable() const override { return writable; }
     void WriteInfoToDatabase() override { ++writes; }

@@ -3,10 +3,10 @@
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/VerifyJob.h"
-#include "support/FakeConnectionPort.h"
+#include "support/FakeConnectionView.h"
 #include "support/FakeJobOptions.h"
 #include "support/FakeMessageBox.h"
-#include "support/FakeProgressPort.h"
+#include "support/FakeProgressSink.h"
 #include "support/FakeRomPage.h"
 #include "support/FakeWriteBack.h"
 #include "support/SimulatedCartridge.h"
@@ -18,7 +18,7 @@
 #include <vector>
 
 /// A download and a verify job wired to fakes of the window and to a simulated cartridge on Com1,
-/// with a temporary start directory. MessagePumpPort counts its calls and can act from inside the job.
+/// with a temporary start directory. MessagePump counts its calls and can act from inside the job.
 class JobRig {
 public:
     explicit JobRig(const std::vector<std::string>& cartridgeOptions = {},
@@ -41,14 +41,14 @@ public:
 
     TempDir startDirectory;
     SimulatedCartridge cart;
-    FakeConnectionPort display;
+    FakeConnectionView display;
     Stopwatch stopwatch;
     int pumps = 0;
     bool quitRequested = false;
     CartridgeLink link;
     CartridgeJobState state;
     FakeRomPage page;
-    FakeProgressPort progress;
+    FakeProgressSink progress;
     FakeMessageBox messages;
     FakeJobOptions options;
     FakeWriteBack writeBack;

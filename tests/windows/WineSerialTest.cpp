@@ -2,7 +2,7 @@
 // the simulator's pseudo-terminal, and the frames, the flash and the outputs must be those the
 // native tool gives, and a database the Windows build writes must open natively. Needs TESSALAND_WINDOWS_BUILD (the cross build folder, whose wine-prefix is
 // used); scripts/test sets it when Wine can start.
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"

@@ -5,8 +5,8 @@
 // font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
 // after the files of --drop were dropped on it.
 #include "app/MainApp.h"
-#include "app/MainDialog.h"
-#include "pages/CPP_MULTI.h"
+#include "app/MainWindow.h"
+#include "pages/MulticartPage.h"
 #include "ui/EntryGrid.h"
 #include "ui/TabPageHost.h"
 #include "platform/IniSettingsStorage.h"
@@ -32,10 +32,10 @@ std::string Absolute(const char* path) {
 }
 
 // The user clicks the Multicart tab, then drops the files on the grid's third row.
-void ShowMulticartPage(MainDialog& window, const std::vector<std::string>& drops) {
+void ShowMulticartPage(MainWindow& window, const std::vector<std::string>& drops) {
     window.Tabs().SetCurrentIndex(2);
     emit window.Tabs().TabStripClicked(2);
-    CPP_MULTI& page = window.MulticartPage();
+    MulticartPage& page = window.Multicart();
     if (drops.empty())
         return;
     EntryGrid& grid = page.Grid();
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     int status = 1;
     // Taken once the main window runs; a message box at start-up (no database) would come first.
     QTimer::singleShot(1500, [&] {
-        if (MainDialog* window = app.Window()) {
+        if (MainWindow* window = app.Window()) {
             if (!infoFile.empty())
                 ShowMulticartPage(*window, drops);
             else if (databasePage)

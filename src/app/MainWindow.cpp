@@ -1,0 +1,363 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutDialog.h"
+#include "app/MainMenu.h"
+#include "app/SystemMenu.h"
+#include "catalogue/DetectFileScheme.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "pages/MulticartPage.h"
+#include "pages/RomInfoPage.h"
+#include "pages/RomPage.h"
+#include "platform/FileError.h"
+#include "platform/FileSize.h"
+#include "platform/ProcessPaths.h"
+#include "resources/Bitmaps.h"
+#include "resources/ControlIds.h"
+#include "resources/DialogTables.h"
+#include "resources/MenuTable.h"
+#include "resources/ResourceIds.h"
+#include "shell/CommandLine.h"
+#include "shell/QuickPicks.h"
+#include "shell/SettingsStore.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ImageLabel.h"
+#include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
+#include "ui/TextCodec.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+constexpr int kRomTab = 0;
+constexpr int kDatabaseTab = 1;
+constexpr int kMulticartTab = 2;
+constexpr std::size_t kStartDirectoryLimit = 2000;
+
+void ShowAbout(QWidget* parent) {
+    AboutDialog about(parent);
+    about.exec();
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
+                       WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_state(state), m_settingsStorage(settingsStorage), m_messages(this),
+      m_services(services), m_options(state.settings), m_menuBar(new QMenuBar(this)),
+      m_client(new QWidget(this)) {
+    const DialogTemplate& dialog = DialogTables::MainWindow();
+    setObjectName(DialogBuilder::ControlName(dialog.id));
+    setWindowTitle(TextCodec::ToQt(dialog.caption));
+    DialogBuilder::Build(*m_client, dialog);
+    setFont(m_client->font());
+    m_client->setFixedSize(m_client->size());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_tabs = DialogBuilder::Find<TabPageHost>(*m_client, Id(MainControl::TabHost));
+    auto* bar = DialogBuilder::Find<StatusProgressBar>(*m_client, Id(MainControl::StatusBar));
+    bar->SetControlFont(font(), false);
+    m_strip = std::make_unique<ConnectionStrip>(
+        *bar, *DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::ConnectedIndicator)),
+        *DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator)), *this, m_messages);
+
+    m_romPage = new RomPage(m_state, this);
+    m_infoPage = new RomInfoPage(this);
+    m_multicartPage = new MulticartPage(m_state.settings, m_settingsStorage, this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
+        page->hide();
+
+    m_menu = new MainMenu(*m_menuBar, m_state.settings, m_options, recentFiles,
+                          [this] { return m_services.ListPorts(); }, this);
+    connect(m_menu, &MainMenu::CommandChosen, this, &MainWindow::RunCommand);
+    connect(m_menu, &MainMenu::RecentFileChosen, this, &MainWindow::OpenFileAndDownload);
+    connect(m_tabs, &TabPageHost::TabStripClicked, this, &MainWindow::OnTabStripClicked);
+    // The check mark and check box 1060 show one option, whoever changes it.
+    m_options.OnIncrementalDownloadChanged([this](bool on) {
+        m_menu->Action(MainCommand::IncrementalDownload)->setChecked(on);
+        m_romPage->SetIncrementalCheck(on);
+    });
+    setAcceptDrops(true);
+}
+
+MainWindow::~MainWindow() {
+    // The host lets go of the pages it does not own; then they go with the window.
+    delete m_tabs;
+    delete m_romPage;
+    delete m_infoPage;
+    delete m_multicartPage;
+}
+
+void MainWindow::Initialise() {
+    std::string start = ProcessPaths::CurrentDirectory();
+    m_state.startDirectory = start.size() < kStartDirectoryLimit ? start : std::string();
+
+    m_tabs->AddPage(QStringLiteral("ROM"), kRomTab, m_romPage, false);
+    m_tabs->AddPage(QStringLiteral("Database"), kDatabaseTab, m_infoPage, false);
+    m_tabs->AddPage(QStringLiteral("Multicart"), kMulticartTab, m_multicartPage, false);
+
+    const std::string_view aboutItem = LoadStringResource(ResourceIds::kStringAboutMenuItem);
+    if (!aboutItem.empty())
+        SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
+
+    m_cartridgeFoundAtStart = m_services.ProbeCartridge();
+
+    setWindowIcon(Bitmaps::ApplicationIcon());
+    m_strip->LoadIndicatorImages();
+    m_strip->ShowConnectionStatus(m_services.ConnectionMessage());
+
+    m_romPage->FillSchemeList(SchemeCatalogue::Labels());
+    m_state.commandLine = ParseCommandLine(m_state.commandLineText);
+    LoadSettings();
+    if (NamesMulticartInfoFile(m_state.commandLine)) {
+        // A selection opened from the file manager: the window stays, on the Multicart tab.
+        m_state.settings.infoFilePath = m_state.commandLine.romPath;
+        m_state.commandLine.commandLineMode = false;
+        m_multicartPage->LoadLastInfoFile(m_state.settings.infoFilePath);
+        m_tabs->SetCurrentIndex(kMulticartTab);
+    }
+    m_romPage->ValuesToControls();
+    if (m_state.commandLine.commandLineMode) {
+        const std::string romPath = m_state.commandLine.romPath;
+        RunCommandLineDownload(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
+    } else {
+        IdentifyLastRom();
+    }
+    m_settingsStorage.Close();
+}
+
+void MainWindow::LoadSettings() {
+    AppSettings& settings = m_state.settings;
+    if (!SettingsStore::Load(m_settingsStorage, settings)) {
+        std::string text = "Could not create Registry Key.";
+        if (const std::string folder = m_settingsStorage.Folder(); !folder.empty())
+            text += "\nThe folder " + folder + " could not be created.";
+        m_messages.Show({"Fatal Error", text, MessageIcon::None, MessageButtons::Ok});
+        EndAsByOk();
+    } else if (const std::string problem = m_settingsStorage.SaveProblem(); !problem.empty()) {
+        // The run goes on with what could be read; the user learns once that changes will not last.
+        const std::string text = "Settings cannot be saved: " + problem;
+        std::cerr << "tessaland: " << text << '\n';
+        m_strip->ShowText(text);
+        m_strip->Bar().repaint();
+    }
+    m_state.jobs.LastDownloadedPath = settings.romFileText;
+    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
+        m_romPage->SetQuickPickCaption(number,
+                                       QuickPicks::Caption(settings.quickPicks[std::size_t(number - 1)]));
+    m_multicartPage->LoadLastInfoFile(settings.infoFilePath);
+    m_menu->ShowSettings();
+    m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
+}
+
+void MainWindow::IdentifyLastRom() {
+    const std::string path = m_state.settings.romFileText;
+    try {
+        m_services.IdentifyRom(path);
+    } catch (const FileError& error) {
+        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
+        // box here would come before the window, at every start, since the path would be saved again.
+        std::error_code ignored;
+        const bool missing = !std::filesystem::exists(path, ignored);
+        m_state.settings.romFileText.clear();
+        m_romPage->SetRomSizeText("");
+        m_romPage->ValuesToControls();
+        m_strip->ShowText(missing ? "Last ROM not found: " + path
+                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_strip->Bar().repaint();
+    }
+}
+
+void MainWindow::RunCommandLineDownload(bool romReadable) {
+    show();
+    repaint();
+    QCoreApplication::processEvents();
+
+    m_commandLineMode = true;
+    const CommandLineRequest& request = m_state.commandLine;
+    m_romPage->SelectScheme(0);
+    std::optional<int> detected;
+    try {
+        if (romReadable && m_state.settings.detectScheme == 1)
+            detected = DetectFileScheme(request.romPath).position;
+    } catch (const FileError&) {
+        // The file went away since identification; the download reports it.
+    }
+    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
+    // A ROM file that could not be read is not sent; the window ends all the same.
+    if (m_cartridgeFoundAtStart && romReadable) {
+        // The download runs with the command line's options; the check marks keep the stored ones.
+        m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
+        m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
+        m_romPage->OnDownload();
+    }
+    EndAsByOk();
+}
+
+void MainWindow::EndAsByOk() {
+    m_endedByInitialisation = true;
+    done(QDialog::Accepted);
+}
+
+void MainWindow::done(int result) {
+    // Ending by OK or Cancel never saves, even where the toolkit closes the window to end it.
+    m_insideDone = true;
+    QDialog::done(result);
+    m_insideDone = false;
+}
+
+bool MainWindow::StopRunningJob() {
+    if (!m_services.JobRunning())
+        return false;
+    m_closeRequestedDuringJob = true;
+    emit StopJobRequested();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (StopRunningJob()) {
+        event->ignore();
+        return;
+    }
+    // The command line's options are for its one download: they never reach the settings.
+    if (!m_insideDone && !m_commandLineMode)
+        SaveSettings();
+    QDialog::closeEvent(event);
+}
+
+void MainWindow::CloseAfterJob() {
+    m_closeRequestedDuringJob = false;
+    close();
+}
+
+void MainWindow::SaveSettings() {
+    m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
+    // The window is closing (a close box, Exit, a termination signal): stderr is all that is left.
+    if (!SettingsStore::Save(m_settingsStorage, m_state.settings)) {
+        const std::string problem = m_settingsStorage.SaveProblem();
+        std::cerr << "tessaland: The settings could not be saved" << (problem.empty() ? "" : ": ") << problem
+                  << '\n';
+    }
+}
+
+void MainWindow::RunCommand(MainCommand command) {
+    switch (command) {
+    case MainCommand::SelectRom:
+        m_romPage->OnSelectRom();
+        break;
+    case MainCommand::DownloadRom:
+        m_romPage->OnDownload();
+        break;
+    case MainCommand::VerifyRom:
+        m_romPage->OnVerify();
+        break;
+    case MainCommand::Exit:
+        // During a job, Exit ends it as the close box does, and the window closes after it.
+        if (StopRunningJob())
+            break;
+        SaveSettings();
+        accept();
+        break;
+    case MainCommand::Connect:
+        m_services.ProbeCartridge();
+        m_strip->ShowConnectionStatus(m_services.ConnectionMessage());
+        break;
+    case MainCommand::PortAutomatic:
+        m_menu->Ports().Choose({});
+        break;
+    case MainCommand::ImportPro:
+        emit ImportProFileRequested();
+        break;
+    case MainCommand::WriteInfo:
+        emit WriteInfoToDatabaseRequested();
+        break;
+    case MainCommand::About:
+    case MainCommand::SystemAbout:
+        ShowAbout(this);
+        break;
+    default:
+        // The options are the menu's own; the recent-file placeholder does nothing.
+        break;
+    }
+}
+
+void MainWindow::OpenFileAndDownload(const std::string& path) {
+    m_state.settings.romFileText = path;
+    m_romPage->ValuesToControls();
+    if (m_services.RunGuarded([this, path] { m_services.IdentifyRom(path); }))
+        m_romPage->OnDownload();
+}
+
+void MainWindow::OnTabStripClicked(int index) {
+    QString text;
+    if (index == kRomTab) {
+        text = TextCodec::ToQt(m_services.ConnectionMessage());
+    } else if (index == kDatabaseTab) {
+        text = QStringLiteral("Info about the selected ROM");
+    } else if (index == kMulticartTab) {
+        m_multicartPage->UpdateReadiness();
+        text = m_multicartPage->ReadinessHint();
+    }
+    m_strip->Bar().SetStatusText(text);
+    m_strip->Bar().repaint();
+}
+
+void MainWindow::DropFiles(const std::vector<std::string>& paths, QPoint dropPoint) {
+    if (paths.empty())
+        return;
+    const int tab = m_tabs->CurrentIndex();
+    if (tab == kRomTab) {
+        // A path too long for the page's buffer would name another file once cut: it is not taken.
+        const std::string& path = paths.front();
+        if (path.size() >= kDropPathBuffer)
+            return;
+        m_state.settings.romFileText = path;
+        if (!m_services.RunGuarded([this, path] { m_services.IdentifyRom(path); }))
+            return;
+        m_romPage->ValuesToControls();
+        update();
+    } else if (tab == kMulticartTab) {
+        m_multicartPage->AddDroppedFiles(paths, dropPoint);
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    DropFiles(paths, event->position().toPoint());
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (SystemMenu::IsCommand(eventType, message, static_cast<int>(MainCommand::SystemAbout))) {
+        ShowAbout(this);
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}

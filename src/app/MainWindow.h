@@ -1,0 +1,110 @@
+#pragma once
+#include "app/WindowServices.h"
+#include "platform/SettingsStorage.h"
+#include "resources/MenuCommands.h"
+#include "shell/AppState.h"
+#include "shell/JobOptions.h"
+#include "shell/RecentFileList.h"
+#include "ui/ConnectionStrip.h"
+#include "ui/QtMessageBoxes.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MainMenu;
+class MulticartPage;
+class QMenuBar;
+class RomInfoPage;
+class RomPage;
+class TabPageHost;
+
+/// The application's one top-level window (dialog 102): the menu, the pages in the tab host and the
+/// connection strip. It routes the menu's commands and drops to the pages, loads the settings into
+/// them at start and saves them when the user closes it. MainWindowServices joins its pages to the core.
+class MainWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    /// The longest dropped path the ROM page takes, its terminating NUL included.
+    static constexpr std::size_t kDropPathBuffer = 1000;
+
+    MainWindow(AppState& state, SettingsStorage& settingsStorage, RecentFileList& recentFiles,
+               WindowServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Everything the window does before the user sees it, ending with the command-line download.
+    void Initialise();
+    /// The initialisation ended the window as by OK (command-line mode, or the settings key failed).
+    bool EndedByInitialisation() const { return m_endedByInitialisation; }
+    bool CartridgeFoundAtStart() const { return m_cartridgeFoundAtStart; }
+
+    /// A recent file (user message 0x590): identify the file and download it, whatever the options say.
+    void OpenFileAndDownload(const std::string& path);
+    /// Files dropped on the window, routed by the selected tab.
+    void DropFiles(const std::vector<std::string>& paths, QPoint dropPoint);
+    /// Runs a menu command (or system command 16) as if it were chosen.
+    void RunCommand(MainCommand command);
+
+    /// The window was asked to close while a job ran: the job ends as by Abort, then the window closes.
+    bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
+    /// The close that waited for the outermost job.
+    void CloseAfterJob();
+
+    ConnectionStrip& Strip() { return *m_strip; }
+    JobOptions& Options() { return m_options; }
+    MainMenu& Menu() const { return *m_menu; }
+    TabPageHost& Tabs() const { return *m_tabs; }
+    RomPage& Rom() const { return *m_romPage; }
+    RomInfoPage& RomInfo() const { return *m_infoPage; }
+    MulticartPage& Multicart() const { return *m_multicartPage; }
+
+signals:
+    /// Commands whose work belongs to the import and the ROM information write-back.
+    void ImportProFileRequested();
+    void WriteInfoToDatabaseRequested();
+    /// The window was asked to close (close box, File > Exit) while a job ran: the job should end.
+    void StopJobRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void LoadSettings();
+    /// The ROM of the last run (LastBin); one that cannot be read any more is cleared with a note on
+    /// the status strip.
+    void IdentifyLastRom();
+    void RunCommandLineDownload(bool romReadable);
+    void SaveSettings();
+    void OnTabStripClicked(int index);
+    /// File > Exit and the close box during a job: the job ends first, then the window closes.
+    bool StopRunningJob();
+    void EndAsByOk();
+
+    AppState& m_state;
+    SettingsStorage& m_settingsStorage;
+    QtMessageBoxes m_messages;
+    WindowServices& m_services;
+    JobOptions m_options;
+
+    QMenuBar* m_menuBar;
+    QWidget* m_client;
+    TabPageHost* m_tabs;
+    std::unique_ptr<ConnectionStrip> m_strip;
+    RomPage* m_romPage = nullptr;
+    RomInfoPage* m_infoPage = nullptr;
+    MulticartPage* m_multicartPage = nullptr;
+    MainMenu* m_menu = nullptr;
+
+    bool m_endedByInitialisation = false;
+    bool m_cartridgeFoundAtStart = false;
+    bool m_insideDone = false;
+    bool m_closeRequestedDuringJob = false;
+    bool m_commandLineMode = false; ///< the window runs the command line's download and ends
+};

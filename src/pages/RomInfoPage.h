@@ -1,0 +1,42 @@
+#pragma once
+#include "database/RomInfoView.h"
+#include "database/RomRecord.h"
+#include "ui/PageDialog.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <string>
+
+/// The ROM information page (dialog 156): the current ROM's database entry, one control per field.
+class RomInfoPage : public PageDialog, public RomInfoView {
+    Q_OBJECT
+
+public:
+    static constexpr int kToolTipMilliseconds = 30000;
+
+    explicit RomInfoPage(QWidget* parent = nullptr);
+
+    RomRecord& CurrentRecord() override { return m_record; }
+    /// The record into the controls (the hidden ones included).
+    void Refresh() override { ValuesToControls(); }
+
+    void ValuesToControls();
+    /// The controls' texts into the record; a combo box gives what its edit part holds.
+    void ControlsToValues();
+
+signals:
+    /// The Save button 1068 was clicked.
+    void SaveClicked();
+
+private:
+    /// What a control was last given, and the field's bytes it came from.
+    struct Shown {
+        QString text;
+        std::string from;
+    };
+
+    RomRecord m_record;
+    std::array<Shown, kRomColumnCount> m_shown;
+};
