@@ -3,7 +3,7 @@
 // against the native simulated cartridge on COM1, its window as drawn, and a silent uninstall that
 // leaves nothing behind. Needs TESSALAND_WINDOWS_BUILD (a cross build with the window, whose
 // installer and wine-prefix are used) and an X display (DISPLAY) for the window.
-#include "catalogue/RomDatabase.h"
+#include "database/RomDatabase.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -73,13 +73,25 @@ struct WineInstall : testing::Test {
         return found;
     }
 
+    /// The database and settings the installed program uses in the prefix (the test makes them).
+    void RemoveUserFiles() const {
+        fs::remove_all(UserFolder() / "AppData/Local/tessaland");
+        fs::remove_all(UserFolder() / "AppData/Roaming/Zoroduruz");
+    }
+
     std::string windowsBuild;
     std::string installer;
     TempDir dir;
 };
 
 TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUninstallsWithoutATrace) {
+    // What a run that failed half way left behind goes first, as a user's uninstall takes it.
+    if (fs::exists(InstallFolder() / "Uninstall.exe")) {
+        Wine({kUninstaller, "/S"});
+        Wine({"--wait"});
+    }
     ASSERT_FALSE(fs::exists(InstallFolder())) << "a Tessaland install is in the prefix before the test";
+    RemoveUserFiles();
     ProgramResult result = Wine({installer, "/S"});
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     ASSERT_EQ(Wine({"--wait"}).exitStatus, 0);
@@ -139,8 +151,7 @@ TEST_F(WineInstall, SilentInstallDownloadsFromTheCommandLineDrawsTheWindowAndUni
         const TextStrokes strokes = MeasureTextStrokes(shot);
         EXPECT_GT(strokes.textPixels, 500) << "hardly any text drawn";
         EXPECT_TRUE(strokes.LooksSansSerif()) << strokes.Describe();
-        fs::remove_all(UserFolder() / "AppData/Local/tessaland");
-        fs::remove_all(UserFolder() / "AppData/Roaming/Zoroduruz");
+        RemoveUserFiles();
     }
 
     result = Wine({kUninstaller, "/S"});
