@@ -175,9 +175,11 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
         return {};
     }
     if (menuTemplate.fromFile) {
-        if (const auto cause = ExportTemplateHeader(menuTemplate.bytes, startDirectory))
-            Tell(messages, "Error.",
-                 "The file " + TemplateHeaderPath(startDirectory) + " could not be written: " + *cause);
+        try {
+            ExportTemplateHeader(menuTemplate.bytes, startDirectory);
+        } catch (const FileError& error) {
+            Tell(messages, "Error.", "The file " + error.FileName() + " could not be written: " + error.Cause());
+        }
     }
 
     std::vector<std::string> missing;
