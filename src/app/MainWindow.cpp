@@ -3,13 +3,13 @@
 #include "app/AboutDialog.h"
 #include "app/MainMenu.h"
 #include "app/SystemMenu.h"
-#include "catalogue/DetectFileScheme.h"
+#include "catalogue/DetectScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -335,7 +335,7 @@ void MainWindow::DropFiles(const std::vector<std::string>& paths, QPoint dropPoi
         m_romPage->ValuesToControls();
         update();
     } else if (tab == kMulticartTab) {
-        m_multicartPage->AddDroppedFiles(paths, dropPoint);
+        m_multicartPage->FilesDropped(paths, dropPoint);
     }
 }
 

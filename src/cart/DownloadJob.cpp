@@ -9,7 +9,7 @@
 #include "cart/RecordWriteBack.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/LeadingNumber.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"

@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "database/PrivateDatabaseCopy.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomColumnSql.h"
 #include "database/SqliteConnection.h"
 #include "database/SqliteStatement.h"

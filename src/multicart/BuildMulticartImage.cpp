@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "multicart/MenuTemplateFile.h"
 #include "multicart/MulticartInfoFile.h"

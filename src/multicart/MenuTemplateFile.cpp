@@ -4,7 +4,7 @@
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "pages/MulticartServices.h"
 #include "pages/MulticartTableModel.h"
 #include "pages/RomFileChooser.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/PathParts.h"
 #include "ports/ProgressSink.h"
 #include "resources/Bitmaps.h"
@@ -246,12 +246,12 @@ void MulticartPage::Connect() {
                 [this, handler] { (this->*handler)(); });
     };
     button(MulticartControl::ChooseInfo, &MulticartPage::ChooseInfoFile);
-    button(MulticartControl::Save, &MulticartPage::SaveInfoFile);
-    button(MulticartControl::New, &MulticartPage::NewInfoFile);
-    button(MulticartControl::Delete, &MulticartPage::DeleteInfoFile);
+    button(MulticartControl::Save, &MulticartPage::SaveClicked);
+    button(MulticartControl::New, &MulticartPage::NewClicked);
+    button(MulticartControl::Delete, &MulticartPage::DeleteClicked);
     button(MulticartControl::ChooseImage, &MulticartPage::ChooseImagePath);
-    button(MulticartControl::Create, &MulticartPage::BuildMulticartImage);
-    button(MulticartControl::LoadFolder, &MulticartPage::BulkLoadFolder);
+    button(MulticartControl::Create, &MulticartPage::CreateClicked);
+    button(MulticartControl::LoadFolder, &MulticartPage::LoadFolderClicked);
     connect(Control<QPushButton>(Id(MulticartControl::MoveUp)), &QPushButton::clicked, this,
             [this] { MoveEntry(-1); });
     connect(Control<QPushButton>(Id(MulticartControl::MoveDown)), &QPushButton::clicked, this,
@@ -472,7 +472,7 @@ void MulticartPage::ChooseImagePath() {
     UpdateReadiness();
 }
 
-void MulticartPage::AddDroppedFiles(const std::vector<std::string>& paths, QPoint dropPoint) {
+void MulticartPage::FilesDropped(const std::vector<std::string>& paths, QPoint dropPoint) {
     if (!m_services)
         return;
     int startRow = MulticartTableModel::TableRow(m_grid->currentIndex());
@@ -482,11 +482,11 @@ void MulticartPage::AddDroppedFiles(const std::vector<std::string>& paths, QPoin
         startRow = modelRow >= 0 ? modelRow + 1 : 1;
     }
     const std::string result =
-        ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
+        AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
     ShowBatchResult(result);
 }
 
-void MulticartPage::BulkLoadFolder() {
+void MulticartPage::LoadFolderClicked() {
     if (!m_services)
         return;
     const std::string initialFolder = SettingsStore::ReadMultiFilePath(m_storage);
@@ -495,7 +495,7 @@ void MulticartPage::BulkLoadFolder() {
         return;
     SettingsStore::WriteMultiFilePath(m_storage, folder);
     const std::string result =
-        ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
+        BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
     ShowBatchResult(result);
 }
 
@@ -511,9 +511,9 @@ void MulticartPage::ChooseInfoFile() {
     UpdateReadiness();
 }
 
-void MulticartPage::SaveInfoFile() {
+void MulticartPage::SaveClicked() {
     ControlsToValues();
-    const InfoFileSave save = ::SaveInfoFile(m_selection, Messages());
+    const InfoFileSave save = SaveInfoFile(m_selection, Messages());
     ValuesToControls();
     // A selection the user believes saved must be: a failed write is said.
     if (save.outcome == InfoFileSaveOutcome::WriteFailed)
@@ -523,23 +523,23 @@ void MulticartPage::SaveInfoFile() {
     UpdateReadiness();
 }
 
-void MulticartPage::NewInfoFile() {
+void MulticartPage::NewClicked() {
     ControlsToValues();
     m_lastBuiltImage.reset();
-    ::NewInfoFile(m_selection, Messages());
+    NewInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
 }
 
-void MulticartPage::DeleteInfoFile() {
+void MulticartPage::DeleteClicked() {
     ControlsToValues();
     m_lastBuiltImage.reset();
-    ::DeleteInfoFile(m_selection, Messages());
+    DeleteInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
 }
 
-void MulticartPage::BuildMulticartImage() {
+void MulticartPage::CreateClicked() {
     ControlsToValues();
     if (!m_services)
         return;

@@ -40,7 +40,7 @@ void ShowMulticartPage(MainWindow& window, const std::vector<std::string>& drops
         return;
     EntryGrid& grid = page.Grid();
     const QRect row = grid.visualRect(grid.model()->index(2, 2));
-    page.AddDroppedFiles(drops, grid.viewport()->mapTo(&window, row.center()));
+    page.FilesDropped(drops, grid.viewport()->mapTo(&window, row.center()));
 }
 
 } // namespace
