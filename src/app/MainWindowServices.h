@@ -3,8 +3,8 @@
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/PortTable.h"
-#include "cart/VerifyJob.h"
 #include "cart/RecordWriteBack.h"
+#include "cart/VerifyJob.h"
 #include "catalogue/IdentifyRom.h"
 #include "database/WriteBackPages.h"
 #include "pages/MulticartServices.h"
@@ -56,8 +56,11 @@ public:
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
     bool RunGuarded(const std::function<void()>& command) override;
+    bool CommandKeptRecord() const override { return m_commandKeptRecord; }
+    std::string LastFileError() const override { return m_lastFileError; }
     bool PumpMessages() override { return m_pump(); }
     bool JobRunning() const override { return m_runningJobs > 0; }
+    int LastDownloadExitStatus() const override;
 
 private:
     void ConnectRomPage();
@@ -72,12 +75,15 @@ private:
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
     MulticartBuildResult BuildImage(const MulticartSelection& selection,
                                     const MulticartBuildRules& rules) override;
+    std::string StartDirectory() const override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.
     void MakeJobs();
     /// Runs a download, verify or import, counting it as running while it is on the call stack.
     void RunJob(const std::function<void()>& job);
+    /// A download or verify from the ROM page; a ROM it sent or read back joins the recent files.
+    void RunCartridgeJob(const std::function<JobOutcome()>& job, bool download);
     void StoreScheme();
     /// Menu command 135. One import at a time, and none while a download or verify runs; the other
     /// commands stay usable during the import.
@@ -117,5 +123,8 @@ private:
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
     ImportDialog* m_runningImport = nullptr;
+    std::optional<JobOutcome> m_lastDownload;
+    bool m_commandKeptRecord = false;
+    std::string m_lastFileError;
     int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

@@ -1,13 +1,21 @@
 #include "catalogue/IdentifyRom.h"
 
 #include "database/DatabaseError.h"
-#include "catalogue/DetectFileScheme.h"
-#include "database/ReportDatabaseError.h"
+#include "catalogue/DetectScheme.h"
 #include "catalogue/RomChoiceView.h"
 #include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "catalogue/ShowRomFile.h"
+#include "catalogue/RomFingerprint.h"
+#include "platform/RegularFile.h"
+
+std::uint64_t ShowRomFile(const std::string& path, RomChoiceView& romPage, RomInfoView& infoPage) {
+    const std::uint64_t size = FileSizeOf(path);
+    romPage.SetRomPath(path);
+    romPage.SetRomSizeText(std::to_string(size) + " Bytes.");
+    infoPage.CurrentRecord()[RomColumn::MD5] = FingerprintFile(path);
+    return size;
+}
 
 namespace {
 

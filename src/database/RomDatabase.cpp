@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "database/PrivateDatabaseCopy.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomColumnSql.h"
 #include "database/SqliteConnection.h"
 #include "database/SqliteStatement.h"
@@ -161,8 +160,10 @@ void RomDatabase::Create(const std::string& path) {
 }
 
 DatabaseOpenOutcome RomDatabase::Open(const std::string& path, MessageBoxes& messages) {
-    if (!m_openOutcome)
+    if (!m_openOutcome) {
+        m_path = path;
         m_openOutcome = OpenFile(path, messages);
+    }
     return *m_openOutcome;
 }
 

@@ -40,9 +40,7 @@ public:
     int SelectedScheme() const override;
 
     // What the jobs use: buttons 1003 and 1005, the values, the file chooser, check box 1060.
-    std::string DownloadButtonText() const override;
     void SetDownloadButtonText(const std::string& text) override;
-    std::string VerifyButtonText() const override;
     void SetVerifyButtonText(const std::string& text) override;
     void EnableDownloadButton(bool enabled) override;
     void EnableVerifyButton(bool enabled) override;
@@ -58,6 +56,11 @@ public:
     /// Whether the ROM File field names another file than the one identification last took; an empty
     /// field names none.
     bool PathNamesAnotherFile() const;
+    /// The path identification last took.
+    const std::string& IdentifiedPath() const { return m_identifiedPath; }
+    /// The typed path was not identified (the user kept the edited record): the download that asked
+    /// for it sends nothing.
+    void KeepTypedPathUnsent() { m_typedPathKept = true; }
 
     /// The commands the main window's menu shares with the page's buttons "...", Download and Verify.
     void OnSelectRom();
@@ -83,6 +86,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddToolTips();
@@ -95,4 +99,5 @@ private:
     std::string m_shownPathFrom;  ///< the bytes that text came from
     QComboBox* m_schemeList;
     QCheckBox* m_incremental;
+    bool m_typedPathKept = false;
 };

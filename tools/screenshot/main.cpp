@@ -1,11 +1,14 @@
 // tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS]
-//                      [--multicart INFO.mul [--drop FILE...]]: starts the application as a first run with
+//                      [--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]: starts the application
+// as a first run with
 // ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
 // window's picture. --database-page shows the Database tab; --font-size stands for a larger system
 // font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
-// after the files of --drop were dropped on it.
+// after the files of --drop were dropped on it; --preview also saves the menu preview window, its
+// cursor moved down once.
 #include "app/MainApp.h"
 #include "app/MainWindow.h"
+#include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
 #include "ui/EntryGrid.h"
 #include "ui/TabPageHost.h"
@@ -40,7 +43,7 @@ void ShowMulticartPage(MainWindow& window, const std::vector<std::string>& drops
         return;
     EntryGrid& grid = page.Grid();
     const QRect row = grid.visualRect(grid.model()->index(2, 2));
-    page.AddDroppedFiles(drops, grid.viewport()->mapTo(&window, row.center()));
+    page.FilesDropped(drops, grid.viewport()->mapTo(&window, row.center()));
 }
 
 } // namespace
@@ -49,11 +52,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
         std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS] "
-                     "[--multicart INFO.mul [--drop FILE...]]\n";
+                     "[--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]\n";
         return 2;
     }
     std::string rom;
     std::string infoFile;
+    std::string previewFile;
     std::vector<std::string> drops;
     bool databasePage = false;
     for (int i = 2; i < argc; ++i) {
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
             QApplication::setFont(font);
         } else if (argument == "--multicart" && i + 1 < argc)
             infoFile = Absolute(argv[++i]);
+        else if (argument == "--preview" && i + 1 < argc)
+            previewFile = Absolute(argv[++i]);
         else if (argument == "--drop")
             while (i + 1 < argc)
                 drops.push_back(Absolute(argv[++i]));
@@ -97,6 +103,13 @@ int main(int argc, char** argv) {
             else if (databasePage)
                 window->Tabs().SetCurrentIndex(1);
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
+            if (!previewFile.empty()) {
+                window->Multicart().ShowMenuPreview();
+                MenuPreviewWindow& preview = *window->Multicart().PreviewWindow();
+                preview.MoveCursor(1);
+                if (!preview.grab().save(TextCodec::ToQt(previewFile), "PNG"))
+                    status = 1;
+            }
             window->reject();
         } else {
             QApplication::exit(1);
