@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
                 const QMetaMethod method = meta->method(m);
                 if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private &&
                     method.parameterCount() == 0 && !left.contains(method.name()) &&
-                    !method.name().startsWith("init") && !method.name().startsWith("cleanup"))
+                    !method.name().startsWith("init") && !method.name().startsWith("cleanup") &&
+                    !method.name().endsWith("_data")) // a function's data come with it
                     chosen.push_back(method.name());
             }
             next = 4;
