@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/SchemeChoice.h"
+
 #include <string>
 
 class MessageBoxes;
@@ -19,15 +21,6 @@ struct IdentificationContext {
     /// Whether a file without Type or remembered scheme gets the scheme its content shows before the
     /// one its size suggests.
     bool detectScheme;
-};
-
-/// What decided the scheme identification selected.
-enum class SchemeChoice {
-    None, ///< nothing selected: an empty path, or the lookup failed
-    Type,
-    LastDownloaded,
-    Detected,
-    Size,
 };
 
 /// The status strip's note that the scheme came from the ROM's content.

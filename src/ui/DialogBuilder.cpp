@@ -1,6 +1,7 @@
 #include "ui/DialogBuilder.h"
 
 #include "resources/Bitmaps.h"
+#include "ui/AnchoredLayout.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
@@ -123,6 +124,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
     parent.setFont(font);
     const DialogUnits units(font);
     parent.resize(units.X(dialog.width), units.Y(dialog.height));
+    auto* anchors = new AnchoredLayout(parent);
     for (const DialogControl& control : dialog.controls) {
         QWidget* widget = Create(control, parent);
         if (control.id != -1)
@@ -140,6 +142,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
             widget->lower();
         if (control.hidden)
             widget->setVisible(false);
+        anchors->Add(*widget, control.anchor);
     }
     FitToFont::Apply(parent);
 }
