@@ -6,6 +6,7 @@
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/RomInfoPage.h"
+#include "pages/LibraryPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
@@ -19,6 +20,7 @@
 #include "shell/CommandLine.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
+#include "shell/WindowPlacement.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogBuilder.h"
 #include "ui/FileChooser.h"
@@ -34,6 +36,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -50,6 +54,7 @@ namespace {
 constexpr int kRomTab = 0;
 constexpr int kDatabaseTab = 1;
 constexpr int kMulticartTab = 2;
+constexpr int kLibraryTab = 3;
 constexpr int kIndicatorFrameWidth = 24;
 constexpr std::size_t kStartDirectoryLimit = 2000;
 
@@ -98,14 +103,17 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     setWindowTitle(TextCodec::ToQt(dialog.caption));
     DialogBuilder::Build(*m_client, dialog);
     setFont(m_client->font());
-    m_client->setFixedSize(m_client->size());
+    // The window grows from the size its table gives; the pages' anchors spread the controls.
+    m_client->setMinimumSize(m_client->size());
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     m_tabs = DialogBuilder::Find<TabPageHost>(*m_client, Id(MainControl::TabHost));
     m_statusBar = DialogBuilder::Find<StatusProgressBar>(*m_client, Id(MainControl::StatusBar));
@@ -119,7 +127,8 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     m_romPage = new RomPage(m_state, this);
     m_infoPage = new RomInfoPage(this);
     m_multicartPage = new MulticartPage(m_state.settings, m_settingsStorage, this);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
+    m_libraryPage = new LibraryPage(m_state, this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage, m_libraryPage})
         page->hide();
 
     BuildMenu();
@@ -136,6 +145,10 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     connect(m_romPage, &RomPage::RightClicked, this,
             [this](int controlId) { m_romCommands.AssignQuickPick(controlId); });
     connect(m_infoPage, &RomInfoPage::SaveClicked, this, &MainWindow::WriteInfoToDatabaseRequested);
+    connect(m_libraryPage, &LibraryPage::OpenRequested, this, &MainWindow::OpenFromLibrary);
+    connect(m_libraryPage, &LibraryPage::DownloadRequested, this, &MainWindow::DownloadFromLibrary);
+    connect(m_libraryPage, &LibraryPage::VerifyRequested, this, &MainWindow::VerifyFromLibrary);
+    connect(m_libraryPage, &LibraryPage::AssignQuickPickRequested, this, &MainWindow::AssignQuickPick);
 }
 
 MainWindow::~MainWindow() {
@@ -144,6 +157,7 @@ MainWindow::~MainWindow() {
     delete m_romPage;
     delete m_infoPage;
     delete m_multicartPage;
+    delete m_libraryPage;
 }
 
 void MainWindow::BuildMenu() {
@@ -219,6 +233,7 @@ void MainWindow::Initialise() {
     m_tabs->AddPage(QStringLiteral("ROM"), kRomTab, m_romPage, false);
     m_tabs->AddPage(QStringLiteral("Database"), kDatabaseTab, m_infoPage, false);
     m_tabs->AddPage(QStringLiteral("Multicart"), kMulticartTab, m_multicartPage, false);
+    m_tabs->AddPage(QStringLiteral("Library"), kLibraryTab, m_libraryPage, false);
     GiveButtonsTheirImages();
 
     const std::string_view aboutItem = LoadStringResource(ResourceIds::kStringAboutMenuItem);
@@ -245,6 +260,10 @@ void MainWindow::Initialise() {
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     TransferValuesToControls();
+    RestorePlacement();
+    // The command line's one download needs no library.
+    if (!m_state.commandLine.commandLineMode)
+        m_libraryPage->LoadFolders();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
         RunCommandLineDownload(RunGuarded([this, romPath] { IdentifyRomFile(romPath); }));
@@ -374,7 +393,70 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::SaveSettings() {
     m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
+    StorePlacement();
     SettingsStore::Save(m_settingsStorage, m_state.settings);
+}
+
+void MainWindow::RestorePlacement() {
+    const AppSettings& settings = m_state.settings;
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+    const std::optional<ScreenRect> place = WindowPlacement::PlaceOnScreens(
+        {settings.windowLeft, settings.windowTop, settings.windowWidth, settings.windowHeight},
+        minimum.width(), minimum.height(), screens);
+    if (place)
+        setGeometry(place->x, place->y, place->width, place->height);
+    if (settings.windowMaximised == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::StorePlacement() {
+    AppSettings& settings = m_state.settings;
+    const bool maximised = isMaximized();
+    // A maximised window keeps the place it goes back to.
+    const QRect place = maximised && normalGeometry().isValid() ? normalGeometry() : geometry();
+    settings.windowLeft = place.x();
+    settings.windowTop = place.y();
+    settings.windowWidth = place.width();
+    settings.windowHeight = place.height();
+    settings.windowMaximised = maximised ? 1 : 0;
+}
+
+void MainWindow::OpenFromLibrary(const std::string& path) {
+    m_state.settings.romFileText = path;
+    if (!RunGuarded([this, path] { IdentifyRomFile(path); }))
+        return;
+    AddRecentFile(path);
+    TransferValuesToControls();
+    m_tabs->SetCurrentIndex(kRomTab);
+    OnTabStripClicked(kRomTab);
+}
+
+void MainWindow::DownloadFromLibrary(const std::string& path) {
+    // The ROM page shows the download and holds its Abort.
+    m_tabs->SetCurrentIndex(kRomTab);
+    OpenFileAndDownload(path);
+}
+
+void MainWindow::VerifyFromLibrary(const std::string& path) {
+    m_tabs->SetCurrentIndex(kRomTab);
+    m_state.settings.romFileText = path;
+    TransferValuesToControls();
+    if (RunGuarded([this, path] { IdentifyRomFile(path); }))
+        m_romPage->OnVerify();
+}
+
+void MainWindow::AssignQuickPick(int number, const std::string& path) {
+    if (number < 1 || number > AppSettings::kQuickPickCount)
+        return;
+    m_state.settings.quickPicks[std::size_t(number - 1)] = path;
+    m_romPage->SetQuickPickCaption(number, QuickPicks::Caption(path));
+    SetProgressText("Quick Pick " + std::to_string(number) + ": " + path);
+    m_statusBar->repaint();
 }
 
 void MainWindow::RunCommand(MainCommand command) {
@@ -539,6 +621,7 @@ const RomRecord& MainWindow::CurrentRecord() {
 
 void MainWindow::ShowStored(const std::string& text) {
     SetProgressText(text);
+    m_libraryPage->RecordStored(m_infoPage->CurrentRecord());
     m_romPage->ValuesToControls();
     update();
     m_services.PumpMessages();
@@ -608,6 +691,8 @@ void MainWindow::OnTabStripClicked(int index) {
     } else if (index == kMulticartTab) {
         m_multicartPage->UpdateReadiness();
         text = m_multicartPage->ReadinessHint();
+    } else if (index == kLibraryTab) {
+        text = m_libraryPage->StatusText();
     }
     m_statusBar->SetStatusText(text);
     m_statusBar->repaint();

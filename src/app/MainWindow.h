@@ -20,6 +20,7 @@
 #include <vector>
 
 class RomInfoPage;
+class LibraryPage;
 class MulticartPage;
 class RomPage;
 class FileError;
@@ -106,6 +107,7 @@ public:
     RomPage& Rom() const { return *m_romPage; }
     RomInfoPage& RomInfo() const { return *m_infoPage; }
     MulticartPage& Multicart() const { return *m_multicartPage; }
+    LibraryPage& Library() const { return *m_libraryPage; }
     ImageLabel& Indicator(bool connected) const { return connected ? *m_connected : *m_notConnected; }
     QAction* Action(MainCommand command) const;
     QMenuBar& MenuBar() const { return *m_menuBar; }
@@ -140,6 +142,14 @@ private:
     void IdentifyLastRom();
     void RunCommandLineDownload(bool romReadable);
     void SaveSettings();
+    /// The size, place and maximised state of the last close, kept on the screens there are now.
+    void RestorePlacement();
+    void StorePlacement();
+    // The Library's commands: the file becomes the ROM page's ROM first.
+    void OpenFromLibrary(const std::string& path);
+    void DownloadFromLibrary(const std::string& path);
+    void VerifyFromLibrary(const std::string& path);
+    void AssignQuickPick(int number, const std::string& path);
     void ShowAbout();
     void OnTabStripClicked(int index);
     void ToggleOption(MainCommand command);
@@ -178,6 +188,7 @@ private:
     RomPage* m_romPage = nullptr;
     RomInfoPage* m_infoPage = nullptr;
     MulticartPage* m_multicartPage = nullptr;
+    LibraryPage* m_libraryPage = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_retryGroup = nullptr;
     QMenu* m_fileMenu = nullptr;

@@ -7,7 +7,9 @@
 #include "database/WriteInfoToDatabase.h"
 #include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
+#include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
+#include "pages/LibraryPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
@@ -53,6 +55,24 @@ void MainWindowServices::Attach(MainWindow& window) {
             m_runningImport->StopRun();
     });
     window.Multicart().SetServices(this);
+    window.Library().SetDatabase(&m_database);
+    QObject::connect(&window.Library(), &LibraryPage::AddToMulticartRequested, &window,
+                     [this](const std::vector<std::string>& paths) { AddToMulticart(paths); });
+}
+
+void MainWindowServices::AddToMulticart(const std::vector<std::string>& paths) {
+    MulticartPage& page = m_window->Multicart();
+    page.ControlsToValues();
+    const ListedFilesAdded result = AddListedFiles(page.Selection(), paths, m_database, m_messages);
+    if (result.noType)
+        return;
+    page.ValuesToControls();
+    page.UpdateReadiness();
+    Progress().SetText(result.Summary());
+    Progress().RepaintNow();
+    if (!result.refused.empty())
+        m_messages.Show({"Warning", "Not added to the multicart:\n" + result.RefusalList(), MessageIcon::Warning,
+                         MessageButtons::Ok});
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -153,6 +173,7 @@ void MainWindowServices::RunImport() {
                          MessageIcon::Error, MessageButtons::Ok});
 
     m_window->SetProgressText(ProFileImport::FinalText(result.imported));
+    m_window->Library().DatabaseChanged();
     romPage.ValuesToControls();
     m_window->update();
     m_pump();

@@ -65,6 +65,8 @@ private:
     /// Runs a download, verify or import, counting it as running while it is on the call stack.
     void RunJob(const std::function<void()>& job);
     void StoreScheme();
+    /// The Library's files, in its order, into the multicart's free rows; the refusals are named.
+    void AddToMulticart(const std::vector<std::string>& paths);
     /// Menu command 135. One import at a time, and none while a download or verify runs; the other
     /// commands stay usable during the import.
     void ImportProFile();

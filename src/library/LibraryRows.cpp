@@ -89,3 +89,12 @@ std::vector<std::size_t> ApplyStoredRecord(std::vector<LibraryRow>& rows, std::s
     }
     return changed;
 }
+
+void LookUpAgain(std::vector<LibraryRow>& rows, const DatabaseIndex& index, const SchemeRules& rules) {
+    for (LibraryRow& row : rows) {
+        const KnownRom* known = index.Find(row.md5);
+        row.known = known != nullptr;
+        row.rom = known ? *known : KnownRom{};
+        Choose(row, rules);
+    }
+}

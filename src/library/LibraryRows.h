@@ -72,3 +72,6 @@ std::vector<LibraryRow> BuildLibraryRows(std::vector<ScannedRom> roms, const Dat
 /// of the rows changed.
 std::vector<std::size_t> ApplyStoredRecord(std::vector<LibraryRow>& rows, std::string_view fingerprint,
                                            const KnownRom& rom, const SchemeRules& rules);
+
+/// The database has changed as a whole (an import): every row is looked up again; the files are not read.
+void LookUpAgain(std::vector<LibraryRow>& rows, const DatabaseIndex& index, const SchemeRules& rules);

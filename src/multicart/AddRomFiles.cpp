@@ -124,3 +124,54 @@ std::string BulkLoadFolder(MulticartSelection& selection, const std::string& fol
     }
     return refusals.Text("load", "Bulk load completed without errors.");
 }
+
+std::string ListedFilesAdded::Summary() const {
+    std::string text = std::to_string(added) + " ROM(s) added to the multicart.";
+    if (!refused.empty())
+        text += " " + std::to_string(refused.size()) + " not added.";
+    return text;
+}
+
+std::string ListedFilesAdded::RefusalList() const {
+    std::string text;
+    for (const auto& [path, reason] : refused) {
+        const std::size_t slash = path.find_last_of("/\\");
+        text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + reason + "\n";
+    }
+    return text;
+}
+
+ListedFilesAdded AddListedFiles(MulticartSelection& selection, std::span<const std::string> paths,
+                                RomDatabase& database, MessageBoxes& messages) {
+    ListedFilesAdded result;
+    if (ShowNoTypeMessage(selection, messages)) {
+        result.noType = true;
+        return result;
+    }
+    const MulticartType& type = *selection.Type();
+    int row = 1;
+    for (const std::string& path : paths) {
+        const std::optional<int> freeRow = selection.FindFreeRow(row);
+        if (!freeRow) {
+            result.refused.emplace_back(path, "no free row left");
+            continue;
+        }
+        if (FileSizeOf(path) == 0) {
+            result.refused.emplace_back(path, "empty or unreadable");
+            continue;
+        }
+        const RomAdmission admission = AdmitRom(path, true, type, database, messages);
+        if (admission.verdict == AdmissionVerdict::WrongSize) {
+            result.refused.emplace_back(path, "wrong file size for this multicart");
+            continue;
+        }
+        if (admission.verdict == AdmissionVerdict::WrongMode) {
+            result.refused.emplace_back(path, "type " + admission.databaseType + " does not go on this multicart");
+            continue;
+        }
+        selection.AssignRom(*freeRow, path);
+        row = *freeRow + 1;
+        ++result.added;
+    }
+    return result;
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MessageBoxes;
 class MulticartSelection;
@@ -29,3 +31,20 @@ std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::
 /// when no type is selected).
 std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
                            MessageBoxes& messages, ProgressSink& progress);
+
+/// What adding files from the Library did: how many rows took a file, and each file refused with why.
+struct ListedFilesAdded {
+    int added = 0;
+    std::vector<std::pair<std::string, std::string>> refused; ///< path, reason
+    bool noType = false; ///< no multicart type is selected (the message has been shown)
+
+    /// The status strip's text: "3 ROM(s) added to the multicart." and the refusals' count.
+    std::string Summary() const;
+    /// One line per refused file: "file name: reason".
+    std::string RefusalList() const;
+};
+
+/// Files chosen in the Library, in their order: each one the type admits (strict, as dropped files)
+/// takes the next free row from row 1 on; every file that is not taken is named with its reason.
+ListedFilesAdded AddListedFiles(MulticartSelection& selection, std::span<const std::string> paths,
+                                RomDatabase& database, MessageBoxes& messages);

@@ -25,6 +25,8 @@ enum class ControlKind {
     StatusBar,
     ImageLabel,
     Grid, ///< a table of cells with a fixed header row and fixed leading columns
+    ListBox,   ///< a list of lines to choose from
+    TableView, ///< rows of a model, sorted by a click on a column header
 };
 
 /// How a control follows its dialog when the dialog grows beyond its table size: each edge moves by

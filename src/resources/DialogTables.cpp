@@ -41,7 +41,7 @@ constexpr std::array kRomControls = {
     DialogControl{kNoControlId, Label, "ROM Size", 4, 54, 36, 12},
     DialogControl{Id(RomPageControl::RomSize), CentredLabel, "", 40, 54, 47, 12},
     DialogControl{kNoControlId, Label, "Bankswitching ", 90, 54, 49, 12},
-    Anchored({Id(RomPageControl::SchemeList), DropDownList, "", 140, 54, 117, 118}, kStretchAcross),
+    Anchored({Id(RomPageControl::SchemeList), DropDownList, "", 140, 54, 117, 118}, Span(0, 40)),
     Anchored({Id(RomPageControl::Incremental), CheckBox, "Incremental Download", 260, 54, 106, 12}, kFollowRight),
     Anchored({Id(RomPageControl::Verify), PushButton, "Verify", 260, 69, 51, 14}, kFollowRight),
     Anchored({Id(RomPageControl::Download), PushButton, "Download", 315, 69, 51, 14}, kFollowRight),
@@ -123,6 +123,20 @@ constexpr std::array kMulticartControls = {
     Anchored({Id(MulticartControl::Create), PushButton, "Create", 292, 130, 24, 12}, kFollowBottomRight),
     Anchored({Id(MulticartControl::Pal), RadioButton, "PAL", 318, 129, 22, 13}, kFollowBottomRight),
     Anchored({Id(MulticartControl::Ntsc), RadioButton, "NTSC", 340, 129, 28, 13}, kFollowBottomRight),
+};
+
+constexpr std::array kLibraryControls = {
+    DialogControl{Id(LibraryControl::FolderLabel), Label, "ROM Folders", 3, 6, 42, 10},
+    Anchored({Id(LibraryControl::Folders), ListBox, "", 46, 4, 254, 25}, kStretchAcross),
+    Anchored({Id(LibraryControl::AddFolder), PushButton, "Add ...", 303, 4, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::RemoveFolder), PushButton, "Remove", 339, 4, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::Rescan), PushButton, "Rescan", 303, 17, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::Stop), PushButton, "Stop", 339, 17, 34, 12}, kFollowRight),
+    DialogControl{Id(LibraryControl::FilterLabel), Label, "Filter", 3, 34, 42, 10},
+    Anchored({Id(LibraryControl::Filter), Edit, "", 46, 32, 254, 12}, kStretchAcross),
+    Anchored({Id(LibraryControl::UnknownOnly), CheckBox, "Unknown only", 303, 32, 70, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::List), TableView, "", 3, 47, 370, 86}, kFill),
+    Anchored({Id(LibraryControl::Progress), CentredLabel, "", 3, 135, 370, 10}, kStretchAcrossAtBottom),
 };
 
 constexpr std::array kImportControls = {
@@ -223,6 +237,7 @@ const DialogTemplate kRom{ResourceIds::kRomPage, "", 373, 157, kFont, kPointSize
 const DialogTemplate kRomInfo{ResourceIds::kRomInfoPage, "", 376, 136, kFont, kPointSize, kRomInfoControls};
 const DialogTemplate kMulticart{ResourceIds::kMulticartPage, "", 376, 147, kFont, kPointSize,
                                 kMulticartControls};
+const DialogTemplate kLibrary{ResourceIds::kLibraryPage, "", 376, 147, kFont, kPointSize, kLibraryControls};
 
 } // namespace
 
@@ -243,6 +258,9 @@ const DialogTemplate& ImportDialog() {
 }
 const DialogTemplate& MulticartPage() {
     return kMulticart;
+}
+const DialogTemplate& LibraryPage() {
+    return kLibrary;
 }
 
 } // namespace DialogTables

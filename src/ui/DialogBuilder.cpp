@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +108,10 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
         return new ImageLabel(&parent);
     case ControlKind::Grid:
         return new EntryGrid(&parent);
+    case ControlKind::ListBox:
+        return new QListWidget(&parent);
+    case ControlKind::TableView:
+        return new QTableView(&parent);
     }
     return new QWidget(&parent);
 }

@@ -3,9 +3,11 @@
 // ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
 // window's picture. --database-page shows the Database tab; --font-size stands for a larger system
 // font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
-// after the files of --drop were dropped on it.
+// after the files of --drop were dropped on it. --size WIDTHxHEIGHT opens the window at that size
+// (else at its smallest); --library FOLDER lists the folder on the Library tab, --filter TEXT filters it.
 #include "app/MainApp.h"
 #include "app/MainWindow.h"
+#include "pages/LibraryPage.h"
 #include "pages/MulticartPage.h"
 #include "ui/EntryGrid.h"
 #include "ui/TabPageHost.h"
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
     std::string infoFile;
     std::vector<std::string> drops;
     bool databasePage = false;
+    std::string size;
+    std::string library;
+    QString filter;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--database-page") {
@@ -66,6 +71,12 @@ int main(int argc, char** argv) {
             QApplication::setFont(font);
         } else if (argument == "--multicart" && i + 1 < argc)
             infoFile = Absolute(argv[++i]);
+        else if (argument == "--size" && i + 1 < argc)
+            size = argv[++i];
+        else if (argument == "--library" && i + 1 < argc)
+            library = Absolute(argv[++i]);
+        else if (argument == "--filter" && i + 1 < argc)
+            filter = TextCodec::ToQt(argv[++i]);
         else if (argument == "--drop")
             while (i + 1 < argc)
                 drops.push_back(Absolute(argv[++i]));
@@ -84,6 +95,14 @@ int main(int argc, char** argv) {
         }
         if (!infoFile.empty())
             settings.Write("LastMulti", infoFile);
+        if (const std::size_t x = size.find('x'); x != std::string::npos) {
+            settings.Write("WindowLeft", "0");
+            settings.Write("WindowTop", "0");
+            settings.Write("WindowWidth", size.substr(0, x));
+            settings.Write("WindowHeight", size.substr(x + 1));
+        }
+        if (!library.empty())
+            settings.Write("LibraryFolders", library);
         settings.Close();
     }
 
@@ -96,6 +115,12 @@ int main(int argc, char** argv) {
                 ShowMulticartPage(*window, drops);
             else if (databasePage)
                 window->Tabs().SetCurrentIndex(1);
+            else if (!library.empty()) {
+                window->Tabs().SetCurrentIndex(3);
+                emit window->Tabs().TabStripClicked(3);
+                window->Library().SetFilterText(filter);
+                window->Library().List().selectRow(0);
+            }
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
             window->reject();
         } else {
