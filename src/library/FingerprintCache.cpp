@@ -121,6 +121,11 @@ void FingerprintCache::Put(const RomFile& file, RomFingerprint md5, std::optiona
     m_entries[file.path] = {file.size, file.modified, std::move(md5), detected, true};
 }
 
+void FingerprintCache::StartScan() {
+    for (auto& item : m_entries)
+        item.second.used = false;
+}
+
 void FingerprintCache::ForgetUnusedBelow(const std::vector<std::string>& folders) {
     std::erase_if(m_entries, [&](const auto& item) {
         return !item.second.used && std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {

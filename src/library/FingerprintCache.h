@@ -14,7 +14,7 @@ struct CachedFingerprint {
     std::int64_t modified = 0;
     RomFingerprint md5;
     std::optional<int> detected; ///< the scheme position detection found, or none
-    bool used = false;           ///< found or put since the cache was loaded
+    bool used = false;           ///< found or put by the scan under way
 };
 
 /// The library's fingerprint cache, one file of ours in the user's cache folder. A damaged or foreign
@@ -33,6 +33,8 @@ public:
     /// The entry for the file when its size and modification time still match; marks it used.
     const CachedFingerprint* Find(const RomFile& file);
     void Put(const RomFile& file, RomFingerprint md5, std::optional<int> detected);
+    /// A scan begins: every entry counts as not found until the scan finds it.
+    void StartScan();
     /// Forgets the entries below folders that this scan did not find (deleted or moved files); entries
     /// of other folders stay.
     void ForgetUnusedBelow(const std::vector<std::string>& folders);

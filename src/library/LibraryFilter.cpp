@@ -106,14 +106,14 @@ void LibraryFilter::SetFilter(const std::vector<LibraryRow>& rows, std::string_v
 void LibraryFilter::Sort(const std::vector<LibraryRow>& rows, LibraryColumn column, bool ascending) {
     m_sortColumn = column;
     m_ascending = ascending;
-    // Ties keep the name order, then the file, so that equal cells do not shuffle between sorts.
+    // Ties go by name, then file, in either direction, so that equal cells do not shuffle between sorts.
     std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
-        int order = Compare(rows[a], rows[b], column);
-        if (order == 0 && column != LibraryColumn::Name)
-            order = Compare(rows[a], rows[b], LibraryColumn::Name);
+        if (const int order = Compare(rows[a], rows[b], column); order != 0)
+            return ascending ? order < 0 : order > 0;
+        int order = Compare(rows[a], rows[b], LibraryColumn::Name);
         if (order == 0)
             order = Compare(rows[a], rows[b], LibraryColumn::File);
-        return ascending ? order < 0 : order > 0;
+        return order < 0;
     });
     Refilter(rows);
 }

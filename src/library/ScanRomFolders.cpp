@@ -12,6 +12,7 @@ constexpr std::size_t kProgressEvery = 64;
 FolderScan ScanRomFolders(const std::vector<std::string>& folders, const ExtensionFilter& filter,
                           FingerprintCache& cache, const ScanProgress& progress, const std::atomic<bool>& stop) {
     FolderScan scan;
+    cache.StartScan();
     std::vector<RomFile> files = ListRomFiles(folders, filter, stop);
     if (progress)
         progress(0, files.size());

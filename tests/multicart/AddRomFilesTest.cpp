@@ -138,6 +138,33 @@ TEST_F(Admission, DroppedFilesFillFreeRowsAndCountRefusals) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+TEST_F(Admission, LibraryFilesGoInTheirOrderAndEveryRefusalIsNamed) {
+    selection.SetEntry(1, "", "used1");
+    selection.SetEntry(3, "", "used3");
+    const std::vector<std::string> paths{RomOfType(4096, ""), RomOfType(8192, ""), Rom("empty.bin", 0),
+                                         RomOfType(4096, "E0"), RomOfType(2048, "")};
+    const ListedFilesAdded result = AddListedFiles(selection, paths, database, messages);
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(selection.Entry(2).filePath, paths[0]);
+    EXPECT_EQ(selection.Entry(4).filePath, paths[4]);
+    using Refusal = std::pair<std::string, std::string>;
+    EXPECT_EQ(result.refused, (std::vector<Refusal>{{paths[1], "wrong file size for this multicart"},
+                                                    {paths[2], "empty or unreadable"},
+                                                    {paths[3], "type E0 does not go on this multicart"}}));
+    EXPECT_EQ(result.Summary(), "2 ROM(s) added to the multicart. 3 not added.");
+    EXPECT_NE(result.RefusalList().find("rom2.bin: wrong file size for this multicart\n"), std::string::npos);
+
+    // A full table names every file it could not take.
+    for (int row = 1; row <= 127; ++row)
+        selection.SetEntry(row, "", "used");
+    const ListedFilesAdded full =
+        AddListedFiles(selection, std::vector<std::string>{RomOfType(4096, "")}, database, messages);
+    EXPECT_EQ(full.added, 0);
+    ASSERT_EQ(full.refused.size(), 1u);
+    EXPECT_EQ(full.refused.front().second, "no free row left");
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(Admission, BulkLoadTakesWhatFitsAndSkipsFolders) {
     const std::filesystem::path folder = dir.Path() / "roms";
     std::filesystem::create_directories(folder / "sub");
