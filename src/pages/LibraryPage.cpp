@@ -79,7 +79,6 @@ LibraryPage::LibraryPage(AppState& state, QWidget* parent)
     m_folderList->setAccessibleName(QStringLiteral("ROM folders"));
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setPlaceholderText(QStringLiteral("Name, manufacturer or file (Ctrl+F)"));
-    m_filter->setClearButtonEnabled(true);
     m_list->setAccessibleName(QStringLiteral("ROM library"));
     m_progress->setAccessibleName(QStringLiteral("Library status"));
     m_stop->setEnabled(false);

@@ -16,6 +16,11 @@ void AnchoredLayout::Add(QWidget& control, Anchor anchor) {
 }
 
 void AnchoredLayout::TakePlaces() {
+    m_tableSize = m_dialog.size();
+    TakeControlPlaces();
+}
+
+void AnchoredLayout::TakeControlPlaces() {
     for (Entry& entry : m_entries)
         if (entry.control)
             entry.atTableSize = entry.control->geometry();
@@ -31,8 +36,9 @@ QRect AnchoredLayout::Place(const QRect& atTableSize, Anchor anchor, QSize growt
 }
 
 void AnchoredLayout::Apply() {
+    // The places as the page left them after building (fitted to the font), at the table size.
     if (!m_placesTaken)
-        TakePlaces();
+        TakeControlPlaces();
     const QSize growth(std::max(0, m_dialog.width() - m_tableSize.width()),
                        std::max(0, m_dialog.height() - m_tableSize.height()));
     for (const Entry& entry : m_entries)

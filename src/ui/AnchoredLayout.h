@@ -13,14 +13,16 @@
 /// size; never below that size, so the smallest window looks as the table draws it. The controls'
 /// places are taken at the first resize, after the page has fitted them to the font.
 class AnchoredLayout : public QObject {
+    Q_OBJECT
+
 public:
     /// dialog: the widget the controls were built into, at its table size.
     explicit AnchoredLayout(QWidget& dialog);
 
     /// A control that follows the dialog; a control without an anchor stays put.
     void Add(QWidget& control, Anchor anchor);
-    /// The places the controls have now become their places at the table size (after a page moved
-    /// controls itself).
+    /// The dialog's present size and its controls' present places become the ones it grows from: a
+    /// page placed in the tab control, a little larger than its table, looks as the table draws it.
     void TakePlaces();
     /// Places every control for the dialog's present size.
     void Apply();
@@ -32,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TakeControlPlaces();
+
     struct Entry {
         QPointer<QWidget> control;
         Anchor anchor;
