@@ -51,9 +51,3 @@ int MainApp::Run(const std::string& commandLineText) {
 bool MainApp::OpenDatabase() {
     return m_database.Open(m_state.databasePath, m_messages) != DatabaseOpenOutcome::Quit;
 }
-
-bool MainApp::OpenDocumentFile(const std::string& path) {
-    if (m_mainDialog)
-        m_mainDialog->OpenFileAndDownload(path);
-    return true;
-}

@@ -24,8 +24,6 @@ public:
     /// Runs start-up and the main window; returns the process's exit code.
     int Run(const std::string& commandLineText);
 
-    /// The recent-file entry hook: opens the file and downloads it.
-    bool OpenDocumentFile(const std::string& path);
 
     AppState& State() { return m_state; }
     QtMessagePump& MessagePump() { return m_pump; }

@@ -9,7 +9,7 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "database/WriteInfoToDatabase.h"
 #include "cli/TerminalMessageBox.h"
-#include "cli/TerminalRomPage.h"
+#include "cli/TerminalIdentification.h"
 #include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 
@@ -43,23 +43,17 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitUsage;
     const std::string& path = parsed->positional.front();
 
-    TerminalMessageBox messages(streams.err);
-    RomDatabase database;
-    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+    TerminalIdentification identification(streams.err);
+    if (!identification.OpenDatabase(DatabasePath(*parsed)))
         return kExitFailure;
-
-    TerminalRomPage pages;
-    const std::string lastDownloadedPath;
-    int currentSchemePosition = SchemeCatalogue::kNoSelection;
-    IdentificationContext context{
-        database, pages, pages, messages, lastDownloadedPath, currentSchemePosition, true};
     try {
-        IdentifyRom(path, context);
+        IdentifyRom(path, identification.Context());
     } catch (const FileError& error) {
         streams.err << kCliName << ": cannot read " << path << ": " << error.Cause() << '\n';
         return kExitFailure;
     }
 
+    TerminalRomPage& pages = identification.Page();
     const RomRecord& record = pages.CurrentRecord();
     for (RomColumn column : AllRomColumns())
         streams.out << ColumnName(column) << ": " << record[column] << '\n';
@@ -77,7 +71,7 @@ int RunIdentify(std::span<const std::string> arguments, CliStreams& streams) {
     streams.out << "Scheme: " << pages.SelectedScheme() << ' '
                 << SchemeCatalogue::Schemes()[pages.SelectedScheme()].label << '\n';
     // Chosen by size alone: a script must be able to tell that from a ROM the database does not know.
-    return database.DatabaseAvailable() ? kExitSuccess : kExitNoDatabase;
+    return identification.DatabaseAvailable() ? kExitSuccess : kExitNoDatabase;
 }
 
 int RunInit(std::span<const std::string> arguments, CliStreams& streams) {

@@ -4,8 +4,7 @@
 #include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "cli/TerminalMessageBox.h"
-#include "cli/TerminalRomPage.h"
+#include "cli/TerminalIdentification.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartInfoFile.h"
@@ -200,16 +199,11 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
         return kExitFailure;
     }
 
-    TerminalMessageBox messages(streams.err);
-    RomDatabase database;
-    if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
+    TerminalIdentification identification(streams.err);
+    if (!identification.OpenDatabase(DatabasePath(*parsed)))
         return kExitFailure;
-    TerminalRomPage pages;
-    const std::string lastDownloadedPath;
-    int scheme = SchemeCatalogue::kNoSelection;
-    IdentificationContext identification{database, pages, pages, messages, lastDownloadedPath, scheme, true};
     const MulticartBuildResult result =
-        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification);
+        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification.Context());
     if (!result.written)
         return kExitFailure;
     streams.out << "MD5: " << result.fingerprint << '\n' << "Size: " << result.size << " Bytes.\n";

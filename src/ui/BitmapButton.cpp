@@ -27,11 +27,6 @@ int BitmapButton::CurrentImage() const {
     return image == 0 ? m_normal : image;
 }
 
-void BitmapButton::SetImageAlignment(Qt::Alignment alignment) {
-    m_alignment = alignment;
-    update();
-}
-
 void BitmapButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool pressed = isDown();
@@ -43,7 +38,7 @@ void BitmapButton::paintEvent(QPaintEvent*) {
     if (image.isNull())
         return;
     const QSize imageSize = image.deviceIndependentSize().toSize();
-    QRect target = QStyle::alignedRect(layoutDirection(), m_alignment, imageSize, inside);
+    QRect target = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, imageSize, inside);
     if (pressed)
         target.translate(m_shiftX, m_shiftY);
     painter.save();

@@ -10,7 +10,6 @@ public:
     void SetImages(int normal, int pressed, int disabled);
     /// The bitmap number the button shows in its present state.
     int CurrentImage() const;
-    void SetImageAlignment(Qt::Alignment alignment);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,7 +18,6 @@ private:
     int m_normal = 0;
     int m_pressed = 0;
     int m_disabled = 0;
-    Qt::Alignment m_alignment = Qt::AlignCenter;
     int m_shiftX = 1;
     int m_shiftY = 1;
 };

@@ -21,7 +21,6 @@ public:
 
     /// The first count columns stay in place; call after the model is set.
     void SetFixedColumnCount(int count);
-    int FixedColumnCount() const { return m_fixedColumns; }
     /// Width in pixels of a column, fixed or not.
     void SetColumnWidth(int column, int width);
     void SetRowHeight(int height);

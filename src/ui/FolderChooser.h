@@ -21,7 +21,6 @@ public:
 
     /// The full path of the folder selected in the tree; empty when none is.
     const std::string& SelectedPath() const { return m_selectedPath; }
-    QTreeView* Tree() const { return m_tree; }
     QLineEdit* PathLine() const { return m_pathLine; }
     void SelectFolder(const QString& path);
 

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 PageDialog::PageDialog(const DialogTemplate& dialog, int visibleMilliseconds, QWidget* parent)
-    : QWidget(parent), m_dialogId(dialog.id) {
+    : QWidget(parent) {
     DialogBuilder::Build(*this, dialog);
     m_toolTips = new PageToolTips(*this, visibleMilliseconds);
 }

@@ -11,7 +11,6 @@ public:
     /// visibleMilliseconds: how long the page's tooltips stay up.
     PageDialog(const DialogTemplate& dialog, int visibleMilliseconds, QWidget* parent = nullptr);
 
-    int DialogId() const { return m_dialogId; }
     PageToolTips& ToolTips() { return *m_toolTips; }
 
     /// The control with that number on this page, or nullptr.
@@ -23,7 +22,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_dialogId;
     PageToolTips* m_toolTips;
 };
 

@@ -19,7 +19,6 @@ public:
     void Add(QWidget* control, const QString& text);
 
     QString TipOf(const QWidget* control) const;
-    int VisibleMilliseconds() const { return m_visibleMilliseconds; }
 
     /// The text broken into lines at blanks so that no line is wider than width (a single longer word
     /// keeps its own line); its own line breaks stay.

@@ -16,10 +16,6 @@ Rgb ToRgb(QColor colour) {
     return {colour.red(), colour.green(), colour.blue()};
 }
 
-Rgb FromColorRef(std::uint32_t colour) {
-    return {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
-}
-
 std::uint32_t Pack(std::int32_t lower, std::int32_t upper) {
     return (std::uint32_t(upper) << 16) | (std::uint32_t(lower) & 0xFFFF);
 }
@@ -50,10 +46,6 @@ std::uint32_t StatusProgressBar::ApplyRange(std::int32_t low, std::int32_t high)
     return old;
 }
 
-std::uint32_t StatusProgressBar::SetRange16(std::uint16_t low, std::uint16_t high) {
-    return ApplyRange(low, high);
-}
-
 std::uint32_t StatusProgressBar::SetRange32(std::int32_t low, std::int32_t high) {
     return ApplyRange(low, high);
 }
@@ -79,31 +71,6 @@ void StatusProgressBar::SetText(const std::string& text) {
     SetStatusText(TextCodec::ToQt(text));
 }
 
-std::int32_t StatusProgressBar::DeltaPosition(std::int32_t delta) {
-    return SetPos(std::int32_t(std::clamp<std::int64_t>(std::int64_t(m_position) + delta, m_lower, m_upper)));
-}
-
-std::int32_t StatusProgressBar::SetStep(std::int32_t step) {
-    const std::int32_t old = m_step;
-    m_step = step;
-    update();
-    return old;
-}
-
-std::int32_t StatusProgressBar::StepIt() {
-    return DeltaPosition(m_step);
-}
-
-std::uint32_t StatusProgressBar::SetBarColour(std::uint32_t first, std::uint32_t second) {
-    m_gradient = {FromColorRef(first), FromColorRef(second == 0 ? first : second)};
-    return kDefaultColourMarker;
-}
-
-void StatusProgressBar::SetWindowText(const QString& text) {
-    m_text = text;
-    update();
-}
-
 void StatusProgressBar::SetControlFont(const QFont& font, bool redraw) {
     setFont(font);
     if (redraw)
@@ -124,11 +91,6 @@ void StatusProgressBar::SetStatusText(const QString& text) {
     update();
     if (changed)
         Accessibility::NameChanged(*this);
-}
-
-void StatusProgressBar::SetBackgroundColour(QColor colour) {
-    m_background = colour;
-    update();
 }
 
 void StatusProgressBar::SetTextColours(QColor overBar, QColor overBackground) {

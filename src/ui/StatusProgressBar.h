@@ -1,6 +1,6 @@
 #pragma once
 #include "ports/ProgressSink.h"
-#include "shell/GradientBands.h"
+#include "ui/GradientBands.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,41 +16,26 @@
 /// operations drive it as their progress port.
 class StatusProgressBar : public QWidget, public ProgressSink {
 public:
-    /// What the bar-colour request answers: the colours are never the system's defaults after it.
-    static constexpr std::uint32_t kDefaultColourMarker = 0xFF000000;
-
     explicit StatusProgressBar(QWidget* parent = nullptr);
 
-    /// 16-bit bounds, swapped when low > high; answers the old range, upper in the high 16 bits.
-    std::uint32_t SetRange16(std::uint16_t low, std::uint16_t high);
-    /// 32-bit bounds, swapped when low > high; answers the old range packed like SetRange16.
+    /// 32-bit bounds, swapped when low > high; answers the old range, upper in the high 16 bits.
     std::uint32_t SetRange32(std::int32_t low, std::int32_t high);
     /// The lower bound when wantLower, else the upper; fills lower/upper when given.
     std::int32_t GetRange(bool wantLower, std::int32_t* lower = nullptr, std::int32_t* upper = nullptr) const;
-    /// Each answers the old value; positions are clamped into the range.
+    /// Answers the old value; the position is clamped into the range.
     std::int32_t SetPos(std::int32_t position);
-    std::int32_t DeltaPosition(std::int32_t delta);
-    std::int32_t SetStep(std::int32_t step);
-    std::int32_t StepIt();
     std::int32_t Position() const { return m_position; }
 
-    /// Colours as 0x00BBGGRR; second 0 means the first colour twice. Takes effect at the next repaint.
-    std::uint32_t SetBarColour(std::uint32_t first, std::uint32_t second);
-
-    /// The window text: stored and measured, but shown only through SetStatusText.
-    void SetWindowText(const QString& text);
+    /// The text the strip holds (shown or not).
     QString WindowText() const { return m_text; }
-    int WindowTextLength() const { return int(m_text.size()); }
 
     void SetControlFont(const QFont& font, bool redraw);
-    QFont ControlFont() const { return font(); }
 
     /// The two operations the main window calls directly.
     void SetGradient(std::vector<Rgb> colours);
     /// Shows the text; an empty text switches the text off.
     void SetStatusText(const QString& text);
 
-    void SetBackgroundColour(QColor colour);
     void SetTextColours(QColor overBar, QColor overBackground);
 
     bool TextShown() const { return m_textShown; }
@@ -79,7 +64,6 @@ private:
     std::int32_t m_lower = 0;
     std::int32_t m_upper = 100;
     std::int32_t m_position = 0;
-    std::int32_t m_step = 10;
     std::vector<Rgb> m_gradient;
     QColor m_background;
     QColor m_textOverBar;

@@ -13,7 +13,6 @@ public:
     /// A multi-line field; the program sets its text through SetText.
     TypingLimit(QPlainTextEdit& edit, int limit);
 
-    int Limit() const { return m_limit; }
     /// Puts a text into the multi-line field as the program's own, not limited.
     void SetText(const QString& text);
 

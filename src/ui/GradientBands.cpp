@@ -1,4 +1,4 @@
-#include "shell/GradientBands.h"
+#include "ui/GradientBands.h"
 
 #include <algorithm>
 #include <cstdlib>
