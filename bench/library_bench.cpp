@@ -11,6 +11,7 @@
 #include "ports/MessageBoxes.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>

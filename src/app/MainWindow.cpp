@@ -105,8 +105,9 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     setFont(m_client->font());
     // The window grows from the size its table gives; the pages' anchors spread the controls.
     m_client->setMinimumSize(m_client->size());
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    setSizeGripEnabled(false);
+    // A main window to the window manager (a dialog may be offered no maximise), with its buttons.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -148,6 +148,7 @@ LibraryPage::~LibraryPage() {
     if (m_thread) {
         m_job->stop = true;
         m_thread->wait();
+        delete m_thread;
     }
 }
 
