@@ -36,7 +36,7 @@ int MainApp::Run(const std::string& commandLineText) {
         [this] { return PortTable::ForChoice(m_state.settings.chosenPort, ListSerialPorts()); });
     m_mainDialog = std::make_unique<MainWindow>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
-    m_services->Attach(*m_mainDialog);
+    m_services->Attach(*m_mainDialog, m_recentFiles);
     m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->close(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())

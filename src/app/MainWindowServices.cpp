@@ -13,11 +13,17 @@
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
+#include "platform/FileError.h"
 #include "shell/AppState.h"
+#include "shell/QuickPicks.h"
+#include "shell/RecentFileList.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
 
 namespace {
+
+constexpr int kRomTab = 0;
 
 constexpr const char* kAnotherImportText =
     "A .PRO File is being imported. Import of .PRO Files is possible again when it has ended.";
@@ -33,19 +39,12 @@ MainWindowServices::MainWindowServices(AppState& state, RomDatabase& database, M
 
 MainWindowServices::~MainWindowServices() = default;
 
-void MainWindowServices::Attach(MainWindow& window) {
+void MainWindowServices::Attach(MainWindow& window, RecentFileList& recentFiles) {
     m_window = &window;
-    m_link = std::make_unique<CartridgeLink>(m_ports, window, m_pump, m_stopwatch);
-    RomPage& romPage = window.Rom();
-    QObject::connect(&romPage, &RomPage::DownloadRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_download->DownloadButtonClicked(); });
-    });
-    QObject::connect(&romPage, &RomPage::VerifyRequested, &window, [this] {
-        MakeJobs();
-        RunJob([this] { m_verify->RunVerify(); });
-    });
-    QObject::connect(&romPage, &RomPage::SchemeChosen, &window, [this] { StoreScheme(); });
+    m_recentFiles = &recentFiles;
+    m_link = std::make_unique<CartridgeLink>(m_ports, window.Strip(), m_pump, m_stopwatch);
+    m_romCommands.emplace(m_state.settings, static_cast<RomPageCommandsHost&>(*this), m_messages);
+    ConnectRomPage();
     QObject::connect(&window, &MainWindow::WriteInfoToDatabaseRequested, &window,
                      [this] { WriteInfoToDatabase(); });
     QObject::connect(&window, &MainWindow::ImportProFileRequested, &window, [this] { ImportProFile(); });
@@ -54,10 +53,50 @@ void MainWindowServices::Attach(MainWindow& window) {
         if (m_runningImport)
             m_runningImport->StopRun();
     });
+    QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window, [this] { WriteInfoToDatabase(); });
     window.Multicart().SetServices(this);
     window.Library().SetDatabase(&m_database);
-    QObject::connect(&window.Library(), &LibraryPage::AddToMulticartRequested, &window,
+    ConnectLibraryPage();
+}
+
+void MainWindowServices::ConnectLibraryPage() {
+    LibraryPage& library = m_window->Library();
+    QObject::connect(&library, &LibraryPage::OpenRequested, m_window,
+                     [this](const std::string& path) { OpenFromLibrary(path); });
+    QObject::connect(&library, &LibraryPage::DownloadRequested, m_window, [this](const std::string& path) {
+        // The ROM page shows the download and holds its Abort.
+        m_window->Tabs().SetCurrentIndex(kRomTab);
+        m_window->OpenFileAndDownload(path);
+    });
+    QObject::connect(&library, &LibraryPage::VerifyRequested, m_window, [this](const std::string& path) {
+        m_window->Tabs().SetCurrentIndex(kRomTab);
+        m_state.settings.romFileText = path;
+        m_window->Rom().ValuesToControls();
+        if (RunGuarded([this, path] { IdentifyRom(path); }))
+            m_window->Rom().OnVerify();
+    });
+    QObject::connect(&library, &LibraryPage::AddToMulticartRequested, m_window,
                      [this](const std::vector<std::string>& paths) { AddToMulticart(paths); });
+    QObject::connect(&library, &LibraryPage::AssignQuickPickRequested, m_window,
+                     [this](int number, const std::string& path) { AssignQuickPick(number, path); });
+}
+
+void MainWindowServices::OpenFromLibrary(const std::string& path) {
+    m_state.settings.romFileText = path;
+    if (!RunGuarded([this, path] { IdentifyRom(path); }))
+        return;
+    AddRecentFile(path);
+    m_window->Rom().ValuesToControls();
+    m_window->Tabs().SetCurrentIndex(kRomTab);
+}
+
+void MainWindowServices::AssignQuickPick(int number, const std::string& path) {
+    if (number < 1 || number > AppSettings::kQuickPickCount)
+        return;
+    m_state.settings.quickPicks[std::size_t(number - 1)] = path;
+    SetQuickPickCaption(number, QuickPicks::Caption(path));
+    m_window->Strip().ShowText("Quick Pick " + std::to_string(number) + ": " + path);
+    m_window->Strip().Bar().repaint();
 }
 
 void MainWindowServices::AddToMulticart(const std::vector<std::string>& paths) {
@@ -73,6 +112,29 @@ void MainWindowServices::AddToMulticart(const std::vector<std::string>& paths) {
     if (!result.refused.empty())
         m_messages.Show({"Warning", "Not added to the multicart:\n" + result.RefusalList(), MessageIcon::Warning,
                          MessageButtons::Ok});
+}
+
+void MainWindowServices::ConnectRomPage() {
+    RomPage& romPage = m_window->Rom();
+    QObject::connect(&romPage, &RomPage::IncrementalClicked, m_window,
+                     [this](bool on) { m_window->Options().SetIncrementalDownload(on); });
+    QObject::connect(&romPage, &RomPage::SelectRomRequested, m_window,
+                     [this] { RunGuarded([this] { m_romCommands->SelectRom(); }); });
+    QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window,
+                     [this](int number) { RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); }); });
+    QObject::connect(&romPage, &RomPage::RomPathEdited, m_window,
+                     [this] { RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }); });
+    QObject::connect(&romPage, &RomPage::RightClicked, m_window,
+                     [this](int controlId) { m_romCommands->AssignQuickPick(controlId); });
+    QObject::connect(&romPage, &RomPage::DownloadRequested, m_window, [this] {
+        MakeJobs();
+        RunJob([this] { m_download->DownloadButtonClicked(); });
+    });
+    QObject::connect(&romPage, &RomPage::VerifyRequested, m_window, [this] {
+        MakeJobs();
+        RunJob([this] { m_verify->RunVerify(); });
+    });
+    QObject::connect(&romPage, &RomPage::SchemeChosen, m_window, [this] { StoreScheme(); });
 }
 
 bool MainWindowServices::ProbeCartridge() {
@@ -96,11 +158,29 @@ IdentificationContext MainWindowServices::Identification() {
 void MainWindowServices::IdentifyRom(const std::string& path) {
     IdentificationContext context = Identification();
     if (::IdentifyRom(path, context) == SchemeChoice::Detected)
-        m_window->SetProgressText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+        m_window->Strip().ShowText(SchemeDetectedText(m_state.settings.currentSchemePosition));
+}
+
+bool MainWindowServices::RunGuarded(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const FileError& error) {
+        ReportFileError(error);
+        return false;
+    }
+}
+
+void MainWindowServices::ReportFileError(const FileError& error) {
+    // What identification put into the page's data but never showed goes: the page keeps showing,
+    // and holding, the ROM it showed before.
+    m_window->Rom().ControlsToValues();
+    m_messages.Show({"Error.", "The file " + error.FileName() + " could not be read: " + error.Cause(),
+                     MessageIcon::Error, MessageButtons::Ok});
 }
 
 ProgressSink& MainWindowServices::Progress() {
-    return m_window->StatusBar();
+    return m_window->Strip().Bar();
 }
 
 void MainWindowServices::BuildImage(const MulticartSelection& selection) {
@@ -113,9 +193,10 @@ void MainWindowServices::MakeJobs() {
         return;
     // Closing the window during a job ends the job as the Abort button would.
     MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const CartridgeJobContext context{
-        m_state.jobs, *m_link, m_window->Rom(),   m_window->StatusBar(), m_messages,
-        *m_window,    pump,    m_state.startDirectory};
+    const CartridgeJobContext context{m_state.jobs, *m_link,
+                                      m_window->Rom(), m_window->Strip().Bar(),
+                                      m_messages,      m_window->Options(),
+                                      pump,            m_state.startDirectory};
     m_verify.emplace(context);
     m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
 }
@@ -132,7 +213,7 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
 
 void MainWindowServices::StoreScheme() {
     SchemeChoiceContext context{m_database, m_window->Rom(), m_window->RomInfo(),
-                                *m_window,  m_messages,          m_state.settings.currentSchemePosition};
+                                *this,      m_messages,      m_state.settings.currentSchemePosition};
     ::StoreChosenScheme(context);
 }
 
@@ -172,7 +253,7 @@ void MainWindowServices::RunImport() {
         m_messages.Show({"Error.", "The file " + path + " could not be read: " + *result.fileError,
                          MessageIcon::Error, MessageButtons::Ok});
 
-    m_window->SetProgressText(ProFileImport::FinalText(result.imported));
+    m_window->Strip().ShowText(ProFileImport::FinalText(result.imported));
     m_window->Library().DatabaseChanged();
     romPage.ValuesToControls();
     m_window->update();
@@ -186,5 +267,55 @@ bool MainWindowServices::DatabaseWritable() const {
 }
 
 void MainWindowServices::WriteInfoToDatabase() {
-    ::WriteInfoToDatabase(m_database, *m_window, m_messages);
+    ::WriteInfoToDatabase(m_database, *this, m_messages);
+}
+
+void MainWindowServices::ReadRomPage() {
+    m_window->Rom().ControlsToValues();
+}
+
+void MainWindowServices::ShowRomPage() {
+    m_window->Rom().ValuesToControls();
+}
+
+void MainWindowServices::ResetProgress() {
+    m_window->Strip().SetProgressPosition(0, true);
+}
+
+bool MainWindowServices::ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                                    std::string_view initialFolder) {
+    return FileChooser::ChooseFile(filter, pathBuffer, title, initialFolder);
+}
+
+std::string MainWindowServices::CurrentFingerprint() {
+    return m_window->RomInfo().CurrentRecord()[RomColumn::MD5];
+}
+
+void MainWindowServices::AddRecentFile(const std::string& path) {
+    m_recentFiles->Add(path);
+}
+
+void MainWindowServices::RunDownload() {
+    m_window->Rom().OnDownload();
+}
+
+void MainWindowServices::SetQuickPickCaption(int number, const std::string& caption) {
+    m_window->Rom().SetQuickPickCaption(number, caption);
+}
+
+void MainWindowServices::ReadPages() {
+    m_window->Rom().ControlsToValues();
+    m_window->RomInfo().ControlsToValues();
+}
+
+const RomRecord& MainWindowServices::CurrentRecord() {
+    return m_window->RomInfo().CurrentRecord();
+}
+
+void MainWindowServices::ShowStored(const std::string& text) {
+    m_window->Strip().ShowText(text);
+    m_window->Library().RecordStored(m_window->RomInfo().CurrentRecord());
+    m_window->Rom().ValuesToControls();
+    m_window->update();
+    m_pump();
 }

@@ -6,9 +6,12 @@
 #include "cart/VerifyJob.h"
 #include "cart/RecordWriteBack.h"
 #include "catalogue/IdentifyRom.h"
+#include "database/WriteBackPages.h"
 #include "pages/MulticartServices.h"
 #include "platform/Stopwatch.h"
 #include "ports/MessagePump.h"
+#include "shell/RomPageCommands.h"
+#include "shell/RomPageCommandsHost.h"
 
 #include <functional>
 #include <memory>
@@ -16,14 +19,21 @@
 
 class ImportDialog;
 class MainWindow;
+class FileError;
 class MessageBoxes;
+class RecentFileList;
 class RomDatabase;
 struct AppState;
 
 /// The one place that wires the main window to the core: it makes the cartridge link, identification,
-/// the record's write-back, the download and verify jobs and the property-file import, and hands each the
-/// page, strip or dialog that owns its controls. MainApp and the window tests use it alike.
-class MainWindowServices : public WindowServices, private RecordWriteBack, private MulticartServices {
+/// the ROM page's commands, the record's write-back, the download and verify jobs and the property-file
+/// import, and hands each the page, strip or dialog that owns its controls. A page's request reaches its
+/// job here. MainApp and the window tests use it alike.
+class MainWindowServices : public WindowServices,
+                           private RomPageCommandsHost,
+                           private WriteBackPages,
+                           private RecordWriteBack,
+                           private MulticartServices {
 public:
     /// ports: where discovery looks, asked at every probe.
     MainWindowServices(AppState& state, RomDatabase& database, MessageBoxes& messages, MessagePump pump,
@@ -31,9 +41,9 @@ public:
     ~MainWindowServices() override;
 
     /// Joins the window made with these services: its pages' commands to the jobs and the database, its
-    /// import command to the import.
+    /// import command to the import; recentFiles takes the ROMs chosen on the ROM page.
     /// The services must outlive the window's use of them.
-    void Attach(MainWindow& window);
+    void Attach(MainWindow& window, RecentFileList& recentFiles);
 
     /// The cartridge link; exists once a window is attached.
     CartridgeLink* Link() const { return m_link.get(); }
@@ -45,10 +55,17 @@ public:
     /// The connection message, or the permission problem that kept the scan from a port.
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
+    bool RunGuarded(const std::function<void()>& command) override;
     bool PumpMessages() override { return m_pump(); }
     bool JobRunning() const override { return m_runningJobs > 0; }
 
 private:
+    void ConnectRomPage();
+    /// The Library's commands: the file becomes the ROM page's ROM first.
+    void ConnectLibraryPage();
+    void OpenFromLibrary(const std::string& path);
+    void AssignQuickPick(int number, const std::string& path);
+    void ReportFileError(const FileError& error);
     /// What identification works on: the database, the ROM and information pages, the scheme state.
     IdentificationContext Identification();
 
@@ -72,6 +89,22 @@ private:
     void ImportProFile();
     void RunImport();
 
+    // RomPageCommandsHost: what the ROM page's commands use of the page, the strip and the recent files.
+    void ReadRomPage() override;
+    void ShowRomPage() override;
+    void ResetProgress() override;
+    bool ChooseFile(std::string_view filter, std::string& pathBuffer, std::string_view title,
+                    std::string_view initialFolder) override;
+    std::string CurrentFingerprint() override;
+    void AddRecentFile(const std::string& path) override;
+    void RunDownload() override;
+    void SetQuickPickCaption(int number, const std::string& caption) override;
+
+    // WriteBackPages: the ROM page and the ROM information page, and the status strip.
+    void ReadPages() override;
+    const RomRecord& CurrentRecord() override;
+    void ShowStored(const std::string& text) override;
+
     // RecordWriteBack: the record's write-back before a download.
     bool DatabaseWritable() const override;
     void WriteInfoToDatabase() override;
@@ -83,6 +116,8 @@ private:
     CartridgeLink::PortSource m_ports;
     Stopwatch m_stopwatch;
     MainWindow* m_window = nullptr;
+    RecentFileList* m_recentFiles = nullptr;
+    std::optional<RomPageCommands> m_romCommands;
     std::unique_ptr<CartridgeLink> m_link;
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/SerialPortList.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     /// Identifies a ROM file and shows it on the pages; does nothing for an empty path. Throws
     /// FileError for a file that cannot be read, which ends the command that chose it.
     virtual void IdentifyRom(const std::string& path) = 0;
+    /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
+    /// ROM page keeps showing what it showed. False when it ended so.
+    virtual bool RunGuarded(const std::function<void()>& command) = 0;
     /// Dispatches the pending window messages; false once the application was asked to quit.
     virtual bool PumpMessages() = 0;
     /// Whether a download, verify or import is on the call stack.

@@ -32,3 +32,14 @@ bool CartridgeJobContext::RomFileOpens(const std::string& path) {
     progress.Repaint();
     return false;
 }
+
+SerialPort CartridgeJobContext::OpenCartridgePort() {
+    // A job started meanwhile (menu Verify during a download) finds this port in use by us.
+    link.SetPortHeldByJob(true);
+    return link.OpenPort(link.CartridgePortName());
+}
+
+void CartridgeJobContext::ClosePort(SerialPort& port) {
+    port.Close();
+    link.SetPortHeldByJob(false);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "cart/CartridgeJobState.h"
+#include "platform/SerialPort.h"
 #include "ports/MessagePump.h"
 
 #include <string>
@@ -38,4 +39,7 @@ struct CartridgeJobContext {
     bool ChooseFileIfNone(RomPageValues& values);
     /// False, after "File Not Found." on the status strip at position 0, when the ROM file cannot be opened.
     bool RomFileOpens(const std::string& path);
+    /// Opens the port where the cartridge answered, for the job; ClosePort ends it.
+    SerialPort OpenCartridgePort();
+    void ClosePort(SerialPort& port);
 };

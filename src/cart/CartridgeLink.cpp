@@ -18,8 +18,24 @@ std::string CartridgeLink::PermissionText(const std::string& devicePath) {
            ": permission denied. Add your user to the group 'dialout' and log in again.";
 }
 
+std::string CartridgeLink::InUseText(const std::string& devicePath) {
+    return devicePath + " is in use by another program.";
+}
+
+std::string CartridgeLink::Printable(const std::string& reply) {
+    std::string text = reply;
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F))
+            c = '?';
+    }
+    return text;
+}
+
 const std::string& CartridgeLink::StatusText() const {
-    return m_permissionProblem.empty() ? m_connectionMessage : m_permissionProblem;
+    if (!m_permissionProblem.empty())
+        return m_permissionProblem;
+    return m_portInUse.empty() ? m_connectionMessage : m_portInUse;
 }
 
 SerialPort CartridgeLink::OpenPort(std::string_view portName) {
@@ -29,6 +45,8 @@ SerialPort CartridgeLink::OpenPort(std::string_view portName) {
         port.Configure(kBaudRate);
     else if (entry && port.OpenDenied() && m_deniedDevice.empty())
         m_deniedDevice = entry->devicePath;
+    else if (entry && port.OpenBusy() && !m_portHeldByJob && m_busyDevice.empty())
+        m_busyDevice = entry->devicePath;
     return port;
 }
 
@@ -41,7 +59,9 @@ IdentifyReply CartridgeLink::ProbePort(std::string_view portName) {
 bool CartridgeLink::Probe() {
     m_ports = m_portSource();
     m_deniedDevice.clear();
+    m_busyDevice.clear();
     m_permissionProblem.clear();
+    m_portInUse.clear();
     // A remembered port that is no longer among the ports (another choice) is not asked.
     if (!m_cartridgePortName.empty() && m_ports.Find(m_cartridgePortName)) {
         const IdentifyReply reply = ProbePort(m_cartridgePortName);
@@ -66,12 +86,14 @@ bool CartridgeLink::Probe() {
     if (!m_deniedDevice.empty()) {
         m_permissionProblem = PermissionText(m_deniedDevice);
         m_display.ReportPermissionProblem(m_permissionProblem);
+    } else if (!m_busyDevice.empty()) {
+        m_portInUse = InUseText(m_busyDevice);
     }
     return false;
 }
 
 void CartridgeLink::ShowConnected(const IdentifyReply& reply, const PortEntry& port) {
-    m_connectionMessage = reply.text + port.suffix;
+    m_connectionMessage = Printable(reply.text) + port.suffix;
     m_display.ShowIndicator(ConnectionIndicator::Connected);
     m_cartridgePortName = port.name;
     m_display.RepaintWindow();

@@ -39,12 +39,24 @@ public:
     /// After a scan that found nothing: the text for the first port that exists but may not be opened
     /// ("Cannot open /dev/ttyUSB0: permission denied. ..."); empty otherwise.
     const std::string& PermissionProblem() const { return m_permissionProblem; }
-    /// What the status strip shows after a scan: the permission problem when there is one, else
-    /// ConnectionMessage.
+    /// After a scan that found nothing and no permission problem: the text for the first port that
+    /// another program holds ("/dev/ttyUSB0 is in use by another program."); empty otherwise.
+    const std::string& PortInUse() const { return m_portInUse; }
+    /// What the status strip shows after a scan: the permission problem when there is one, else the
+    /// port in use, else ConnectionMessage.
     const std::string& StatusText() const;
 
     /// "Cannot open DEVICE: permission denied. Add your user to the group 'dialout' and log in again."
     static std::string PermissionText(const std::string& devicePath);
+    /// "DEVICE is in use by another program."
+    static std::string InUseText(const std::string& devicePath);
+    /// The reply as it may be shown: control bytes (0x00-0x1F, 0x7F-0x9F) become '?', so a noisy line
+    /// puts no escape sequence on a terminal or the strip.
+    static std::string Printable(const std::string& reply);
+
+    /// While a job of this program holds the cartridge's port, a scan that finds it in use (a job
+    /// started from inside it) does not blame another program.
+    void SetPortHeldByJob(bool held) { m_portHeldByJob = held; }
 
     /// Opens a port of the table by name (overlapped, exclusive) and configures it for the line.
     /// The result is closed when the port cannot be opened; every exchange on it then fails at once.
@@ -62,5 +74,8 @@ private:
     std::string m_cartridgePortName;
     std::string m_connectionMessage;
     std::string m_deniedDevice; ///< the first port of this scan that refused us for lack of rights
+    std::string m_busyDevice;   ///< the first port of this scan that another open holds
     std::string m_permissionProblem;
+    std::string m_portInUse;
+    bool m_portHeldByJob = false;
 };

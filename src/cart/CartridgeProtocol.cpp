@@ -20,20 +20,50 @@ void CartridgeProtocol::WriteSector(std::uint16_t sector, Sector data, SerialPor
     port.Write(frame.data(), frame.size());
 }
 
-AnswerByte CartridgeProtocol::SendSector(std::uint16_t sector, Sector data, SerialPort& port,
-                                         const std::function<bool()>& goOn) {
-    AnswerByte answer;
+SectorAnswer CartridgeProtocol::SendSector(std::uint16_t sector, Sector data, SerialPort& port,
+                                           const std::function<bool()>& goOn) {
+    SectorAnswer result;
+    result.certain = true;
     for (int sending = 0; sending < kSendings; ++sending) {
         if (sending > 0 && goOn && !goOn())
             break;
+        result.earlierRefused = Settle(port) || result.earlierRefused;
+        // A line that did not settle may still carry an answer meant for an earlier frame.
+        result.certain = result.certain && !m_unsettled;
         WriteSector(sector, data, port);
-        answer = ReadAnswerByte(port);
+        AnswerByte answer = ReadAnswerByte(port);
         if (!answer.received)
             answer = ReadAnswerByte(port);
+        result.received = answer.received;
+        result.byte = answer.byte;
+        m_lastAnswered = answer.received;
         if (answer.received)
             break;
+        // The answer may still come, late, and pass for the next frame's.
+        m_unsettled = true;
+        result.certain = false;
     }
-    return answer;
+    result.certain = result.certain && result.received;
+    return result;
+}
+
+bool CartridgeProtocol::Settle(SerialPort& port) {
+    if (!m_unsettled)
+        return false;
+    bool anyCame = false;
+    bool refused = false;
+    for (int dropped = 0; dropped < kMostBytesDropped; ++dropped) {
+        std::uint8_t byte = 0;
+        if (port.Read(&byte, 1, kAnswerByteTimeoutMs) <= 0) {
+            // Quiet after an answered frame: every answer so far came for its own frame.
+            if (!anyCame && m_lastAnswered)
+                m_unsettled = false;
+            return refused;
+        }
+        anyCame = true;
+        refused = refused || byte == kWriteRejected;
+    }
+    return refused;
 }
 
 int CartridgeProtocol::ReadSector(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> destination,

@@ -13,6 +13,17 @@ struct AnswerByte {
     std::uint8_t byte = 0;
 };
 
+/// What became of one sector's sendings.
+struct SectorAnswer {
+    bool received = false;
+    std::uint8_t byte = 0;
+    /// The answer is this frame's own: the frame left on a line in step and no sending of it timed
+    /// out. An answer that came after a time-out may be a late one meant for another frame.
+    bool certain = false;
+    /// While the line settled before a sending, a late refusal (0x7C) of an earlier frame came.
+    bool earlierRefused = false;
+};
+
 /// What the cartridge said to an identify request.
 struct IdentifyReply {
     bool found = false;
@@ -20,7 +31,9 @@ struct IdentifyReply {
 };
 
 /// The cartridge's three exchanges (identify, write sector, read sector) on an open, configured port.
-/// It keeps no state between exchanges except the DeviceCode sent with every written sector.
+/// Besides the DeviceCode sent with every written sector it keeps one thing between exchanges: whether
+/// an answer wait timed out since the line was last seen in step, so that a late answer can never be
+/// taken for a later frame's.
 class CartridgeProtocol {
 public:
     // Results of ReadSector.
@@ -34,6 +47,8 @@ public:
     static constexpr int kIdentifyCharacterTimeoutMs = 10;
     static constexpr int kSectorBlockTimeoutMs = 2000;
     static constexpr int kSendings = 5;
+    /// A line that never goes quiet is given up on after this many dropped bytes.
+    static constexpr int kMostBytesDropped = 1024;
     static constexpr std::size_t kIdentifyMaxLength = 100;
     static constexpr std::size_t kIdentifyFoundLength = 10;
 
@@ -46,9 +61,17 @@ public:
     /// Sends one write-sector frame and reads nothing; the caller reads the answer.
     void WriteSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
     /// Sends one sector and waits for the cartridge's answer byte; resends a silent frame up to five
-    /// times, each resend only while goOn (when given) says so.
-    AnswerByte SendSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port,
-                          const std::function<bool()>& goOn = {});
+    /// times, each resend only while goOn (when given) says so. After a time-out every frame waits
+    /// for the line to settle first (Settle).
+    SectorAnswer SendSector(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port,
+                            const std::function<bool()>& goOn = {});
+    /// When an answer wait timed out since the line was last in step: waits until the line has been
+    /// quiet for an answer wait, dropping what came. The line is in step again when nothing came after
+    /// an answered frame. True when a refusal (0x7C) was among the dropped bytes. Costs nothing on a
+    /// line in step.
+    bool Settle(SerialPort& port);
+    /// No answer wait timed out since the line was last seen in step.
+    bool InStep() const { return !m_unsettled; }
     /// Reads one sector back: kSectorIntact with destination filled, or a negative code and destination
     /// untouched.
     int ReadSector(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,
@@ -60,4 +83,6 @@ private:
     void SendAcknowledgement(SerialPort& port);
 
     std::uint8_t m_deviceCode = 0;
+    bool m_unsettled = false;     ///< an answer wait timed out; an answer may still be on its way
+    bool m_lastAnswered = false;  ///< the last frame sent got an answer
 };

@@ -9,6 +9,7 @@
 #include "cart/RecordWriteBack.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileSize.h"
 #include "platform/LeadingNumber.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"
@@ -22,13 +23,6 @@ using namespace CartridgeFrames;
 using namespace JobTexts;
 
 namespace {
-
-// The schemes whose top 2 KiB bank must also hold the end of the image.
-constexpr std::uint8_t kTopBankDeviceCodes[] = {6, 15};
-
-bool TopBankScheme(std::uint8_t deviceCode) {
-    return std::ranges::find(kTopBankDeviceCodes, deviceCode) != std::end(kTopBankDeviceCodes);
-}
 
 std::string Downloading(long bytes) {
     return WithNumber("Downloading: %ld Bytes Sent.", bytes);
@@ -44,7 +38,7 @@ JobOutcome DownloadJob::DownloadButtonClicked() {
     CartridgeJobState& state = m_context.state;
     if (state.JobFileChooserOpen)
         return JobOutcome::Ignored;
-    if (m_writeBack.DatabaseWritable())
+    if (m_writeBack.DatabaseWritable() && WriteBackFits())
         m_writeBack.WriteInfoToDatabase();
     JobOutcome outcome;
     int runs = 0;
@@ -54,6 +48,19 @@ JobOutcome DownloadJob::DownloadButtonClicked() {
         ++runs;
     } while (state.RetryRequested && runs < m_context.options.RetryCount() + 1);
     return outcome;
+}
+
+bool DownloadJob::WriteBackFits() {
+    // No path yet: the record is the one identified last, as the job's chooser has not run.
+    const std::string path = m_context.page.TakeValues().romPath;
+    return path.empty() || (CanOpenForReading(path) && FileSizeOf(path) > 0);
+}
+
+std::string DownloadJob::SentNote(std::size_t sent, std::size_t sectors) {
+    if (sent >= sectors)
+        return {};
+    return "Sent " + std::to_string(sent) + " of " + std::to_string(sectors) +
+           " sectors; the others were already on the cartridge.";
 }
 
 JobOutcome DownloadJob::ResetButtons(JobOutcome outcome) {
@@ -96,99 +103,54 @@ bool DownloadJob::AbortBeforeFrame() {
     return m_context.state.AbortRequested;
 }
 
-std::vector<std::size_t> DownloadJob::SectorsToSend(std::size_t size) const {
-    std::vector<std::size_t> sectors;
-    for (std::size_t s = 0; s < (size + kSectorSize - 1) / kSectorSize; ++s)
-        sectors.push_back(s);
-    if (size == kMirroredImageSize)
-        for (std::size_t i = 0; i < kMirroredImageSize / kSectorSize; ++i)
-            sectors.push_back(kMirrorFirstSector + i);
-    if (size != 0 && TopBankScheme(m_protocol.DeviceCode()))
-        for (std::size_t i = 0; i < kMirroredImageSize / kSectorSize; ++i)
-            sectors.push_back(kTopBankFirstSector + i);
-    return sectors;
-}
-
-DownloadJob::SendOutcome DownloadJob::SendSectors(std::size_t size, bool skipKnown, SerialPort& port) {
+DownloadJob::SendOutcome DownloadJob::SendSectors(const ImageLayout& layout, std::size_t size, bool skipKnown,
+                                                  SerialPort& port) {
     CartridgeJobState& state = m_context.state;
     ProgressSink& progress = m_context.progress;
     KnownSectors& known = m_record.Known();
     bool transmissionError = false;
-    const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
-    for (std::size_t s = 0; s < sectors; ++s) {
-        const std::size_t offset = s * kSectorSize;
-        progress.SetPosition(std::int32_t(offset + kSectorSize - 1));
-        progress.SetText(Downloading(long(std::min(offset + kSectorSize, size))));
-        progress.RepaintNow();
+    for (std::size_t i = 0; i < layout.Count(); ++i) {
+        const std::size_t s = layout.SectorAt(i);
+        const bool own = i < layout.OwnSectors();
+        if (own) {
+            const std::size_t offset = s * kSectorSize;
+            progress.SetPosition(std::int32_t(offset + kSectorSize - 1));
+            progress.SetText(Downloading(long(std::min(offset + kSectorSize, size))));
+            progress.RepaintNow();
+        } else if (transmissionError) {
+            break; // the copies of an image the cartridge did not take whole are not sent
+        }
         if (AbortBeforeFrame())
             return SendOutcome::Aborted;
+        if (transmissionError)
+            continue;
 
-        const Sector data(state.ImageBuffer.data() + offset, kSectorSize);
-        const auto last = state.LastImageBuffer.begin() + std::ptrdiff_t(offset);
+        const Sector data = layout.DataAt(i);
+        const auto last = state.LastImageBuffer.begin() + std::ptrdiff_t(s * kSectorSize);
         // Sector 0 is always sent: the cartridge takes the device code from the first frame of a job.
         // Only a sector the cartridge is known to hold may be skipped.
-        const bool skip = m_context.options.IncrementalDownload() && skipKnown && s != 0 && known.IsKnown(s) &&
-                          std::ranges::equal(data, std::span(last, kSectorSize));
-        if (!transmissionError && !skip) {
-            state.FrameSent = true;
-            const AnswerByte answer = m_protocol.SendSector(std::uint16_t(s), data, port,
-                                                            [this] { return !AbortBeforeFrame(); });
-            if (answer.received)
-                std::ranges::copy(data, last);
-            else
-                std::fill_n(last, kSectorSize, std::uint8_t(0));
-            const bool taken = answer.received && answer.byte != kWriteRejected;
-            known.Mark(s, taken);
-            transmissionError = !taken;
-        }
+        if (m_context.options.IncrementalDownload() && skipKnown && s != 0 && known.IsKnown(s) &&
+            std::ranges::equal(data, std::span(last, kSectorSize)))
+            continue;
+        state.FrameSent = true;
+        ++m_sectorsSent;
+        const SectorAnswer answer =
+            m_protocol.SendSector(std::uint16_t(s), data, port, [this] { return !AbortBeforeFrame(); });
+        if (answer.received)
+            std::ranges::copy(data, last);
+        else
+            std::fill_n(last, kSectorSize, std::uint8_t(0));
+        const bool taken = answer.received && answer.byte != kWriteRejected;
+        // An answer that may have been meant for another frame vouches for nothing.
+        known.Mark(s, taken && answer.certain);
+        transmissionError = !taken || answer.earlierRefused;
         if (state.AbortRequested)
             return SendOutcome::Aborted;
     }
+    // The last frames' answers, when one of them came late: a refusal among them is this job's.
+    if (m_protocol.Settle(port))
+        transmissionError = true;
     return transmissionError ? SendOutcome::TransmissionError : SendOutcome::Sent;
-}
-
-// A copy goes once, unchecked by retries; the cartridge's answer still says whether it holds it.
-bool DownloadJob::SendCopy(std::uint16_t sector, Sector data, SerialPort& port) {
-    if (AbortBeforeFrame())
-        return false;
-    m_context.state.FrameSent = true;
-    m_protocol.WriteSector(sector, data, port);
-    const AnswerByte answer = m_protocol.ReadAnswerByte(port);
-    const bool taken = answer.received && answer.byte != kWriteRejected;
-    if (taken)
-        std::ranges::copy(data, m_context.state.LastImageBuffer.begin() + std::ptrdiff_t(sector) * kSectorSize);
-    m_record.Known().Mark(sector, taken);
-    m_copyMissed = m_copyMissed || !taken;
-    return true;
-}
-
-bool DownloadJob::SendMirror(std::size_t size, SerialPort& port) {
-    if (size != kMirroredImageSize)
-        return true;
-    const std::size_t sectors = kMirroredImageSize / kSectorSize;
-    for (std::size_t i = 0; i < sectors; ++i) {
-        const Sector data(m_context.state.ImageBuffer.data() + i * kSectorSize, kSectorSize);
-        if (!SendCopy(std::uint16_t(kMirrorFirstSector + i), data, port))
-            return false;
-    }
-    return true;
-}
-
-bool DownloadJob::SendTopBank(std::size_t size, SerialPort& port) {
-    if (size == 0 || !TopBankScheme(m_protocol.DeviceCode()))
-        return true;
-    // The last 2048 bytes of the image end where the top bank ends. An image shorter than that
-    // keeps its end there too; the bytes that would come before the image are zeros.
-    std::array<std::uint8_t, kMirroredImageSize> bank{};
-    const std::size_t taken = std::min(size, kMirroredImageSize);
-    std::copy_n(m_context.state.ImageBuffer.begin() + std::ptrdiff_t(size - taken), taken,
-                bank.end() - std::ptrdiff_t(taken));
-    for (std::size_t i = 0; i < bank.size() / kSectorSize; ++i) {
-        const Sector data(bank.data() + i * kSectorSize, kSectorSize);
-        if (!SendCopy(std::uint16_t(kTopBankFirstSector + i), data, port))
-            return false;
-    }
-    return true;
 }
 
 JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
@@ -197,7 +159,7 @@ JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
     m_context.progress.SetPosition(0);
     m_context.progress.Repaint();
     m_context.page.EnableVerifyButton(true);
-    port.Close();
+    m_context.ClosePort(port);
     m_record.Save(m_context.state.LastImageBuffer);
     return JobOutcome::Aborted;
 }
@@ -226,12 +188,12 @@ JobOutcome DownloadJob::RunDownload() {
     if (!m_context.ChooseFileIfNone(values))
         return ResetButtons(JobOutcome::NoFileChosen);
     // The scheme is the chosen file's: a file picked in the job's own chooser selects its own.
+    m_protocol = CartridgeProtocol(); // a fresh port starts in step
     m_protocol.SetDeviceCode(SchemeCatalogue::DeviceCodeFor(page.SelectedScheme()));
     if (!m_context.RomFileOpens(values.romPath))
         return ResetButtons(JobOutcome::FileNotFound);
     if (!ImageFits(values, m_protocol.DeviceCode()))
         return ResetButtons(JobOutcome::Refused);
-    state.LastDownloadedPath = values.romPath;
 
     const std::size_t size = ReadImage(values.romPath);
     if (size > kMaxImageSize) {
@@ -239,39 +201,51 @@ JobOutcome DownloadJob::RunDownload() {
         m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
         return ResetButtons(JobOutcome::Refused);
     }
-    progress.SetRange(0, std::int32_t(size == 0 ? 1 : size));
+    if (size == 0) {
+        // "Download complete. 0 Bytes sent." would promise a game that is not there.
+        m_context.messages.Show({std::string(kErrorCaption), std::string(kEmptyRomFile)});
+        return ResetButtons(JobOutcome::Refused);
+    }
+    state.LastDownloadedPath = values.romPath;
+    progress.SetRange(0, std::int32_t(size));
     m_record.Load(state.LastImageBuffer);
+    const ImageLayout layout(state.ImageBuffer, size, m_protocol.DeviceCode());
     // Before the first frame: a death from here on must leave no sector this job may touch known.
-    const CartridgeRecord::Sending sending =
-        m_record.ForgetBeforeSending(SectorsToSend(size), state.LastImageBuffer);
+    const CartridgeRecord::Sending sending = m_record.ForgetBeforeSending(layout.Sectors(), state.LastImageBuffer);
     if (sending == CartridgeRecord::Sending::Nothing)
         return ResetButtons(JobOutcome::Refused);
     const bool skipKnown = sending == CartridgeRecord::Sending::SkipKnown;
     progress.SetPosition(0);
     progress.Repaint();
     progress.SetText(Downloading(0));
-    SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
+    SerialPort port = m_context.OpenCartridgePort();
 
-    m_copyMissed = false;
-    SendOutcome sent = SendSectors(size, skipKnown, port);
-    if (sent == SendOutcome::Aborted || !SendMirror(size, port) || !SendTopBank(size, port))
+    m_sectorsSent = 0;
+    const SendOutcome sent = SendSectors(layout, size, skipKnown, port);
+    if (sent == SendOutcome::Aborted)
         return AbortEnding(port);
-    // "Download complete." promises the copies too.
-    if (m_copyMissed)
-        sent = SendOutcome::TransmissionError;
-    port.Close();
+    m_context.ClosePort(port);
     m_record.Save(state.LastImageBuffer);
-    JobOutcome outcome =
+    const JobOutcome outcome =
         sent == SendOutcome::TransmissionError ? JobOutcome::TransmissionError : JobOutcome::Completed;
-    ShowText(outcome == JobOutcome::TransmissionError
-                 ? "Download aborted. Transmission Error."
-                 : WithNumber("Download complete. %ld Bytes sent.", long(size)));
+    const std::string finalText = outcome == JobOutcome::TransmissionError
+                                      ? std::string(kDownloadFailed)
+                                      : WithNumber("Download complete. %ld Bytes sent.", long(size));
+    progress.SetTextWithNote(finalText, outcome == JobOutcome::Completed
+                                            ? SentNote(m_sectorsSent, layout.Count())
+                                            : std::string());
+    progress.Repaint();
 
-    // The verify's finding is the last word: it compares what the cartridge holds now.
-    if (m_context.options.AutoVerify()) {
-        page.EnableVerifyButton(true);
-        page.SetDownloadButtonText(std::string(kDownloadButton));
-        outcome = m_verify.RunVerify();
+    if (!m_context.options.AutoVerify())
+        return ResetButtons(outcome);
+    page.EnableVerifyButton(true);
+    page.SetDownloadButtonText(std::string(kDownloadButton));
+    const JobOutcome verified = m_verify.RunVerify();
+    // A verify that found the cartridge right does not make a failed download a good one: the
+    // download's text is the last word then.
+    if (outcome == JobOutcome::TransmissionError && verified == JobOutcome::Completed) {
+        ShowText(std::string(kDownloadFailed));
+        return ResetButtons(outcome);
     }
-    return ResetButtons(outcome);
+    return ResetButtons(verified);
 }

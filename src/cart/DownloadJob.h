@@ -2,6 +2,7 @@
 #include "cart/CartridgeJobContext.h"
 #include "cart/CartridgeProtocol.h"
 #include "cart/CartridgeRecord.h"
+#include "cart/ImageLayout.h"
 #include "cart/JobOutcome.h"
 #include "cart/RomPageView.h"
 
@@ -19,9 +20,6 @@ public:
     static constexpr std::size_t kMaxImageSize = 524288;
     /// Images up to this size go with any scheme, device code 0 included.
     static constexpr std::size_t kMaxImageWithoutScheme = 4096;
-    static constexpr std::size_t kMirroredImageSize = 2048;
-    static constexpr int kMirrorFirstSector = 8;
-    static constexpr int kTopBankFirstSector = 2040;
 
     DownloadJob(CartridgeJobContext context, RecordWriteBack& writeBack, VerifyJob& verify);
 
@@ -29,9 +27,14 @@ public:
     /// the write-back, then the download, run again while the verify asks for it, up to RetryCount
     /// more times. Returns the last run's outcome.
     JobOutcome DownloadButtonClicked();
-    /// One download (and the verify after it when Auto verify is on: its outcome is then the result);
-    /// while the Download button reads "Abort." it asks the running one to end.
+    /// One download (and the verify after it when Auto verify is on: a failed verify is then the
+    /// result, a good one does not undo a failed download); while the Download button reads "Abort."
+    /// it asks the running one to end.
     JobOutcome RunDownload();
+
+    /// After an incremental download that skipped sectors: how many went over the line ("Sent 2 of
+    /// 2048 sectors; the others were already on the cartridge."); empty otherwise.
+    static std::string SentNote(std::size_t sent, std::size_t sectors);
 
 private:
     enum class SendOutcome { Sent, TransmissionError, Aborted };
@@ -40,12 +43,11 @@ private:
     JobOutcome ResetButtons(JobOutcome outcome);
     bool ImageFits(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);
-    std::vector<std::size_t> SectorsToSend(std::size_t size) const;
+    /// Whether the Download button's write-back may store the current record: not for a ROM file the
+    /// job cannot read or has nothing in, which the job refuses.
+    bool WriteBackFits();
     bool AbortBeforeFrame();
-    SendOutcome SendSectors(std::size_t size, bool skipKnown, SerialPort& port);
-    bool SendCopy(std::uint16_t sector, CartridgeFrames::Sector data, SerialPort& port);
-    bool SendMirror(std::size_t size, SerialPort& port);
-    bool SendTopBank(std::size_t size, SerialPort& port);
+    SendOutcome SendSectors(const ImageLayout& layout, std::size_t size, bool skipKnown, SerialPort& port);
     JobOutcome AbortEnding(SerialPort& port);
     void ShowText(const std::string& text);
 
@@ -53,6 +55,6 @@ private:
     RecordWriteBack& m_writeBack;
     VerifyJob& m_verify;
     CartridgeRecord m_record;
-    bool m_copyMissed = false; ///< a copy (8-15, 2040-2047) the cartridge refused or did not answer
     CartridgeProtocol m_protocol;
+    std::size_t m_sectorsSent = 0; ///< sectors of this job that went over the line
 };

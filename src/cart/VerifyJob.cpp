@@ -3,8 +3,10 @@
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
 #include "cart/JobOptionsSource.h"
+#include "cart/ImageLayout.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPageView.h"
+#include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
 #include "platform/LeadingNumber.h"
 #include "ports/MessageBoxes.h"
@@ -79,7 +81,7 @@ JobOutcome VerifyJob::EndWith(JobOutcome outcome, const std::string& text, Seria
     m_context.progress.SetText(text);
     m_context.progress.Repaint();
     ResetButtons(outcome);
-    port.Close();
+    m_context.ClosePort(port);
     return outcome;
 }
 
@@ -108,10 +110,12 @@ JobOutcome VerifyJob::RunVerify() {
     if (!m_context.RomFileOpens(values.romPath))
         return ResetButtons(JobOutcome::FileNotFound);
 
-    SerialPort port = m_context.link.OpenPort(m_context.link.CartridgePortName());
+    // The scheme decides which copies the download wrote; a file picked in the chooser brings its own.
+    const std::uint8_t deviceCode = SchemeCatalogue::DeviceCodeFor(page.SelectedScheme());
+    SerialPort port = m_context.OpenCartridgePort();
     if (LeadingNumber(values.sizeText) > std::int64_t(kMaxImageSize)) {
         m_context.messages.Show({std::string(kErrorCaption), std::string(kImageTooLarge)});
-        port.Close();
+        m_context.ClosePort(port);
         return ResetButtons(JobOutcome::Refused);
     }
 
@@ -120,8 +124,16 @@ JobOutcome VerifyJob::RunVerify() {
     std::span<std::uint8_t> image(state.ImageBuffer);
     std::ranges::fill(image, std::uint8_t(0));
     const std::size_t size = ReadFileInto(values.romPath, image.first(kMaxImageSize));
+    if (size == 0) {
+        // "0 Bytes read. Verify OK." would vouch for a cartridge nothing was compared with.
+        m_context.messages.Show({std::string(kErrorCaption), std::string(kEmptyRomFile)});
+        m_context.ClosePort(port);
+        return ResetButtons(JobOutcome::Refused);
+    }
+    const ImageLayout layout(image, size, deviceCode);
 
-    progress.SetRange(0, std::int32_t(size));
+    // Every sector the download writes for this image is read, its copies too.
+    progress.SetRange(0, std::int32_t(size + (layout.Count() - layout.OwnSectors()) * kSectorSize));
     progress.SetPosition(0);
     progress.Repaint();
     progress.SetText(WithNumber("%ld Bytes Read ...", 0));
@@ -129,22 +141,21 @@ JobOutcome VerifyJob::RunVerify() {
     m_record.Load(state.LastImageBuffer);
     m_recordChanged = false;
     long bytesReceived = 0;
-    const std::size_t sectors = (size + kSectorSize - 1) / kSectorSize;
     std::array<std::uint8_t, kSectorSize> block{};
-    for (std::size_t s = 0; s < sectors; ++s) {
-        const auto sector = std::uint16_t(s);
-        const auto expected = image.subspan(s * kSectorSize, kSectorSize);
+    for (std::size_t i = 0; i < layout.Count(); ++i) {
+        const std::uint16_t sector = layout.SectorAt(i);
+        const Sector expected = layout.DataAt(i);
         bool equal = false;
         for (int pass = 0; pass < kPasses && !equal; ++pass) {
             const int result = ReadUntilIntact(sector, block, port);
             if (result != CartridgeProtocol::kSectorIntact)
-                return EndWith(JobOutcome::TransmissionError, TransmissionFailure(result, int(s)), port);
+                return EndWith(JobOutcome::TransmissionError, TransmissionFailure(result, sector), port);
             bytesReceived += long(kSectorSize);
             equal = std::ranges::equal(block, expected);
         }
-        Record(s, block, equal);
+        Record(sector, block, equal);
         if (!equal) {
-            EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(s)), port);
+            EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(sector)), port);
             state.RetryRequested = true;
             m_context.options.SwitchIncrementalDownloadOff();
             page.SetIncrementalCheck(false);
@@ -158,7 +169,7 @@ JobOutcome VerifyJob::RunVerify() {
         m_context.PumpBetweenSectors();
     }
 
-    port.Close();
+    m_context.ClosePort(port);
     if (m_recordChanged)
         m_record.Save(state.LastImageBuffer);
     progress.SetText(WithNumber("%ld Bytes read. Verify OK.", bytesReceived));

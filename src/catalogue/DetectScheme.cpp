@@ -1,10 +1,12 @@
 #include "catalogue/DetectScheme.h"
 
+#include "catalogue/ImageCode.h"
 #include "catalogue/SchemeCatalogue.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -46,30 +48,50 @@ bool InHotspotArea(std::uint16_t address) {
     return (address & 0x1FE0) == kHotspotArea;
 }
 
-/// What one pass over the image found, for the rules to judge.
+// Whether an access to address could be evidence for a rule: most are not, and need not be read
+// as code at all.
+bool MayMatter(std::uint8_t kind, std::uint16_t address) {
+    if (InHotspotArea(address) || address == 0x0220 || address == 0x0240 ||
+        ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
+        return true;
+    if (!(kind & kStore))
+        return false;
+    const std::uint16_t inWindow = address & 0x1FFF;
+    return address == 0x003E || address == 0x003F || (inWindow & 0x1C00) == 0x1000 ||
+           (inWindow & 0x1F00) == 0x1800 || inWindow == 0x1400 || inWindow == 0x13FF;
+}
+
+/// What the image's code does, for the rules to judge. Only instructions that are code count.
 struct ImageFacts {
     std::size_t size = 0;
-    std::array<unsigned, 32> hotspotAccesses{}; ///< accesses to $1FE0 + i, any mirror
+    std::array<unsigned, 32> absoluteAccesses{}; ///< absolute accesses to $1FE0 + i, any mirror
+    std::array<unsigned, 32> indexedAccesses{};  ///< ... indexed from $1FE0 + i
+    unsigned bankZeroSelects = 0;                ///< NOP or LDA $1FE0, any mirror: EF's first bank
+    bool efSignature = false;                    ///< "EFEF" where newer EF games keep it
     unsigned storesTo3E = 0;
     unsigned storesTo3F = 0;
     unsigned uaAccesses = 0;
     unsigned commaVidRamWrites = 0;
-    unsigned callsIntoD000 = 0; ///< JSR $Dxxx
-    unsigned callsIntoF000 = 0; ///< JSR $Fxxx
+    unsigned e7RamWrites = 0;      ///< stores into $1000-$13FF or $1800-$18FF
+    bool callsIntoD000 = false;    ///< JSR $Dxxx landing on code in the second bank
+    bool callsIntoF000 = false;    ///< JSR $Fxxx landing on code in the first bank
     bool superchipRam = false;
 
-    /// Accesses to the hotspots first to last ($1FE0-$1FFF).
+    /// Accesses to the hotspots first to last ($1FE0-$1FFF), absolute or indexed.
     unsigned Accesses(std::uint16_t first, std::uint16_t last) const {
         unsigned count = 0;
         for (std::uint16_t address = first; address <= last; ++address)
-            count += hotspotAccesses[address - kHotspotArea];
+            count += absoluteAccesses[address - kHotspotArea] + indexedAccesses[address - kHotspotArea];
         return count;
     }
-    /// How many of the hotspots first to last are accessed at all.
-    unsigned DistinctAccessed(std::uint16_t first, std::uint16_t last) const {
+    /// How many of the hotspots first to last are accessed at all, by absolute addressing only or
+    /// indexed as well.
+    unsigned DistinctAccessed(std::uint16_t first, std::uint16_t last, bool indexedToo) const {
         unsigned count = 0;
-        for (std::uint16_t address = first; address <= last; ++address)
-            count += hotspotAccesses[address - kHotspotArea] != 0;
+        for (std::uint16_t address = first; address <= last; ++address) {
+            const std::size_t i = address - kHotspotArea;
+            count += absoluteAccesses[i] != 0 || (indexedToo && indexedAccesses[i] != 0);
+        }
         return count;
     }
     /// Accesses to the hotspots of the scheme the size rule would pick (F8, F6, F4) or of FA at
@@ -102,43 +124,73 @@ bool HasSuperchipRamImage(std::span<const std::uint8_t> image) {
     return std::ranges::any_of(image, [&](std::uint8_t byte) { return byte != image[0]; });
 }
 
+// Activision's scheme picks the bank from the return address's high byte on the stack at $01FE:
+// $Fxxx is the image's first 4 KiB, $Dxxx its second. A call counts when it lands on code there.
+bool CallLandsOnCode(const ImageCode& code, std::uint16_t target, std::size_t size) {
+    const std::size_t bank = (target & 0x2000) ? 0 : 4 * KiB;
+    return size == 8 * KiB && code.StartsCode(bank + (target & 0x0FFF));
+}
+
+void CountAccess(ImageFacts& facts, std::uint8_t kind, std::uint16_t address) {
+    if (InHotspotArea(address))
+        ++((kind & kIndexed) ? facts.indexedAccesses : facts.absoluteAccesses)[address & 0x1F];
+    if ((kind & kStore) && !(kind & kIndexed)) {
+        facts.storesTo3E += address == 0x003E;
+        facts.storesTo3F += address == 0x003F;
+    }
+    // UA's hotspots by address, or as the base one below them that an index of 1 reaches.
+    if (address == 0x0220 || address == 0x0240 ||
+        ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
+        ++facts.uaAccesses;
+    const std::uint16_t inWindow = address & 0x1FFF;
+    if (kind & kStore) {
+        // CommaVid's RAM is written at $1400-$17FF: stores to its start, or indexed from just below it.
+        facts.commaVidRamWrites += inWindow == 0x1400 || ((kind & kIndexed) && inWindow == 0x13FF);
+        // M-Network's RAM write ports: the 1 KiB at $1000 and the 256 bytes at $1800.
+        facts.e7RamWrites += (inWindow >= 0x1000 && inWindow < 0x1400) || (inWindow & 0x1F00) == 0x1800;
+    }
+}
+
 ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
     ImageFacts facts;
     facts.size = image.size();
     const std::size_t size = image.size();
-    // Every byte is read as a possible opcode: code and data are not told apart, which is why the
-    // rules ask for more than one hit where data could fake one.
+    const ImageCode code(image);
+    // Every byte is looked at as a possible opcode; what it would access decides whether the
+    // rules care, and only then is it asked whether the byte is code.
     for (std::size_t i = 0; i + 1 < size; ++i) {
-        const std::uint8_t kind = kOpcodeKinds[image[i]];
+        const std::uint8_t opcode = image[i];
+        const std::uint8_t kind = kOpcodeKinds[opcode];
         if (kind == 0)
             continue;
         if (kind & kZeroPageStore) {
-            facts.storesTo3E += image[i + 1] == 0x3E;
-            facts.storesTo3F += image[i + 1] == 0x3F;
+            if ((image[i + 1] == 0x3E || image[i + 1] == 0x3F) && code.IsCode(i))
+                ++(image[i + 1] == 0x3E ? facts.storesTo3E : facts.storesTo3F);
             continue;
         }
         if (i + 2 >= size)
             break;
         const std::uint16_t address = std::uint16_t(image[i + 1] | (image[i + 2] << 8));
         if (kind & kJumpToSubroutine) {
-            facts.callsIntoD000 += (address >> 12) == 0xD;
-            facts.callsIntoF000 += (address >> 12) == 0xF;
+            const unsigned page = address >> 12;
+            if ((page == 0xD && !facts.callsIntoD000) || (page == 0xF && !facts.callsIntoF000))
+                if (CallLandsOnCode(code, address, size) && code.IsCode(i))
+                    (page == 0xD ? facts.callsIntoD000 : facts.callsIntoF000) = true;
             continue;
         }
-        if (InHotspotArea(address))
-            ++facts.hotspotAccesses[address & 0x1F];
-        if ((kind & kStore) && !(kind & kIndexed)) {
-            facts.storesTo3E += address == 0x003E;
-            facts.storesTo3F += address == 0x003F;
-        }
-        // UA's hotspots by address, or as the base one below them that an index of 1 reaches.
-        if (address == 0x0220 || address == 0x0240 ||
-            ((kind & kIndexed) && (address == 0x021F || address == 0x023F)))
-            ++facts.uaAccesses;
-        // CommaVid's RAM is written at $1400-$17FF: stores to its start, or indexed from just below it.
-        const std::uint16_t inWindow = address & 0x1FFF;
-        if ((kind & kStore) && (inWindow == 0x1400 || ((kind & kIndexed) && inWindow == 0x13FF)))
-            ++facts.commaVidRamWrites;
+        if (!MayMatter(kind, address) || !code.IsCode(i))
+            continue;
+        CountAccess(facts, kind, address);
+        if ((opcode == 0x0C || opcode == 0xAD) && (address & 0x1FFF) == 0x1FE0)
+            ++facts.bankZeroSelects;
+    }
+    // Newer EF games name their scheme in the last bank, just before the vectors.
+    if (size >= 8) {
+        constexpr std::string_view kEfName = "EFEF";
+        const auto tail = image.last(8);
+        facts.efSignature = std::ranges::search(tail, kEfName, {}, {}, [](char c) {
+                                return std::uint8_t(c);
+                            }).begin() != tail.end();
     }
     facts.superchipRam = HasSuperchipRamImage(image);
     return facts;
@@ -158,13 +210,14 @@ struct DetectionRule {
     bool (*fits)(const ImageFacts&);
 };
 
-// In order: the first rule that fits decides. Beside each rule: what it cannot tell apart.
+// In order: the first rule that fits decides. Beside each rule: what it cannot tell apart. Every
+// count is of instructions that are code (ImageCode): the same bytes in a table do not count.
 constexpr std::array kRules{
     // A 3F or 3E image of such a size would be read as AR (none are known).
     DetectionRule{"AR", "Supercharger size: 6 KiB multiple or whole 8448-byte loads",
                   [](const ImageFacts& f) { return IsSuperchargerSize(f.size); }},
     // 2 KiB, or 4 KiB with the RAM image before the game; plain 2K/4K code never stores there.
-    DetectionRule{"CV", "CommaVid: stores into the RAM write window at $1400",
+    DetectionRule{"CV", "CommaVid: code stores into the RAM write window at $1400",
                   [](const ImageFacts& f) { return f.size <= 4 * KiB && f.commaVidRamWrites > 0; }},
     // A plain F8/F6/F4 game whose every bank starts with 256 bytes of one filler is read as Superchip.
     DetectionRule{"F8SC", "Superchip: the first 128 bytes of every bank repeat in the next 128",
@@ -174,47 +227,51 @@ constexpr std::array kRules{
     DetectionRule{"F4SC", "Superchip: the first 128 bytes of every bank repeat in the next 128",
                   [](const ImageFacts& f) { return f.size == 32 * KiB && f.superchipRam; }},
     // 3E selects RAM through $3E and ROM through $3F; checked before 3F, which it contains.
-    DetectionRule{"3E", "3E: stores to $3E and two or more to $3F",
+    DetectionRule{"3E", "3E: code stores to $3E and two or more to $3F",
                   [](const ImageFacts& f) {
                       return IsLargeMultiBank(f.size) && f.storesTo3E > 0 && f.storesTo3F >= 2 &&
                              f.UsualHotspotAccesses() == 0;
                   }},
     // A 3F game with only one bank switch in its code is not seen.
-    DetectionRule{"3F", "Tigervision: two or more stores to $3F",
+    DetectionRule{"3F", "Tigervision: two or more code stores to $3F",
                   [](const ImageFacts& f) {
                       return IsLargeMultiBank(f.size) && f.storesTo3F >= 2 && f.UsualHotspotAccesses() == 0;
                   }},
-    // E7's rare 8 KiB variant touches the same hotspots ($1FE0-$1FEB) and is read as E0.
-    DetectionRule{"E0", "Parker Brothers: accesses to two or more of $1FE0-$1FF7",
+    // E7's rare 8 KiB variant touches the same hotspots ($1FE4-$1FEB) and is read as E0.
+    DetectionRule{"E0", "Parker Brothers: code accesses two or more of $1FE0-$1FF7",
                   [](const ImageFacts& f) {
-                      return f.size == 8 * KiB && f.DistinctAccessed(0x1FE0, 0x1FF7) >= 2 &&
+                      return f.size == 8 * KiB && f.DistinctAccessed(0x1FE0, 0x1FF7, false) >= 2 &&
                              f.UsualHotspotAccesses() == 0;
                   }},
     // The swapped variant at $02C0 is not in the catalogue and stays unknown.
-    DetectionRule{"UA", "UA Limited: accesses to $0220 or $0240",
+    DetectionRule{"UA", "UA Limited: code accesses $0220 or $0240",
                   [](const ImageFacts& f) {
                       return f.size == 8 * KiB && f.uaAccesses > 0 && f.UsualHotspotAccesses() == 0;
                   }},
-    // An F8 game at $D000/$F000 whose code never names its hotspots would be read as FE.
+    // An F8 game at $F000/$D000 whose code never names its hotspots would be read as FE.
     DetectionRule{"FE", "Activision: calls into both $D000 and $F000 through the stack at $01FE",
                   [](const ImageFacts& f) {
-                      return f.size == 8 * KiB && f.callsIntoD000 > 0 && f.callsIntoF000 > 0 &&
+                      return f.size == 8 * KiB && f.callsIntoD000 && f.callsIntoF000 &&
                              f.UsualHotspotAccesses() == 0;
                   }},
     // 12 and 16 KiB; its 8 KiB variant is read as E0 (above).
-    DetectionRule{"E7", "M-Network: accesses to two or more of $1FE0-$1FEB",
+    DetectionRule{"E7", "M-Network: code accesses two of $1FE0-$1FEB, or one and stores twice into its RAM",
                   [](const ImageFacts& f) {
+                      const unsigned hotspots = f.DistinctAccessed(0x1FE0, 0x1FEB, false);
                       return (f.size == 12 * KiB || f.size == 16 * KiB) &&
-                             f.DistinctAccessed(0x1FE0, 0x1FEB) >= 2 && f.UsualHotspotAccesses() == 0;
+                             (hotspots >= 2 || (hotspots == 1 && f.e7RamWrites >= 2)) &&
+                             f.UsualHotspotAccesses() == 0;
                   }},
     // No other scheme of the catalogue comes in 12 KiB.
     DetectionRule{"FA", "CBS RAM Plus: 12 KiB", [](const ImageFacts& f) { return f.size == 12 * KiB; }},
     // EF with a Superchip RAM image (EFSC) is not in the catalogue and is read as EF.
-    DetectionRule{
-        "EF", "EF: accesses to two or more of $1FE0-$1FEF",
-        [](const ImageFacts& f) { return f.size == 64 * KiB && f.DistinctAccessed(0x1FE0, 0x1FEF) >= 2; }},
+    DetectionRule{"EF", "EF: \"EFEF\" before the vectors, or code accesses $1FE0 or two of $1FE0-$1FEF",
+                  [](const ImageFacts& f) {
+                      return f.size == 64 * KiB && (f.efSignature || f.bankZeroSelects > 0 ||
+                                                    f.DistinctAccessed(0x1FE0, 0x1FEF, true) >= 2);
+                  }},
     // After EF: a 64 KiB EF game that touches only $1FF0 of its hotspots would be read as F0.
-    DetectionRule{"F0", "Megaboy: accesses to $1FF0",
+    DetectionRule{"F0", "Megaboy: code accesses $1FF0",
                   [](const ImageFacts& f) { return f.size == 64 * KiB && f.Accesses(0x1FF0, 0x1FF0) > 0; }},
 };
 

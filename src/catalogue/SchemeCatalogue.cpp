@@ -48,7 +48,7 @@ std::vector<std::string> Labels() {
     return labels;
 }
 
-std::optional<int> PositionForType(std::string_view type) {
+std::optional<int> PositionNamedBy(std::string_view type) {
     if (type.empty())
         return std::nullopt;
     for (const BankswitchScheme& scheme : kSchemes) {
@@ -58,7 +58,13 @@ std::optional<int> PositionForType(std::string_view type) {
             if (!extra.empty() && extra == type)
                 return scheme.position;
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::optional<int> PositionForType(std::string_view type) {
+    if (type.empty())
+        return std::nullopt;
+    return PositionNamedBy(type).value_or(0);
 }
 
 std::string_view TypeStringFor(int position) {

@@ -33,6 +33,8 @@ std::vector<std::string> Labels();
 /// The position whose type string or extra type strings equal type, case-sensitively.
 /// An empty type has no position; a type that matches no row gives position 0.
 std::optional<int> PositionForType(std::string_view type);
+/// The same, but a type that matches no row has no position either.
+std::optional<int> PositionNamedBy(std::string_view type);
 
 /// The canonical type string of a position; empty for a position outside the table.
 std::string_view TypeStringFor(int position);

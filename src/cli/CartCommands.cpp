@@ -26,10 +26,12 @@ int RunProbe(std::span<const std::string> arguments, CliStreams& streams) {
     Stopwatch stopwatch;
     CartridgeLink link(
         CommandLinePorts(*parsed), display, [] { return true; }, stopwatch);
-    const bool found = link.Probe();
+    if (!link.Probe()) {
+        ReportNotFound(link, streams);
+        return kExitNoCartridge;
+    }
     streams.out << link.ConnectionMessage() << '\n';
-    ReportPermissionProblem(link, streams);
-    return found ? kExitSuccess : kExitNoCartridge;
+    return kExitSuccess;
 }
 
 // One line per port: device, description, USB vendor:product, by-id name (tab-separated; an empty
@@ -64,7 +66,9 @@ PortTable CommandLinePorts(const ParsedArguments& parsed) {
     return PortTable::ForChoice(device.value_or(std::string()), ListSerialPorts());
 }
 
-void ReportPermissionProblem(const CartridgeLink& link, CliStreams& streams) {
+void ReportNotFound(const CartridgeLink& link, CliStreams& streams) {
+    streams.out << (link.PortInUse().empty() ? std::string(CartridgeLink::kNotFoundMessage) : link.PortInUse())
+                << '\n';
     if (!link.PermissionProblem().empty())
         streams.err << kCliName << ": " << link.PermissionProblem() << '\n';
 }

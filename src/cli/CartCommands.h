@@ -11,5 +11,6 @@ std::span<const CliCommand> CartCommands();
 /// any device path), else Com1 to Com5 and every other listed port.
 PortTable CommandLinePorts(const ParsedArguments& parsed);
 
-/// After a scan that found nothing: the permission problem on stderr, when there was one.
-void ReportPermissionProblem(const CartridgeLink& link, CliStreams& streams);
+/// After a scan that found nothing: "Morravine Cartridge Not Found." (or the port another program
+/// holds) on stdout, and the permission problem on stderr, when there was one.
+void ReportNotFound(const CartridgeLink& link, CliStreams& streams);

@@ -24,8 +24,9 @@ public:
     /// Makes the file at path the current ROM on page; false when the user chose to quit. An
     /// unreadable file throws FileError with its path and size already on the page.
     virtual bool Identify(const std::string& path) = 0;
-    /// True when the build has a database but it could not be opened: the scheme was then chosen
-    /// without the database's knowledge.
+    /// True when the build has a database, one was named (--database) or lies at the default place,
+    /// and it could not be opened: the scheme was then chosen without the database's knowledge. None
+    /// at the default place is no failure.
     virtual bool DatabaseMissing() const = 0;
 };
 

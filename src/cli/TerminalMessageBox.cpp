@@ -3,6 +3,8 @@
 #include "cli/CliCommand.h"
 
 MessageAnswer TerminalMessageBox::Show(const UserMessage& message) {
+    if (message.caption == "Error.")
+        m_lastError = message.text;
     m_stream << kCliName << ": ";
     if (!message.caption.empty())
         m_stream << message.caption << ": ";

@@ -27,6 +27,20 @@ void TerminalProgress::SetText(const std::string& text) {
     }
 }
 
+void TerminalProgress::SetTextWithNote(const std::string& text, const std::string& note) {
+    if (!note.empty()) {
+        if (m_interactive && m_barShown) {
+            Overwrite(note); // the bar is drawn again below it
+            m_stream << '\n';
+            m_shownWidth = 0;
+        } else {
+            m_stream << note << '\n';
+        }
+        m_stream << std::flush;
+    }
+    SetText(text);
+}
+
 void TerminalProgress::Repaint() {
     m_repaintDue = true;
 }

@@ -20,6 +20,8 @@ public:
     void SetRange(std::int32_t low, std::int32_t high) override;
     void SetPosition(std::int32_t position) override;
     void SetText(const std::string& text) override;
+    /// The note on a line of its own before the text, so that the text stays the last line.
+    void SetTextWithNote(const std::string& text, const std::string& note) override;
     void Repaint() override;
     void RepaintNow() override;
 

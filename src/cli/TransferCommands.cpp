@@ -46,7 +46,7 @@ private:
 // --database comes last: a build without the database knows every option but that one.
 constexpr std::array<std::string_view, 4> kDownloadValues{"--scheme", "--retries", "--port", "--database"};
 constexpr std::array<std::string_view, 2> kDownloadFlags{"--incremental", "--verify"};
-constexpr std::array<std::string_view, 2> kVerifyValues{"--port", "--database"};
+constexpr std::array<std::string_view, 3> kVerifyValues{"--scheme", "--port", "--database"};
 constexpr std::size_t kDatabaseOptions = kBuildHasDatabase ? 1 : 0;
 constexpr auto kDownloadValueOptions = std::span(kDownloadValues).first(kDownloadValues.size() - 1 + kDatabaseOptions);
 constexpr auto kVerifyValueOptions = std::span(kVerifyValues).first(kVerifyValues.size() - 1 + kDatabaseOptions);
@@ -56,15 +56,20 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-// The scheme of the download: the type string when given ("size": the size rule); else
-// identification's choice (the database's Type, else the content, else the size), so that a
-// registered multicart image goes with its multicart scheme; the size when identification could
-// not choose.
-int DownloadScheme(const std::optional<std::string>& scheme, int identified, const std::string& path) {
+// The scheme of the job: the type string when given ("size": the size rule); else identification's
+// choice (the database's Type, else the content, else the size), so that a registered multicart
+// image goes with its multicart scheme; the size when identification could not choose. A type
+// string no scheme has is a usage error: a silent 4K would send the image with the wrong code.
+std::optional<int> JobScheme(const std::optional<std::string>& scheme, int identified, const std::string& path,
+                             CliStreams& streams) {
     if (scheme && UpperCase(*scheme) == "SIZE")
         return SchemeCatalogue::PositionForSize(FileSizeOf(path));
-    if (scheme)
-        return SchemeCatalogue::PositionForType(UpperCase(*scheme)).value_or(0);
+    if (scheme) {
+        if (const std::optional<int> position = SchemeCatalogue::PositionNamedBy(UpperCase(*scheme)))
+            return position;
+        streams.err << kCliName << ": --scheme: no scheme has the type '" << *scheme << "'\n";
+        return std::nullopt;
+    }
     if (identified != SchemeCatalogue::kNoSelection)
         return identified;
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
@@ -111,12 +116,22 @@ public:
     bool FindCartridge() {
         if (m_link.Probe())
             return true;
-        m_streams.out << CartridgeLink::kNotFoundMessage << '\n';
-        ReportPermissionProblem(m_link, m_streams);
+        ReportNotFound(m_link, m_streams);
         return false;
     }
 
+    /// Takes the job's scheme (see JobScheme); false after a usage error.
+    bool SelectScheme(const ParsedArguments& parsed, const std::string& path) {
+        const std::optional<int> scheme = JobScheme(parsed.Value("--scheme"), m_page.SelectedScheme(), path, m_streams);
+        if (scheme)
+            m_page.SelectScheme(*scheme);
+        return scheme.has_value();
+    }
+
     int Finish(JobOutcome outcome) {
+        // The last line is the job's final status: a refusal told in a message box is repeated.
+        if (outcome == JobOutcome::Refused && !m_messages.LastError().empty())
+            m_progress.SetText(m_messages.LastError());
         m_progress.Finish();
         const int status = ExitStatusFor(outcome, m_state.FrameSent);
         // Done, but with the scheme chosen without the database's knowledge.
@@ -195,8 +210,8 @@ int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& strea
     auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
     if (!session->Identify(path))
         return kExitFailure;
-    session->Page().SelectScheme(
-        DownloadScheme(parsed->Value("--scheme"), session->Page().SelectedScheme(), path));
+    if (!session->SelectScheme(*parsed, path))
+        return kExitUsage;
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
@@ -209,8 +224,11 @@ int RunVerifyCommand(std::span<const std::string> arguments, CliStreams& streams
         return kExitUsage;
     CommandLineOptions options(false, false, 0);
     auto session = std::make_unique<TerminalSession>(*parsed, streams, options);
-    if (!session->Identify(parsed->positional.front()))
+    const std::string& path = parsed->positional.front();
+    if (!session->Identify(path))
         return kExitFailure;
+    if (!session->SelectScheme(*parsed, path))
+        return kExitUsage;
     if (!session->FindCartridge())
         return kExitNoCartridge;
     InterruptGuard interrupts;
@@ -222,7 +240,7 @@ constexpr std::string_view kDownloadUsage =
         ? "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE] [--database PATH]"
         : "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE]";
 constexpr std::string_view kVerifyUsage =
-    kBuildHasDatabase ? "FILE [--port DEVICE] [--database PATH]" : "FILE [--port DEVICE]";
+    kBuildHasDatabase ? "FILE [--scheme TYPE] [--port DEVICE] [--database PATH]" : "FILE [--scheme TYPE] [--port DEVICE]";
 
 constexpr std::array kCommands{
     CliCommand{
@@ -232,7 +250,10 @@ constexpr std::array kCommands{
         "from LastImage.bin in the working directory, --verify reads it back, --retries 0-3 downloads "
         "again after a verify error",
         RunDownloadCommand},
-    CliCommand{"verify", kVerifyUsage, "read the cartridge back and compare it with FILE", RunVerifyCommand},
+    CliCommand{"verify", kVerifyUsage,
+               "read the cartridge back and compare it with FILE: every sector the download writes for it, "
+               "the copies its size and scheme need too (scheme as for download)",
+               RunVerifyCommand},
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/AppSettings.h"
 #include "shell/SettingsStore.h"
+#include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
 #include "ui/FileChooser.h"
@@ -116,12 +117,34 @@ MulticartPage::MulticartPage(const AppSettings& settings, SettingsStorage& stora
     m_grid->setModel(m_model);
     m_grid->SetDelegates(m_delegate, new MulticartEntryDelegate(EntryPicture(), QPixmap(), this));
     ConfigureGrid();
+    GiveButtonsTheirImages();
     AddToolTips();
     FitTvButtons();
     m_pal->setChecked(true);
     Connect();
     ValuesToControls();
     UpdateReadiness();
+}
+
+void MulticartPage::GiveButtonsTheirImages() {
+    // Normal, pressed and disabled.
+    const struct {
+        MulticartControl control;
+        int normal, pressed, disabled;
+    } images[] = {
+        {MulticartControl::Save, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave, ResourceIds::kBitmapSaveDisabled},
+        {MulticartControl::New, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew},
+        {MulticartControl::Delete, ResourceIds::kBitmapDelete, ResourceIds::kBitmapDelete,
+         ResourceIds::kBitmapDeleteDisabled},
+        {MulticartControl::MoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp},
+        {MulticartControl::MoveDown, ResourceIds::kBitmapMoveDown, ResourceIds::kBitmapMoveDown,
+         ResourceIds::kBitmapMoveDown},
+        {MulticartControl::LoadFolder, ResourceIds::kBitmapLoadFolder, ResourceIds::kBitmapLoadFolder,
+         ResourceIds::kBitmapLoadFolder},
+    };
+    for (const auto& image : images)
+        if (auto* button = Control<BitmapButton>(Id(image.control)))
+            button->SetImages(image.normal, image.pressed, image.disabled);
 }
 
 MulticartPage::~MulticartPage() {

@@ -86,6 +86,7 @@ private:
     void AddToolTips();
     void FitTvButtons();
     void ConfigureGrid();
+    void GiveButtonsTheirImages();
     void Connect();
     void OnCellEdited(int row, int column, const std::string& previousText);
     void AcceptTypedPath(int row, const std::string& previousText);

@@ -3,6 +3,8 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
+#include "resources/ResourceIds.h"
+#include "ui/BitmapButton.h"
 #include "ui/TextCodec.h"
 #include "ui/TypingLimit.h"
 
@@ -114,6 +116,8 @@ RomInfoPage::RomInfoPage(QWidget* parent)
         else if (QLineEdit* line = LineOf(control))
             new TypingLimit(*line, field.limit);
     }
+    if (auto* save = Control<BitmapButton>(Id(RomInfoControl::Save)))
+        save->SetImages(ResourceIds::kBitmapSave, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave);
     connect(Control<QPushButton>(Id(RomInfoControl::Save)), &QPushButton::clicked, this,
             &RomInfoPage::SaveClicked);
 }

@@ -13,4 +13,5 @@ SerialPort::~SerialPort() {
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
     : m_pumpMessages(std::move(other.m_pumpMessages)), m_stopwatch(other.m_stopwatch),
-      m_handle(std::exchange(other.m_handle, kInvalidHandle)), m_openDenied(other.m_openDenied) {}
+      m_handle(std::exchange(other.m_handle, kInvalidHandle)), m_openDenied(other.m_openDenied),
+      m_openBusy(other.m_openBusy) {}

@@ -35,6 +35,9 @@ public:
     /// The last Open failed because the user may not open the device (POSIX: EACCES or EPERM); on
     /// Windows a refused COM port is one in use, which does not count.
     bool OpenDenied() const { return m_openDenied; }
+    /// The last Open failed because another open of the device holds it (POSIX: the flock or
+    /// TIOCEXCL refused; Win32: access denied or a sharing violation).
+    bool OpenBusy() const { return m_openBusy; }
     /// 8N1 at baudRate, raw bytes, no flow control, DTR and RTS inactive, reads bounded only by Read's
     /// own time-out. Returns whether the last step (the time-outs) took.
     bool Configure(int baudRate);
@@ -57,4 +60,5 @@ private:
     Stopwatch& m_stopwatch;
     std::intptr_t m_handle = kInvalidHandle; ///< a file descriptor, or a Win32 HANDLE
     bool m_openDenied = false;
+    bool m_openBusy = false;
 };

@@ -72,11 +72,18 @@ bool SerialPort::Open(const std::string& deviceName, bool /*overlapped: always n
     Close();
     const int fd = open(deviceName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     m_openDenied = fd < 0 && (errno == EACCES || errno == EPERM);
+    // A terminal in exclusive mode refuses every other open with EBUSY.
+    m_openBusy = fd < 0 && errno == EBUSY;
     if (fd < 0)
         return false;
-    // Only a terminal device is a port: a stray path must never receive cartridge frames. The flock
-    // makes the open exclusive even for root, whom TIOCEXCL does not stop.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    // Only a terminal device is a port: a stray path must never receive cartridge frames.
+    if (!isatty(fd)) {
+        close(fd);
+        return false;
+    }
+    // The flock makes the open exclusive even for root, whom TIOCEXCL does not stop.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+        m_openBusy = errno == EWOULDBLOCK || errno == EBUSY;
         close(fd);
         return false;
     }

@@ -22,8 +22,13 @@ bool SerialPort::Open(const std::string& deviceName, bool overlapped) {
     Close();
     const HANDLE handle = CreateFileA(deviceName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_EXISTING, overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        // A COM port that another handle holds refuses every further open this way.
+        const DWORD error = GetLastError();
+        m_openBusy = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
         return false;
+    }
+    m_openBusy = false;
     // Only a communications device is a port: a stray path must never receive cartridge frames.
     if (GetFileType(handle) != FILE_TYPE_CHAR) {
         CloseHandle(handle);

@@ -14,6 +14,11 @@ public:
     virtual void SetPosition(std::int32_t position) = 0;
     /// Shows the text centred on the bar (custom-text mode); an empty text removes it.
     virtual void SetText(const std::string& text) = 0;
+    /// A job's final text with a note on how it went beside it (an incremental download: how many
+    /// sectors went over the line); the strip shows the note after the text.
+    virtual void SetTextWithNote(const std::string& text, const std::string& note) {
+        SetText(note.empty() ? text : text + "  " + note);
+    }
     /// Invalidates the bar with erasing; it is painted when the window system gets to it.
     virtual void Repaint() = 0;
     /// Invalidates, erases and paints the bar now, for loops that do not return to the window system.

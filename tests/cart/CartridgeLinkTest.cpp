@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,6 +208,36 @@ TEST_F(DiscoveryBeyondTheTable, AChosenPortIsTheOnlyOneAsked) {
     EXPECT_EQ(gone->ConnectionMessage(), "Morravine Cartridge Not Found.");
     EXPECT_EQ(gone->PermissionProblem(), "");
     EXPECT_EQ(Identifies(com1), 0u);
+}
+
+// Another program holding the port (its flock, as a terminal program takes it) is named as the cause.
+TEST_F(Discovery, APortHeldByAnotherProgramIsReportedAsInUse) {
+    SimulatedCartridge held;
+    const int other = open(held.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    auto link = Link({dir.File("none"), held.DevicePath(), "", "", ""});
+    link->Connect();
+    const std::string expected = held.DevicePath() + " is in use by another program.";
+    EXPECT_EQ(link->CartridgePortName(), "");
+    EXPECT_EQ(link->PortInUse(), expected);
+    EXPECT_EQ(link->PermissionProblem(), "");
+    EXPECT_EQ(display.statusText, expected);
+    EXPECT_EQ(Identifies(held), 0u);
+
+    // Given back: found, and nothing of the old report stays.
+    close(other);
+    EXPECT_TRUE(link->Probe());
+    EXPECT_EQ(link->PortInUse(), "");
+    EXPECT_EQ(link->StatusText(), "Morravine Cartridge (@COM2)");
+}
+
+// A noisy line must not put escape sequences on a terminal or odd glyphs on the strip.
+TEST_F(Discovery, ControlBytesOfTheReplyAreNotShown) {
+    SimulatedCartridge cart({"--reply", "\x1b[2JMorravine\x07 Cart\x9b" "5n\xe9"});
+    auto link = Link({cart.DevicePath()});
+    ASSERT_TRUE(link->Probe());
+    EXPECT_EQ(link->ConnectionMessage(), "?[2JMorravine? Cart?5n\xe9 (@COM1)");
 }
 
 // A port the user may not open is named, with what to do, instead of a silent "not found". Needs a

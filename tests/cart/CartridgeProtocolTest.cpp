@@ -85,7 +85,7 @@ TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
     const auto send = [](std::uint16_t sector, std::uint8_t deviceCode, Sector data) -> Run {
         return [=](CartridgeProtocol& protocol, SerialPort& port) {
             protocol.SetDeviceCode(deviceCode);
-            const AnswerByte answer = protocol.SendSector(sector, data, port);
+            const SectorAnswer answer = protocol.SendSector(sector, data, port);
             return answer.received ? "answer " + Hex(answer.byte) : std::string("no answer");
         };
     };
@@ -200,7 +200,7 @@ TEST(CartridgeProtocol, SendSectorResendsUntilTheCartridgeAnswers) {
         SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0]);
         SimulatedCartridge cart(c.options);
         Exchange exchange(cart.DevicePath());
-        const AnswerByte answer = exchange.protocol.SendSector(5, data, exchange.port);
+        const SectorAnswer answer = exchange.protocol.SendSector(5, data, exchange.port);
         EXPECT_EQ(answer.received, c.received);
         EXPECT_EQ(answer.byte, c.answer);
         EXPECT_EQ(cart.WrittenSectors(), std::vector<int>(c.sendings, 5));
@@ -210,11 +210,12 @@ TEST(CartridgeProtocol, SendSectorResendsUntilTheCartridgeAnswers) {
 TEST(CartridgeProtocol, SendSectorGivesUpOnASilentCartridgeAfterFiveSendings) {
     SimulatedCartridge cart({"--silent"});
     Exchange exchange(cart.DevicePath());
-    const AnswerByte answer = exchange.protocol.SendSector(0, Pattern(1), exchange.port);
+    const SectorAnswer answer = exchange.protocol.SendSector(0, Pattern(1), exchange.port);
     EXPECT_FALSE(answer.received);
     EXPECT_EQ(answer.byte, 0);
     EXPECT_EQ(cart.WrittenSectors(), std::vector<int>(5, 0));
-    EXPECT_EQ(exchange.pumps, 20); // ten answer waits of two slices each
+    // Ten answer waits of two slices each; before each resend the line settles for one more wait.
+    EXPECT_EQ(exchange.pumps, 28);
 }
 
 TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {

@@ -3,6 +3,7 @@
 #include "cart/KnownSectors.h"
 #include "cart/LastJobMarker.h"
 #include "support/JobRig.h"
+#include "support/LastImageRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,56 @@ TEST(DownloadJob, ASecondIncrementalDownloadSendsOnlySectorZero) {
     rig.download.DownloadButtonClicked();
     ASSERT_EQ(rig.cart.WrittenSectors(), Range(0, 15));
 
+    ASSERT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+    EXPECT_EQ(rig.progress.note, ""); // every sector went
+
     rig.download.DownloadButtonClicked();
     EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), {0}));
     EXPECT_EQ(rig.progress.Text(), "Download complete. 4096 Bytes sent.");
+    EXPECT_EQ(rig.progress.note, "Sent 1 of 16 sectors; the others were already on the cartridge.");
+}
+
+// The cartridge answers the first sending of sector 5 late, so the job sends it again, and refuses
+// sector 6. The late answer must never pass for sector 6's: the job fails, and neither sector is
+// vouched for, so the next incremental download sends both again. Timing decides which byte comes
+// when, so it runs several times, at full speed and at the line's pace.
+TEST(DownloadJob, ALateAnswerIsNeverTakenForTheNextSectorsAnswer) {
+    const auto image = PatternImage(4096);
+    for (const bool paced : {false, true}) {
+        for (int run = 0; run < 5; ++run) {
+            SCOPED_TRACE(std::string(paced ? "paced" : "full speed") + ", run " + std::to_string(run));
+            std::vector<std::string> faults{"--late-once", "5=500", "--reject-at", "6"};
+            if (paced)
+                faults.push_back("--pace");
+            JobRig rig(faults);
+            rig.ChooseRom("game.bin", image);
+            rig.options.incremental = true;
+            EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
+            EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+            EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 5), {5, 6}));
+            const auto known = KnownSectorsIn(rig.startDirectory.Path().string());
+            EXPECT_EQ(known, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+            ExpectRecordTrue(rig.startDirectory.Path().string(), rig.cart);
+
+            EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
+            EXPECT_EQ(rig.cart.WrittenSectors(), Join(Join(Range(0, 5), {5, 6}), {0, 5, 6}));
+        }
+    }
+}
+
+TEST(DownloadJob, AnAnswerThatMayBelongToAnotherFrameVouchesForNothing) {
+    // Answered later than the line's settling wait: the first answer is taken for the resend's.
+    JobRig rig({"--late-once", "2=700"});
+    const auto image = PatternImage(2048);
+    rig.ChooseRom("game.bin", image);
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
+    EXPECT_EQ(rig.progress.Text(), "Download complete. 2048 Bytes sent.");
+    // Sector 3 may have left while the second answer was still coming; from 4 on the line was quiet.
+    const auto known = KnownSectorsIn(rig.startDirectory.Path().string());
+    EXPECT_EQ(std::ranges::count(known, 2u), 0);
+    for (std::size_t s : {0u, 1u, 4u, 9u, 15u})
+        EXPECT_EQ(std::ranges::count(known, s), 1) << s;
+    ExpectRecordTrue(rig.startDirectory.Path().string(), rig.cart);
 }
 
 TEST(DownloadJob, IncrementalTrustsNoLastImageWithoutItsRecord) {
@@ -152,6 +200,69 @@ TEST(DownloadJob, ATwoKilobyteImageIsMirroredAndGoesToTheTopBankForItsSchemes) {
         EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "Downloading: 2048 Bytes Sent.");
         EXPECT_EQ(rig.progress.Text(), "Download complete. 2048 Bytes sent.");
     }
+}
+
+// A copy is a sector like any other: resent when silent, and a refusal or silence ends the job.
+TEST(DownloadJob, ACopyTheCartridgeDoesNotTakeFailsTheDownload) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fault;
+        int position;
+        std::vector<int> written;
+    };
+    const Case cases[] = {
+        {"a refused mirror sector", {"--reject-at", "11"}, 0, Range(0, 11)},
+        {"a silent top bank sector", {"--silent-at", "2041"}, 12,
+         Join(Range(0, 15), {2040, 2041, 2041, 2041, 2041, 2041})},
+        {"a refused top bank sector of 3E", {"--reject-at", "2040"}, 13, Join(Range(0, 15), {2040})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRig rig(c.fault);
+        rig.ChooseRom("small.bin", PatternImage(2048));
+        rig.page.scheme = c.position;
+        EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
+        EXPECT_EQ(rig.cart.WrittenSectors(), c.written);
+        EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+        ExpectRecordTrue(rig.startDirectory.Path().string(), rig.cart);
+    }
+}
+
+// The cartridge already holds the image everywhere, so the verify finds it right; the download was
+// refused all the same and stays a failure.
+TEST(DownloadJob, AFailedDownloadStaysFailedWhateverItsVerifyFinds) {
+    const auto image = PatternImage(2048);
+    std::vector<std::uint8_t> flash(kLastImageSize, 0xFF);
+    std::copy(image.begin(), image.end(), flash.begin());
+    std::copy(image.begin(), image.end(), flash.begin() + 2048);
+    JobRig rig({"--silent-at", "11"}, flash);
+    rig.ChooseRom("small.bin", image);
+    rig.options.autoVerify = true;
+    rig.options.retryCount = 2;
+    EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::TransmissionError);
+    // No retry: the verify found nothing wrong.
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 10), std::vector<int>(5, 11)));
+    EXPECT_EQ(ReadsOf(rig.cart), 16u);
+    ASSERT_GE(rig.progress.texts.size(), 2u);
+    EXPECT_EQ(rig.progress.texts[rig.progress.texts.size() - 2], "4096 Bytes read. Verify OK.");
+    EXPECT_EQ(rig.progress.Text(), "Download aborted. Transmission Error.");
+    ExpectButtonsReset(rig);
+}
+
+TEST(DownloadJob, AnIncrementalDownloadSkipsTheCopiesTheCartridgeHolds) {
+    JobRig rig;
+    const auto image = PatternImage(2048);
+    rig.ChooseRom("small.bin", image);
+    rig.page.scheme = 12;
+    rig.options.incremental = true;
+    rig.download.DownloadButtonClicked();
+    ASSERT_EQ(rig.cart.WrittenSectors(), Join(Range(0, 15), Range(2040, 2047)));
+    auto changed = image;
+    changed[2047] ^= 0xFF; // sector 7, its mirror 15 and the top bank's last sector
+    rig.ChooseRom("small.bin", changed);
+    rig.download.DownloadButtonClicked();
+    EXPECT_EQ(rig.cart.WrittenSectors(), Join(Join(Range(0, 15), Range(2040, 2047)), {0, 7, 15, 2047}));
+    EXPECT_EQ(rig.progress.note, "Sent 4 of 24 sectors; the others were already on the cartridge.");
 }
 
 TEST(DownloadJob, APartialLastSectorIsSentPaddedWithZerosAndVerifiesAgainstThem) {
@@ -303,18 +414,22 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
         std::string statusText; ///< empty: a message box instead
         std::string message;
         JobOutcome outcome;
+        int writeBacks; ///< the record is not stored for a file the job cannot take
+        bool folder = false;
     };
     const Case cases[] = {
-        {"a folder", 0, 2, false, "File Not Found.", "", JobOutcome::FileNotFound},
-        {"a vanished file", 4096, 2, true, "File Not Found.", "", JobOutcome::FileNotFound},
-        {"too large", 524289, 2, false, "", "ROM Image too large.", JobOutcome::Refused},
+        {"a folder", 0, 2, false, "File Not Found.", "", JobOutcome::FileNotFound, 0, true},
+        {"a vanished file", 4096, 2, true, "File Not Found.", "", JobOutcome::FileNotFound, 0},
+        {"an empty file", 0, 2, false, "", "The ROM file is empty: there is nothing on it to send or compare.",
+         JobOutcome::Refused, 0},
+        {"too large", 524289, 2, false, "", "ROM Image too large.", JobOutcome::Refused, 1},
         {"no scheme for 4097 bytes", 4097, 0, false, "",
-         "Please choose a valid bankswitching scheme before downloading.", JobOutcome::Refused},
+         "Please choose a valid bankswitching scheme before downloading.", JobOutcome::Refused, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JobRig rig;
-        if (c.size == 0) {
+        if (c.folder) {
             rig.page.values = {rig.startDirectory.Path().string(), "0 Bytes."};
         } else {
             const std::string path = rig.ChooseRom("game.bin", std::vector<std::uint8_t>(c.size, 1));
@@ -324,7 +439,9 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
         rig.page.scheme = c.position;
         EXPECT_EQ(rig.download.DownloadButtonClicked(), c.outcome);
 
+        EXPECT_EQ(rig.writeBack.writes, c.writeBacks);
         EXPECT_TRUE(rig.cart.WrittenSectors().empty());
+        EXPECT_FALSE(std::filesystem::exists(rig.startDirectory.File("LastImage.known")));
         EXPECT_FALSE(std::filesystem::exists(rig.LastImagePath()));
         EXPECT_EQ(rig.state.LastDownloadedPath, "");
         ExpectButtonsReset(rig);

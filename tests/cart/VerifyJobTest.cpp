@@ -85,6 +85,43 @@ TEST(VerifyJob, ASectorThatDiffersInTenPassesIsAVerifyError) {
     EXPECT_TRUE(rig.PortIsFree());
 }
 
+// The verify reads what the download wrote: a 2 KiB image also at 8 to 15, a 3F or 3E image's last
+// 2 KiB also as the top bank. A copy the cartridge does not hold is a verify error.
+TEST(VerifyJob, TheCopiesTheSchemeNeedsAreReadToo) {
+    const auto image = PatternImage(2048);
+    std::vector<std::uint8_t> whole(524288, 0xFF);
+    std::copy(image.begin(), image.end(), whole.begin());
+    std::copy(image.begin(), image.end(), whole.begin() + 2048);
+    std::copy(image.begin(), image.end(), whole.end() - 2048);
+    auto withoutMirror = whole;
+    withoutMirror[11 * 256 + 5] ^= 0xFF;
+    auto withoutTopBank = whole;
+    withoutTopBank[2041 * 256] ^= 0xFF;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> flash;
+        int position;
+        std::string text;
+        std::size_t sectorsRead;
+    };
+    const Case cases[] = {
+        {"4K, all there", whole, 0, "4096 Bytes read. Verify OK.", 16},
+        {"3F, all there", whole, 12, "6144 Bytes read. Verify OK.", 24},
+        {"a mirror sector differs", withoutMirror, 0, "Verify Error at sector 11.", 12},
+        {"3E, a top bank sector differs", withoutTopBank, 13, "Verify Error at sector 2041.", 18},
+        {"4K ignores the top bank", withoutTopBank, 0, "4096 Bytes read. Verify OK.", 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRig rig({}, c.flash);
+        rig.ChooseRom("small.bin", image);
+        rig.page.scheme = c.position;
+        rig.verify.RunVerify();
+        EXPECT_EQ(rig.progress.Text(), c.text);
+        EXPECT_EQ(ReadsPerSector(rig.cart).size(), c.sectorsRead);
+    }
+}
+
 TEST(VerifyJob, EachTransmissionFailureHasItsText) {
     struct Case {
         std::vector<std::string> fault;
@@ -179,12 +216,16 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         ExpectButtonsReset(rig);
     }
     {
-        SCOPED_TRACE("empty");
+        SCOPED_TRACE("empty: nothing to compare is no match");
         JobRig rig;
         rig.ChooseRom("empty.bin", {});
-        rig.verify.RunVerify();
+        EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Refused);
         EXPECT_TRUE(ReadsPerSector(rig.cart).empty());
-        EXPECT_EQ(rig.progress.Text(), "0 Bytes read. Verify OK.");
+        ASSERT_EQ(rig.messages.Shown().size(), 1u);
+        EXPECT_EQ(rig.messages.Shown()[0].text, "The ROM file is empty: there is nothing on it to send or compare.");
+        EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
+        EXPECT_TRUE(rig.PortIsFree());
+        ExpectButtonsReset(rig);
     }
 }
 

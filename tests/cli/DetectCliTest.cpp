@@ -39,20 +39,12 @@ Colour1: lda #$44
         .word Main1, Main1
 )";
 
-// The same two banks switched the Activision way: a JSR from the $F000 bank into the $D000 bank
-// and the RTS back, with the return address on the stack at $01FE.
+// The same two banks switched the Activision way: a JSR from the $F000 bank (the first 4 KiB) into
+// the $D000 bank (the second) and the RTS back, with the return address on the stack at $01FE.
 constexpr std::string_view kFEProgram = R"(
         processor 6502
         seg code
         org $0000
-        rorg $D000
-Colour: lda #$0E
-        sta $09
-        rts
-        org $0FFC
-        rorg $DFFC
-        .word Reset, Reset
-        org $1000
         rorg $F000
 Reset:  sei
         cld
@@ -63,8 +55,16 @@ Loop:   jsr Colour
         jmp Loop
 Wait:   sta $02
         rts
-        org $1FFC
+        org $0FFC
         rorg $FFFC
+        .word Reset, Reset
+        org $1000
+        rorg $D000
+Colour: lda #$0E
+        sta $09
+        rts
+        org $1FFC
+        rorg $DFFC
         .word Reset, Reset
 )";
 
@@ -174,9 +174,9 @@ TEST(DetectCli, NamesTheSchemeOfEachAssembledProgramAndGoesOnAfterAnUnreadableFi
               (std::vector<std::string>{
                   f8 + ": unknown (no rule fits; the size decides)",
                   fe + ": FE (Activision: calls into both $D000 and $F000 through the stack at $01FE)",
-                  e0 + ": E0 (Parker Brothers: accesses to two or more of $1FE0-$1FF7)",
-                  tigervision + ": 3F (Tigervision: two or more stores to $3F)",
-                  ua + ": UA (UA Limited: accesses to $0220 or $0240)",
+                  e0 + ": E0 (Parker Brothers: code accesses two or more of $1FE0-$1FF7)",
+                  tigervision + ": 3F (Tigervision: two or more code stores to $3F)",
+                  ua + ": UA (UA Limited: code accesses $0220 or $0240)",
               }));
     EXPECT_EQ(result.err, "tessaland-cli: cannot read " + missing + ": No such file or directory\n");
 }

@@ -37,6 +37,29 @@ std::vector<std::string> ShownLines(const std::string& output) {
     return lines;
 }
 
+// A note stands on its own line before the final text, so that the text stays the last line.
+TEST(TerminalProgress, ANoteComesBeforeTheFinalText) {
+    for (const bool interactive : {false, true}) {
+        for (const bool escape : {true, false}) {
+            SCOPED_TRACE(std::to_string(interactive) + std::to_string(escape));
+            std::ostringstream out;
+            TerminalProgress progress(out, interactive, escape);
+            progress.SetRange(0, 4096);
+            progress.SetPosition(4095);
+            progress.SetText("Downloading: 4096 Bytes Sent.");
+            progress.RepaintNow();
+            progress.SetTextWithNote("Download complete. 4096 Bytes sent.", "Sent 2 of 16 sectors; the others were "
+                                                                            "already on the cartridge.");
+            progress.Finish();
+            std::vector<std::string> lines = ShownLines(out.str());
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines.back(), "");
+            EXPECT_EQ(lines[lines.size() - 3], "Sent 2 of 16 sectors; the others were already on the cartridge.");
+            EXPECT_EQ(lines[lines.size() - 2], "Download complete. 4096 Bytes sent.");
+        }
+    }
+}
+
 TEST(TerminalProgress, TheBarIsRedrawnInPlaceWithOrWithoutTheEscape) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "with ESC [ K" : "with blanks");

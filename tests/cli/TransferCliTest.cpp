@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -271,6 +272,101 @@ TEST_F(TransferCli, FailuresAndWrongUsage) {
     }
 }
 
+// A file that is not there (or a folder) is not read: no row is written for it and nothing is sent.
+// An empty file is read but has nothing to send or compare. Each ends with its reason as the last line.
+TEST_F(TransferCli, MissingFoldersAndEmptyFilesAreRefusedAndLeaveTheDatabaseAlone) {
+    std::filesystem::create_directory(dir.File("folder.bin"));
+    WriteFile(dir.File("empty.bin"), std::vector<std::uint8_t>{});
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string lastLine;
+    };
+    const std::string empty = "The ROM file is empty: there is nothing on it to send or compare.";
+    const Case cases[] = {
+        {{"download", dir.File("nothere.bin")}, "File Not Found."},
+        {{"download", dir.File("folder.bin")}, "File Not Found."},
+        {{"download", dir.File("empty.bin")}, empty},
+        {{"download", dir.File("empty.bin"), "--verify"}, empty},
+        {{"verify", dir.File("nothere.bin")}, "File Not Found."},
+        {{"verify", dir.File("empty.bin")}, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const ProgramResult result = Cli(c.arguments);
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        EXPECT_EQ(LastLine(result.out), c.lastLine) << result.out;
+        EXPECT_EQ(result.out.find("Data stored."), std::string::npos) << result.out;
+    }
+    EXPECT_TRUE(cart.WrittenSectors().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("LastImage.bin")));
+#ifdef TESSALAND_WITH_DATABASE
+    RomDatabase opened;
+    FakeMessageBox messages;
+    ASSERT_EQ(opened.Open(database, messages), DatabaseOpenOutcome::Writable);
+    EXPECT_EQ(opened.OpenAllRows().Count(), 0);
+#endif
+}
+
+// Whatever ends the job, stdout's last line says how it ended: a refusal told on stderr included.
+TEST_F(TransferCli, TheLastLineIsTheJobsFinalStatus) {
+    Rom(4097);
+    ProgramResult result = Cli({"download", rom, "--scheme", "4K"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(LastLine(result.out), "Please choose a valid bankswitching scheme before downloading.");
+
+    // An incremental download says how much went over the line, before its final text.
+    Rom(4096);
+    ASSERT_EQ(Cli({"download", rom}).exitStatus, 0);
+    auto changed = ReadFileBytes(rom);
+    changed[1000] ^= 0xFF; // sector 3
+    WriteFile(rom, changed);
+    result = Cli({"download", rom, "--incremental"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Sent 2 of 16 sectors; the others were already on the cartridge.");
+    EXPECT_EQ(lines.back(), "Download complete. 4096 Bytes sent.");
+}
+
+TEST_F(TransferCli, AnUnknownSchemeIsAUsageErrorThatNamesIt) {
+    Rom(8192);
+    for (const char* command : {"download", "verify"}) {
+        const ProgramResult result = Cli({command, rom, "--scheme", "F8X"});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_TRUE(result.err.starts_with("tessaland-cli: --scheme: no scheme has the type 'F8X'\n")) << result.err;
+    }
+    EXPECT_TRUE(cart.Frames().empty());
+}
+
+// The verify takes the scheme as the download does: a 3F image's top bank is read back too.
+TEST_F(TransferCli, VerifyReadsTheCopiesOfTheSchemeItIsGiven) {
+    Rom(2048);
+    ASSERT_EQ(Cli({"download", rom, "--scheme", "3F"}).exitStatus, 0);
+    ProgramResult result = Cli({"verify", rom, "--scheme", "3F"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LastLine(result.out), "6144 Bytes read. Verify OK.");
+    result = Cli({"verify", rom});
+    EXPECT_EQ(LastLine(result.out), "4096 Bytes read. Verify OK.");
+}
+
+TEST_F(TransferCli, APortHeldByAnotherProgramIsReportedAsInUse) {
+    Rom(4096);
+    const int other = open(cart.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    for (const char* command : {"probe", "download", "verify"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> arguments{command, "--port", cart.DevicePath()};
+        if (std::string(command) != "probe")
+            arguments.insert(arguments.begin() + 1, rom);
+        const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
+        EXPECT_EQ(result.exitStatus, 3);
+        EXPECT_EQ(LastLine(result.out), cart.DevicePath() + " is in use by another program.");
+    }
+    close(other);
+    EXPECT_TRUE(cart.WrittenSectors().empty());
+}
+
 TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
     // Sector 3 takes every write and keeps none: each verify finds it differing.
     Rom(4096);
@@ -319,6 +415,30 @@ TEST_F(TransferCli, AJobWithoutTheDatabaseEndsWithItsOwnStatus) {
     // A failure still says failure.
     WriteFile(rom, std::string(4096, 'x'));
     EXPECT_EQ(Cli({"verify", rom}).exitStatus, 1);
+}
+#endif
+
+#ifdef TESSALAND_WITH_DATABASE
+// A user who never made a database is told so once; the job's own result decides the exit status.
+// A database at the default place that cannot be opened still gives 4. The program is copied so
+// that the place beside it, where it looks first, is the test's.
+TEST_F(TransferCli, NoDatabaseAtTheDefaultPlaceIsNoFailure) {
+    Rom(4096);
+    const std::string program = dir.File("bin-less/tessaland-cli");
+    std::filesystem::create_directories(dir.File("bin-less"));
+    std::filesystem::copy_file(TESSALAND_CLI_PATH, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::vector<std::string> arguments{"download", rom, "--port", cart.DevicePath()};
+    ProgramResult result = RunProgram(program, arguments, dir.Path().string());
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LastLine(result.out), "Download complete. 4096 Bytes sent.");
+    EXPECT_EQ(SplitLines(result.err).size(), 1u) << result.err;
+    EXPECT_NE(result.err.find("no ROM database at " + dir.File("bin-less/vcsbase.mdb")), std::string::npos)
+        << result.err;
+
+    WriteFile(dir.File("bin-less/vcsbase.mdb"), std::string("not a database at all, but a file"));
+    result = RunProgram(program, arguments, dir.Path().string());
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include "AppInstallation.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
@@ -154,7 +155,7 @@ private slots:
         QVariant value, maximum;
         RunWindow(installation, [&](MainWindow& window) {
             window.OpenFileAndDownload(rom);
-            StatusProgressBar& strip = window.StatusBar();
+            StatusProgressBar& strip = window.Strip().Bar();
             stripName = Read(&strip, QAccessible::Name);
             shownStatus = strip.WindowText();
             QAccessibleValueInterface* progress =
@@ -162,13 +163,13 @@ private slots:
             QVERIFY(progress);
             value = progress->currentValue();
             maximum = progress->maximumValue();
-            found = Read(&window.Indicator(true), QAccessible::Name);
-            QVERIFY(window.Indicator(true).isVisible());
+            found = Read(&window.Strip().Indicator(true), QAccessible::Name);
+            QVERIFY(window.Strip().Indicator(true).isVisible());
 
             cartridge.Kill();
-            window.Action(MainCommand::Connect)->trigger();
-            QVERIFY(window.Indicator(false).isVisible());
-            notFound = Read(&window.Indicator(false), QAccessible::Name);
+            window.Menu().Action(MainCommand::Connect)->trigger();
+            QVERIFY(window.Strip().Indicator(false).isVisible());
+            notFound = Read(&window.Strip().Indicator(false), QAccessible::Name);
         });
         QCOMPARE(shownStatus, QString("8192 Bytes read. Verify OK."));
         QCOMPARE(stripName, shownStatus);

@@ -3,6 +3,7 @@
 #include "AppInstallation.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
@@ -23,7 +24,7 @@ namespace {
 long BytesSentShown(const MainApp& app) {
     if (!app.Window())
         return 0;
-    const std::string text = app.Window()->StatusBar().WindowText().toStdString();
+    const std::string text = app.Window()->Strip().Bar().WindowText().toStdString();
     long bytes = 0;
     return std::sscanf(text.c_str(), "Downloading: %ld Bytes Sent.", &bytes) == 1 ? bytes : 0;
 }
@@ -92,7 +93,7 @@ private slots:
                     app.Window()->close();
             }, "sector 10 of the download");
             app.Window()->OpenFileAndDownload(rom);
-            statusWhenClosed = app.Window()->StatusBar().WindowText().toStdString();
+            statusWhenClosed = app.Window()->Strip().Bar().WindowText().toStdString();
         }, "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
@@ -115,7 +116,7 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         AtPump([&] { return BytesSentShown(app) >= 2560; },
-               [&] { app.Window()->Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
+               [&] { app.Window()->Menu().Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
         QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
 
         QVERIFY(cartridge.WrittenSectors().size() >= 9);
@@ -144,8 +145,8 @@ private slots:
             MainWindow& window = *app.Window();
             auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
             AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
-                window.Action(MainCommand::VerifyRom)->trigger();
-                texts.push_back(window.StatusBar().WindowText().toStdString());
+                window.Menu().Action(MainCommand::VerifyRom)->trigger();
+                texts.push_back(window.Strip().Bar().WindowText().toStdString());
                 writtenWhenVerified = cartridge.WrittenSectors().size();
                 // Some sectors later, the Download button, reading "Abort.".
                 AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
@@ -154,7 +155,7 @@ private slots:
                 }, "sector 10 of the download");
             }, "sector 5 of the download");
             window.OpenFileAndDownload(rom);
-            texts.push_back(window.StatusBar().WindowText().toStdString());
+            texts.push_back(window.Strip().Bar().WindowText().toStdString());
             texts.push_back(download->text().toStdString());
             window.reject();
         }, "the main window");

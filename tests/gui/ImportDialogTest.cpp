@@ -2,6 +2,7 @@
 // click ends the wait, the close box stops the run, and the main window stays usable meanwhile.
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
 #include "pages/ImportDialog.h"
@@ -97,7 +98,7 @@ private slots:
                                        (ChoicesEnabled(*dialog) ? "enabled" : "disabled"));
                         // The main window's menu opens during the wait.
                         auto* databaseMenu =
-                            qobject_cast<QMenu*>(window.Action(MainCommand::ImportPro)->parent());
+                            qobject_cast<QMenu*>(window.Menu().Action(MainCommand::ImportPro)->parent());
                         QVERIFY(databaseMenu);
                         databaseMenu->popup(window.mapToGlobal(QPoint(10, 10)));
                         seen.push_back(databaseMenu->isVisible() ? "menu open" : "menu closed");
@@ -108,7 +109,7 @@ private slots:
                             seen.push_back(box ? box->text().toStdString() : "no message box");
                             qobject_cast<QDialog*>(modal)->accept();
                         });
-                        window.Action(MainCommand::ImportPro)->trigger();
+                        window.Menu().Action(MainCommand::ImportPro)->trigger();
                         QTest::mouseClick(
                             dialog->findChild<QPushButton*>(QString::number(Id(ImportControl::ChooseFound))),
                             Qt::LeftButton);
@@ -123,8 +124,8 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
-                finalText = window.StatusBar().WindowText();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
+                finalText = window.Strip().Bar().WindowText();
                 window.reject();
             });
             QCOMPARE(app.Run(""), 0);
@@ -170,7 +171,7 @@ private slots:
                 });
                 poll->start();
                 AnswerChooser(file);
-                window.Action(MainCommand::ImportPro)->trigger();
+                window.Menu().Action(MainCommand::ImportPro)->trigger();
             });
             QCOMPARE(app.Run(""), 0); // returns once the window has closed
         }

@@ -6,6 +6,7 @@
 #include "GuiTestMain.h"
 #include "catalogue/RomFingerprint.h"
 #include "support/FakeMessageBox.h"
+#include "app/MainMenu.h"
 #include "pages/LibraryPage.h"
 #include "pages/LibraryTableModel.h"
 #include "pages/MulticartPage.h"
@@ -113,7 +114,7 @@ private slots:
 
             // A name saved on the Database page shows in the list at once.
             window.RomInfo().Control<QLineEdit>(Id(RomInfoControl::Name))->setText("Combat");
-            window.Action(MainCommand::WriteInfo)->trigger();
+            window.Menu().Action(MainCommand::WriteInfo)->trigger();
             for (int row = 0; row < model.rowCount(); ++row)
                 afterStore.push_back(model.index(row, 0).data().toString());
 
@@ -122,7 +123,7 @@ private slots:
             page.List().setFocus();
             page.List().selectRow(1); // homebrew.a26
             QTest::keyClick(&page.List(), Qt::Key_D, Qt::ControlModifier);
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
         });
 
         QVERIFY(run.boxes.empty());
@@ -159,11 +160,11 @@ private slots:
             gridBefore = Place(grid);
             auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
             auto* path = window.Rom().Control<QLineEdit>(Id(RomPageControl::RomPath));
-            stripBefore = Place(window.StatusBar());
+            stripBefore = Place(window.Strip().Bar());
             window.resize(grown);
             QCoreApplication::processEvents();
             gridAfter = Place(grid);
-            stripAfter = Place(window.StatusBar());
+            stripAfter = Place(window.Strip().Bar());
             window.Tabs().SetCurrentIndex(0);
             QCoreApplication::processEvents();
             downloadAfter = Place(*download);

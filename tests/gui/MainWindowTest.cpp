@@ -1,7 +1,10 @@
 // The main window with its menu, settings, tabs and command line, on the offscreen platform.
 #include "GuiTestMain.h"
 
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowServices.h"
+#include "database/RomDatabase.h"
 #include "app/PortMenu.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
@@ -9,6 +12,7 @@
 #include "resources/ControlIds.h"
 #include "shell/ProgramLocation.h"
 #include "shell/RecentFileList.h"
+#include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
@@ -44,13 +48,18 @@ std::string ReadText(const std::string& path) {
 }
 
 /// The application around the window: a cartridge found or not, identification that only records.
-class FakeServices : public WindowServices {
+/// The rest is the real wiring over no ports at all, so a download the window asks for ends at once.
+class FakeServices : public MainWindowServices {
 public:
+    explicit FakeServices(AppState& state)
+        : MainWindowServices(state, database, messages, [] { return true; }, [] { return PortTable({}); }) {}
+
     bool ProbeCartridge() override {
         ++probes;
-        window->ShowConnectionIndicator(cartridge);
+        window->Strip().ShowIndicator(cartridge ? ConnectionIndicator::Connected
+                                                : ConnectionIndicator::NotConnected);
         if (!cartridge && !permissionProblem.empty())
-            window->ReportPermissionProblem(permissionProblem);
+            window->Strip().ReportPermissionProblem(permissionProblem);
         return cartridge;
     }
     std::string ConnectionMessage() override {
@@ -66,10 +75,10 @@ public:
             window->Rom().Refresh();
         }
     }
-    bool PumpMessages() override { return true; }
-    bool JobRunning() const override { return false; }
     std::vector<SerialPortInfo> ListPorts() override { return ports; }
 
+    RomDatabase database; ///< never opened: nothing here reads it
+    FakeMessageBox messages;
     MainWindow* window = nullptr;
     std::vector<SerialPortInfo> ports;
     bool cartridge = false;
@@ -94,10 +103,11 @@ struct Window {
         services.cartridge = cartridge;
         dialog = std::make_unique<MainWindow>(state, storage, recentFiles, services);
         services.window = dialog.get();
+        services.Attach(*dialog, recentFiles);
         downloads = std::make_unique<QSignalSpy>(&dialog->Rom(), &RomPage::DownloadRequested);
     }
 
-    QAction* Action(MainCommand command) const { return dialog->Action(command); }
+    QAction* Action(MainCommand command) const { return dialog->Menu().Action(command); }
     template <typename Widget> Widget* RomControl(RomPageControl control) const {
         return dialog->Rom().Control<Widget>(Id(control));
     }
@@ -105,7 +115,7 @@ struct Window {
         QTabBar* bar = dialog->Tabs().TabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
-    QString StatusText() const { return dialog->StatusBar().WindowText(); }
+    QString StatusText() const { return dialog->Strip().Bar().WindowText(); }
 
     TempDir dir;
     std::string settingsPath;
@@ -113,7 +123,7 @@ struct Window {
     IniSettingsStorage recentStorage;
     RecentFileList recentFiles;
     AppState state;
-    FakeServices services;
+    FakeServices services{state};
     std::unique_ptr<MainWindow> dialog;
     std::unique_ptr<QSignalSpy> downloads;
     std::vector<std::string>& identified = services.identified;
@@ -151,7 +161,7 @@ private slots:
             QCOMPARE(action->objectName(), QString::number(int(command)));
         }
         QStringList titles;
-        for (QAction* menu : window.dialog->MenuBar().actions())
+        for (QAction* menu : window.dialog->Menu().Bar().actions())
             titles << menu->text();
         QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
@@ -179,11 +189,11 @@ private slots:
                 qobject_cast<QMenu*>(window.Action(MainCommand::Connect)->parent())->actions();
             QCOMPARE(device.indexOf(portMenu->menuAction()), 1); // after Connect
             QStringList texts;
-            for (QAction* action : window.dialog->Ports().PortActions())
+            for (QAction* action : window.dialog->Menu().Ports().PortActions())
                 texts << action->text();
             QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
                                          QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
-            window.dialog->Ports().PortActions()[1]->trigger();
+            window.dialog->Menu().Ports().PortActions()[1]->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
             QVERIFY(!automatic->isChecked());
             window.dialog->close();
@@ -194,12 +204,12 @@ private slots:
             Window window(saved);
             window.services.ports = machine;
             window.dialog->Initialise();
-            QVERIFY(window.dialog->Ports().PortActions()[1]->isChecked());
+            QVERIFY(window.dialog->Menu().Ports().PortActions()[1]->isChecked());
             QVERIFY(!window.Action(MainCommand::PortAutomatic)->isChecked());
             // The adapter is unplugged: its entry stays, marked, and still checked.
             window.services.ports = {machine[0]};
-            window.dialog->Ports().Rebuild();
-            const auto& actions = window.dialog->Ports().PortActions();
+            window.dialog->Menu().Ports().Rebuild();
+            const auto& actions = window.dialog->Menu().Ports().PortActions();
             QCOMPARE(actions.size(), std::size_t(2));
             QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
             QVERIFY(actions[1]->isChecked());
@@ -331,7 +341,7 @@ private slots:
         window.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.dialog.get()));
         QCOMPARE(window.StatusText(), QString::fromStdString(kReply));
-        QVERIFY(window.dialog->StatusBar().TextShown());
+        QVERIFY(window.dialog->Strip().Bar().TextShown());
 
         window.ClickTab(1);
         QCOMPARE(window.dialog->Tabs().CurrentIndex(), 1);
@@ -355,16 +365,16 @@ private slots:
         window.dialog->Initialise();
         QCOMPARE(window.probes, 1);
         QVERIFY(window.dialog->CartridgeFoundAtStart());
-        QVERIFY(!window.dialog->Indicator(true).isHidden());
-        QVERIFY(window.dialog->Indicator(false).isHidden());
-        QCOMPARE(window.dialog->Indicator(true).State(), 1);
+        QVERIFY(!window.dialog->Strip().Indicator(true).isHidden());
+        QVERIFY(window.dialog->Strip().Indicator(false).isHidden());
+        QCOMPARE(window.dialog->Strip().Indicator(true).State(), 1);
 
-        window.dialog->StatusBar().SetRange(0, 1000);
-        window.dialog->SetProgressPosition(700, true);
-        window.dialog->SetProgressText("Download complete.");
+        window.dialog->Strip().Bar().SetRange(0, 1000);
+        window.dialog->Strip().SetProgressPosition(700, true);
+        window.dialog->Strip().ShowText("Download complete.");
         window.Action(MainCommand::Connect)->trigger();
         QCOMPARE(window.probes, 2);
-        StatusProgressBar& bar = window.dialog->StatusBar();
+        StatusProgressBar& bar = window.dialog->Strip().Bar();
         QCOMPARE(bar.Position(), 0);
         QCOMPARE(bar.Gradient(), (std::vector<Rgb>{{100, 100, 200}, {0, 0, 200}}));
         QCOMPARE(bar.TextColourOverBar(), QColor(Qt::white));
@@ -373,8 +383,8 @@ private slots:
 
         Window absent;
         absent.dialog->Initialise();
-        QVERIFY(absent.dialog->Indicator(true).isHidden());
-        QVERIFY(!absent.dialog->Indicator(false).isHidden());
+        QVERIFY(absent.dialog->Strip().Indicator(true).isHidden());
+        QVERIFY(!absent.dialog->Strip().Indicator(false).isHidden());
     }
 
     void closeBoxAndExitSaveButOkAndCancelDoNot() {
@@ -519,10 +529,10 @@ private slots:
         window.dialog->Initialise();
         window.recentFiles.Add("/roms/older.bin");
         window.recentFiles.Add("/roms/newest.bin");
-        QMenu* file = window.dialog->MenuBar().actions().front()->menu();
+        QMenu* file = window.dialog->Menu().Bar().actions().front()->menu();
         QVERIFY(window.Action(MainCommand::RecentFile)->isVisible()); // not asked yet: the empty list
         emit file->aboutToShow();
-        const auto& entries = window.dialog->RecentFileActions();
+        const auto& entries = window.dialog->Menu().RecentFileActions();
         QCOMPARE(entries.size(), std::size_t(2));
         QAction* first = entries[0];
         QAction* second = entries[1];
@@ -580,6 +590,7 @@ private slots:
         window.Action(MainCommand::DownloadRom)->trigger();
         window.Action(MainCommand::VerifyRom)->trigger();
         window.Action(MainCommand::WriteInfo)->trigger();
+        WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }); // the import's chooser
         window.Action(MainCommand::ImportPro)->trigger();
         QCOMPARE(select.count(), 1);
         QCOMPARE(window.downloads->count(), 1);

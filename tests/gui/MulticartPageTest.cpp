@@ -63,7 +63,7 @@ struct Window {
         database.Open(databasePath, messages);
         state.startDirectory = dir.Path().string();
         dialog = std::make_unique<MainWindow>(state, storage, recentFiles, services);
-        services.Attach(*dialog);
+        services.Attach(*dialog, recentFiles);
         dialog->Initialise();
         dialog->show();
         dialog->activateWindow();
@@ -79,7 +79,7 @@ struct Window {
     template <typename Widget = QWidget> Widget* Control(MulticartControl id) const {
         return Page().Control<Widget>(Id(id));
     }
-    QString StatusText() const { return dialog->StatusBar().WindowText(); }
+    QString StatusText() const { return dialog->Strip().Bar().WindowText(); }
 
     std::string Rom(const std::string& name, std::size_t size, char fill = 'r') const {
         const std::string path = dir.File(name);

@@ -2,6 +2,7 @@
 // offscreen platform; controls are found by their numbers.
 #include "GuiTestMain.h"
 
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
 #include "cart/CartridgeLink.h"
@@ -41,13 +42,10 @@ const std::string kBadDump = "00B7B4CBEC81570642283E7FC1EF17AF";
 
 /// The application's services, but identification gives every file a bad dump's fingerprint: no file
 /// can be made to carry one.
-class BadDumpIdentification : public WindowServices {
+class BadDumpIdentification : public MainWindowServices {
 public:
-    BadDumpIdentification(MainWindowServices& services, AppState& state)
-        : m_services(services), m_state(state) {}
+    using MainWindowServices::MainWindowServices;
 
-    bool ProbeCartridge() override { return m_services.ProbeCartridge(); }
-    std::string ConnectionMessage() override { return m_services.ConnectionMessage(); }
     void IdentifyRom(const std::string& path) override {
         if (path.empty())
             return;
@@ -56,14 +54,8 @@ public:
         window->RomInfo().Refresh();
         window->Rom().Refresh();
     }
-    bool PumpMessages() override { return m_services.PumpMessages(); }
-    bool JobRunning() const override { return m_services.JobRunning(); }
 
     MainWindow* window = nullptr;
-
-private:
-    MainWindowServices& m_services;
-    AppState& m_state;
 };
 
 /// The main window with its pages and its services, its settings in a folder of its own and the ROM
@@ -77,16 +69,17 @@ struct Window {
           recentFiles(recentStorage),
           services(
               state, database, messages, [] { return true; }, [] { return PortTable({}); }),
-          badDumpIdentification(services, state) {
+          badDumpIdentification(
+              state, database, messages, [] { return true; }, [] { return PortTable({}); }) {
         if (databaseFile)
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages); // a missing file: go on without it
         openMessages = messages.Shown().size();
         dialog = std::make_unique<MainWindow>(
             state, storage, recentFiles,
-            badDumps ? static_cast<WindowServices&>(badDumpIdentification) : services);
+            badDumps ? badDumpIdentification : services);
         badDumpIdentification.window = dialog.get();
-        services.Attach(*dialog);
+        (badDumps ? badDumpIdentification : services).Attach(*dialog, recentFiles);
         downloads = std::make_unique<QSignalSpy>(&dialog->Rom(), &RomPage::DownloadRequested);
         dialog->Initialise();
     }
@@ -103,7 +96,7 @@ struct Window {
         return dialog->RomInfo().Control<Widget>(Id(id));
     }
     QComboBox* SchemeList() const { return RomControl<QComboBox>(Id(RomPageControl::SchemeList)); }
-    QString StatusText() const { return dialog->StatusBar().WindowText(); }
+    QString StatusText() const { return dialog->Strip().Bar().WindowText(); }
     /// The user picks position with the keyboard, from the one above it.
     void ChooseScheme(int position) const {
         SchemeList()->setCurrentIndex(position - 1);
@@ -233,13 +226,13 @@ private slots:
         // The user's choice is stored and wins over the content from then on.
         window.ChooseScheme(3);
         QCOMPARE(window.Row(md5)[std::size_t(RomColumn::Type)], std::string("F8SC"));
-        window.dialog->SetProgressText("");
+        window.dialog->Strip().ShowText("");
         window.dialog->DropFiles({rom}, {});
         QCOMPARE(window.SchemeList()->currentIndex(), 3);
         QCOMPARE(window.StatusText(), QString(""));
 
         // Off: the size decides, and the status strip says nothing.
-        window.dialog->Action(MainCommand::DetectScheme)->trigger();
+        window.dialog->Menu().Action(MainCommand::DetectScheme)->trigger();
         image[0] = 0xD8;
         const std::string other = window.dir.File("e0-other.bin");
         WriteFile(other, image);
@@ -253,21 +246,18 @@ private slots:
         const std::string rom = window.Rom("game.bin", 16384);
         window.dialog->DropFiles({rom}, {});
         for (const std::string& bad : {window.dir.Path().string(), window.dir.File("vanished.bin")}) {
-            QString caption, text;
-            WhenMessageBoxOpens([&](QMessageBox* box) {
-                caption = box->windowTitle();
-                text = box->text();
-            });
+            const std::size_t before = window.messages.Shown().size();
             window.dialog->DropFiles({bad}, {});
-            QCOMPARE(caption, QString("Error."));
-            QVERIFY2(text.contains(QString::fromStdString(bad)), qPrintable(text));
+            QCOMPARE(window.messages.Shown().size(), before + 1);
+            const UserMessage& box = window.messages.Shown().back();
+            QCOMPARE(box.caption, std::string("Error."));
+            QVERIFY2(box.text.find(bad) != std::string::npos, box.text.c_str());
             QCOMPARE(window.RomControl<QLineEdit>(Id(RomPageControl::RomPath))->text(),
                      QString::fromStdString(rom));
             QCOMPARE(window.RomControl<QLabel>(Id(RomPageControl::RomSize))->text(), QString("16384 Bytes."));
             QCOMPARE(window.state.settings.romFileText, rom);
             QCOMPARE(window.dialog->RomInfo().CurrentRecord()[RomColumn::MD5], FingerprintFile(rom));
         }
-        WhenMessageBoxOpens([](QMessageBox*) {});
         window.dialog->OpenFileAndDownload(window.dir.File("vanished.bin")); // no download after it
         QCOMPARE(window.downloads->count(), 0);
     }
@@ -297,27 +287,24 @@ private slots:
 
     void badDumpWarnsOnceBeforeTheAutomaticDownloadAndAgainAfterACancel() {
         Window window(true, true);
-        window.dialog->Action(MainCommand::AutoDownload)->trigger();
+        window.dialog->Menu().Action(MainCommand::AutoDownload)->trigger();
         QCOMPARE(window.state.settings.autoDownload, 1);
         const std::string rom = window.Rom("bad.bin", 4096);
 
         std::vector<int> downloadsAtWarning;
-        const auto countWarnings = [&](QMessageBox* box) {
-            QCOMPARE(box->windowTitle(), QString("Warning"));
-            QCOMPARE(box->text(),
-                     QString("You selected a bad dump which will either not run at all or not run "
-                             "reliably on the Morravine Cartridge."));
+        window.messages.onShow = [&](const UserMessage& box) {
+            QCOMPARE(box.caption, std::string("Warning"));
+            QCOMPARE(box.text, std::string("You selected a bad dump which will either not run at all or not run "
+                                           "reliably on the Morravine Cartridge."));
             downloadsAtWarning.push_back(int(window.downloads->count()));
         };
         AnswerFileChooser(rom);
-        WhenMessageBoxOpens(countWarnings);
         QTest::mouseClick(window.RomControl(Id(RomPageControl::Browse)), Qt::LeftButton);
         QCOMPARE(downloadsAtWarning, std::vector<int>{0});
         QCOMPARE(window.downloads->count(), 1);
         QCOMPARE(window.recentFiles.Entries(), std::vector<std::string>{rom});
 
         AnswerFileChooser("");
-        WhenMessageBoxOpens(countWarnings);
         window.dialog->RunCommand(MainCommand::SelectRom);
         QCOMPARE(downloadsAtWarning, (std::vector<int>{0, 1}));
         QCOMPARE(window.downloads->count(), 2); // the earlier ROM
@@ -338,7 +325,7 @@ private slots:
 
         // Position 17 leaves Type; the row is written all the same, with what the page shows, an
         // unsaved edit of the information page included.
-        window.dialog->SetProgressText("");
+        window.dialog->Strip().ShowText("");
         window.InfoControl<QLineEdit>(RomInfoControl::Name)->setText("Edited name");
         window.ChooseScheme(17);
         QCOMPARE(window.InfoControl<QComboBox>(RomInfoControl::Type)->currentText(), QString("F8SC"));
@@ -359,7 +346,7 @@ private slots:
         QVERIFY(window.database.DatabaseReadOnly());
         const std::string rom = window.Rom("game.bin", 8192);
         window.dialog->DropFiles({rom}, {});
-        window.dialog->SetProgressText("before");
+        window.dialog->Strip().ShowText("before");
         window.ChooseScheme(5);
         QCOMPARE(window.InfoControl<QComboBox>(RomInfoControl::Type)->currentText(), QString("F6"));
         QCOMPARE(window.StatusText(), QString("before"));
@@ -376,7 +363,7 @@ private slots:
         QCOMPARE(window.downloads->count(), 1);
         QCOMPARE(window.NewMessages(), std::size_t(0));
         QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found."));
-        window.dialog->SetProgressText("before");
+        window.dialog->Strip().ShowText("before");
         qobject_cast<QPushButton*>(window.InfoControl(RomInfoControl::Save))->click();
         window.dialog->RunCommand(MainCommand::WriteInfo);
         QCOMPARE(window.NewMessages(), std::size_t(2));

@@ -166,7 +166,7 @@ private slots:
                 auto* window = qobject_cast<MainWindow*>(modal);
                 QVERIFY(window);
                 QTimer::singleShot(200, window, [&seen, window] {
-                    seen.push_back(window->StatusBar().WindowText().toStdString());
+                    seen.push_back(window->Strip().Bar().WindowText().toStdString());
                     window->close();
                 });
             });
@@ -186,7 +186,8 @@ private slots:
         QVERIFY(seen[1].starts_with("You can still run the Morravine Tessaland, but the Database is not available."));
         if (goOn) {
             QCOMPARE(seen.size(), std::size_t(3));
-            QCOMPARE(seen[2], std::string("Morravine Cartridge Not Found.")); // the first one holds the port
+            // The first one holds the port.
+            QCOMPARE(seen[2], cart.DevicePath() + " is in use by another program.");
         }
         QVERIFY(!std::filesystem::exists(dir.File("work2/LastImage.bin"))); // it sent nothing
 

@@ -4,6 +4,7 @@
 #include "AppRun.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/RomPage.h"
@@ -83,10 +84,10 @@ private slots:
             schemeAfterEnter = Scheme(window);
 
             Type(RomPath(window), typed); // still being edited when the menu's Download comes
-            window.Action(MainCommand::DownloadRom)->trigger();
+            window.Menu().Action(MainCommand::DownloadRom)->trigger();
             sizeAtEnd = RomSize(window);
             schemeAtEnd = Scheme(window);
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
         });
 
         QVERIFY(run.boxes.empty());
@@ -123,7 +124,7 @@ private slots:
             });
             chooserWatch.start();
             QTest::mouseClick(window.Rom().Control(Id(RomPageControl::Download)), Qt::LeftButton);
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
         });
 
         QVERIFY2(run.boxes.empty(), run.boxes.empty() ? "" : run.boxes.front().c_str());
@@ -141,7 +142,7 @@ private slots:
 
         QString status, path, size;
         Run first(installation, [&](MainWindow& window) {
-            status = window.StatusBar().WindowText();
+            status = window.Strip().Bar().WindowText();
             path = RomPath(window)->text();
             size = RomSize(window);
         });
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(size, QString());
         QVERIFY(installation.SettingsText().find(gone) == std::string::npos);
 
-        Run second(installation, [&](MainWindow& window) { status = window.StatusBar().WindowText(); });
+        Run second(installation, [&](MainWindow& window) { status = window.Strip().Bar().WindowText(); });
         QVERIFY(second.boxes.empty());
         QVERIFY2(status.startsWith("Morravine Cartridge"), qPrintable(status));
     }

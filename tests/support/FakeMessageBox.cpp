@@ -2,6 +2,8 @@
 
 MessageAnswer FakeMessageBox::Show(const UserMessage& message) {
     m_shown.push_back(message);
+    if (onShow)
+        onShow(message);
     if (message.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (m_answers.empty())

@@ -2,6 +2,7 @@
 #include "ports/MessageBoxes.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 /// Records every message box and answers questions from a list (Yes when the list is empty).
@@ -12,6 +13,9 @@ public:
     /// Queues the answer to the next Yes/No question.
     void AnswerNext(MessageAnswer answer) { m_answers.push_back(answer); }
     const std::vector<UserMessage>& Shown() const { return m_shown; }
+
+    /// Called with each message as it is shown, before it is answered.
+    std::function<void(const UserMessage&)> onShow;
 
 private:
     std::deque<MessageAnswer> m_answers;

@@ -13,7 +13,14 @@ public:
         rangeHigh = high;
     }
     void SetPosition(std::int32_t value) override { position = value; }
-    void SetText(const std::string& text) override { texts.push_back(text); }
+    void SetText(const std::string& text) override {
+        texts.push_back(text);
+        note.clear();
+    }
+    void SetTextWithNote(const std::string& text, const std::string& withNote) override {
+        SetText(text);
+        note = withNote;
+    }
     void Repaint() override { ++repaints; }
     void RepaintNow() override { ++immediateRepaints; }
 
@@ -24,6 +31,7 @@ public:
     std::int32_t rangeHigh = 100;
     std::int32_t position = 0;
     std::vector<std::string> texts;
+    std::string note; ///< beside the text shown last
     int repaints = 0;
     int immediateRepaints = 0;
 };

@@ -60,6 +60,10 @@ std::vector<int> FalseLastImageClaims(const std::string& folder, const std::vect
     return FalseClaims(ReadRecord(folder), flash);
 }
 
+std::vector<std::size_t> KnownSectorsIn(const std::string& folder) {
+    return ReadRecord(folder).known;
+}
+
 std::size_t ExpectRecordTrue(const std::string& folder, const SimulatedCartridge& cart) {
     const auto flash = cart.Flash();
     EXPECT_EQ(flash.size(), LastImageFile::kSize);

@@ -14,6 +14,9 @@ void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint
 /// them, marker and all) and flash does not hold; none when there is no LastImage.bin.
 std::vector<int> FalseLastImageClaims(const std::string& folder, const std::vector<std::uint8_t>& flash);
 
+/// The sectors the record in folder vouches for, read as the next job reads it.
+std::vector<std::size_t> KnownSectorsIn(const std::string& folder);
+
 /// Fails the test for every sector the record in folder vouches for that the cartridge does not
 /// hold; returns how many sectors it vouches for.
 std::size_t ExpectRecordTrue(const std::string& folder, const SimulatedCartridge& cart);

@@ -1,0 +1,7 @@
+#include "shell/JobOptions.h"
+
+void JobOptions::SetIncrementalDownload(bool on) {
+    m_settings.incrementalDownload = on ? 1 : 0;
+    if (m_listener)
+        m_listener(on);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "cart/JobOptionsSource.h"
+#include "shell/AppSettings.h"
+
+#include <functional>
+
+/// The window's job options, over the settings: Incremental Download, Auto verify after download and
+/// the retry count. Whoever shows Incremental Download (the menu's check mark, the ROM page's check
+/// box) follows it through the listener, also when a verify error switches it off.
+class JobOptions : public JobOptionsSource {
+public:
+    explicit JobOptions(AppSettings& settings) : m_settings(settings) {}
+
+    bool IncrementalDownload() const override { return m_settings.incrementalDownload != 0; }
+    bool AutoVerify() const override { return m_settings.autoVerify != 0; }
+    int RetryCount() const override { return m_settings.retryCount; }
+    void SwitchIncrementalDownloadOff() override { SetIncrementalDownload(false); }
+
+    void SetIncrementalDownload(bool on);
+    /// Called with the new state at every change of Incremental Download.
+    void OnIncrementalDownloadChanged(std::function<void(bool)> listener) { m_listener = std::move(listener); }
+
+private:
+    AppSettings& m_settings;
+    std::function<void(bool)> m_listener;
+};
