@@ -267,7 +267,12 @@ void MainWindow::CloseAfterJob() {
 void MainWindow::SaveSettings() {
     m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
     StorePlacement();
-    SettingsStore::Save(m_settingsStorage, m_state.settings);
+    // The window is closing (a close box, Exit, a termination signal): stderr is all that is left.
+    if (!SettingsStore::Save(m_settingsStorage, m_state.settings)) {
+        const std::string problem = m_settingsStorage.SaveProblem();
+        std::cerr << "tessaland: The settings could not be saved" << (problem.empty() ? "" : ": ") << problem
+                  << '\n';
+    }
 }
 
 void MainWindow::RestorePlacement() {

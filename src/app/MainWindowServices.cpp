@@ -183,9 +183,10 @@ ProgressSink& MainWindowServices::Progress() {
     return m_window->Strip().Bar();
 }
 
-void MainWindowServices::BuildImage(const MulticartSelection& selection) {
+MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,
+                                                   const MulticartBuildRules& rules) {
     IdentificationContext identification = Identification();
-    ::BuildMulticartImage(selection, m_state.startDirectory, identification);
+    return ::BuildMulticartImage(selection, m_state.startDirectory, identification, rules);
 }
 
 void MainWindowServices::MakeJobs() {

@@ -74,7 +74,8 @@ private:
     MessageBoxes& Messages() override { return m_messages; }
     ProgressSink& Progress() override;
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
-    void BuildImage(const MulticartSelection& selection) override;
+    MulticartBuildResult BuildImage(const MulticartSelection& selection,
+                                    const MulticartBuildRules& rules) override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.

@@ -2,6 +2,7 @@
 
 #include "cart/LastImageFile.h"
 #include "cart/LastJobMarker.h"
+#include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, const std::
     for (std::size_t s = 0; s < kSectors; ++s)
         if (m_known.test(s))
             record[kBitsAt + s / 8] |= std::uint8_t(1 << (s % 8));
-    return ReplaceFileContents(m_path, record, cause);
+    return ReplaceFileAtomically(m_path, record, cause);
 }
 
 void KnownSectors::Withdraw() const {

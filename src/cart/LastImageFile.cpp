@@ -1,5 +1,6 @@
 #include "cart/LastImageFile.h"
 
+#include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 
 #include <filesystem>
@@ -12,7 +13,6 @@ bool LastImageFile::ReadInto(std::span<std::uint8_t> buffer) const {
 }
 
 bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause) const {
-    if (!cause)
-        return ReplaceFileContents(m_path, buffer.first(kSize));
-    return ReplaceFileContents(m_path, buffer.first(kSize), *cause);
+    std::string ignored;
+    return ReplaceFileAtomically(m_path, buffer.first(kSize), cause ? *cause : ignored);
 }

@@ -1,5 +1,6 @@
 #include "cart/LastJobMarker.h"
 
+#include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 #include "platform/ProcessPaths.h"
 
@@ -62,9 +63,7 @@ std::string LastJobMarker::Claim(std::string& cause) const {
     std::error_code failure;
     std::filesystem::create_directories(m_folder, failure);
     const std::string id = NewId();
-    if (!failure &&
-        ReplaceFileContents(m_path, std::span(reinterpret_cast<const std::uint8_t*>(id.data()), id.size()),
-                            cause))
+    if (!failure && ReplaceFileAtomically(m_path, id, cause))
         return id;
     if (failure)
         cause = failure.message();

@@ -186,11 +186,9 @@ ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
     }
     // Newer EF games name their scheme in the last bank, just before the vectors.
     if (size >= 8) {
-        constexpr std::string_view kEfName = "EFEF";
+        constexpr std::array<std::uint8_t, 4> kEfName = {'E', 'F', 'E', 'F'};
         const auto tail = image.last(8);
-        facts.efSignature = std::ranges::search(tail, kEfName, {}, {}, [](char c) {
-                                return std::uint8_t(c);
-                            }).begin() != tail.end();
+        facts.efSignature = std::search(tail.begin(), tail.end(), kEfName.begin(), kEfName.end()) != tail.end();
     }
     facts.superchipRam = HasSuperchipRamImage(image);
     return facts;

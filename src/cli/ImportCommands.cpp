@@ -15,6 +15,20 @@
 
 namespace {
 
+/// Shows what happened and answers every question No without showing it.
+class StatementsOnly : public MessageBoxes {
+public:
+    explicit StatementsOnly(MessageBoxes& messages) : m_messages(messages) {}
+    MessageAnswer Show(const UserMessage& message) override {
+        if (message.buttons == MessageButtons::YesNo)
+            return MessageAnswer::No;
+        return m_messages.Show(message);
+    }
+
+private:
+    MessageBoxes& m_messages;
+};
+
 constexpr std::array<std::string_view, 2> kImportOptions{"--database", "--conflicts"};
 
 std::optional<ConflictAnswering> AnsweringNamed(const std::string& name) {
@@ -36,8 +50,13 @@ int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
         streams.err << kCliName << ": " << error << '\n';
         return kExitUsage;
     }
-    if (parsed->positional.size() != 1)
+    if (parsed->positional.size() != 1) {
+        streams.err << kCliName << ": import-pro takes one FILE"
+                    << (parsed->positional.empty() ? std::string(", none was named")
+                                                   : ", not " + std::to_string(parsed->positional.size()))
+                    << '\n';
         return kExitUsage;
+    }
     const std::string& path = parsed->positional.front();
     // Nobody can answer a question on a pipe: there the first conflict stops the run.
     const std::string answering =
@@ -53,7 +72,11 @@ int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
     RomDatabase database;
     const std::string databasePath =
         parsed->Value("--database").value_or(DatabaseLocation::DefaultDatabasePath());
-    if (database.Open(databasePath, messages) == DatabaseOpenOutcome::Quit)
+    // An import has nothing to go on with when the database cannot be opened: what went wrong is said,
+    // and neither the question to go on without it nor read-only mode follows.
+    StatementsOnly openMessages(messages);
+    const DatabaseOpenOutcome opened = database.Open(databasePath, openMessages);
+    if (opened == DatabaseOpenOutcome::Quit || opened == DatabaseOpenOutcome::NotAvailable)
         return kExitFailure;
     if (!ProFileImport::ImportAllowed(database, messages))
         return kExitFailure;
@@ -73,7 +96,7 @@ int RunImportPro(std::span<const std::string> arguments, CliStreams& streams) {
     streams.out << ProFileImport::FinalText(result.imported) << '\n';
     if (result.fileError)
         return kExitUnreadableInput;
-    return result.stopped ? kExitFailure : kExitSuccess;
+    return result.stopped || result.databaseError ? kExitFailure : kExitSuccess;
 }
 
 constexpr std::array kCommands{

@@ -25,6 +25,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kCreateValues{"--type", "--image", "--tv", "--database"};
 constexpr std::array<std::string_view, 1> kCreateFlags{"--force"};
 constexpr std::array<std::string_view, 1> kBuildValues{"--database"};
+constexpr std::array<std::string_view, 1> kBuildFlags{"--force"};
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
                                      std::span<const std::string_view> values,
@@ -79,6 +80,14 @@ std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
     return left;
 }
 
+// A path as the terminal can show it: a line break in it is written as \n or \r.
+std::string Printable(const std::string& path) {
+    std::string text;
+    for (const char c : path)
+        text += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return text;
+}
+
 // Adds the readable ROMs as dropped files are added; names the others. False when any was left out
 // for not being readable or for want of a row.
 bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> roms, RomDatabase& database,
@@ -86,7 +95,11 @@ bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> ro
     std::vector<std::string> readable;
     long unreadable = 0;
     for (const std::string& path : roms) {
-        if (const std::optional<std::string> cause = UnreadableCause(path)) {
+        if (!RomPathFitsInfoFile(path)) {
+            streams.err << kCliName << ": cannot add " << Printable(path) << ": " << kLineBreakInPathCause
+                        << '\n';
+            ++unreadable;
+        } else if (const std::optional<std::string> cause = UnreadableCause(path)) {
             streams.err << kCliName << ": cannot read " << path << ": " << *cause << '\n';
             ++unreadable;
         } else {
@@ -135,10 +148,17 @@ int RunCreate(std::span<const std::string> arguments, CliStreams& streams) {
     RomDatabase database;
     if (database.Open(DatabasePath(*parsed), messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
-    const std::span<const std::string> roms = std::span(parsed->positional).subspan(1);
+    // Stored as full paths, as the page's chooser stores them: the info file is read from other folders.
+    std::vector<std::string> roms;
+    for (const std::string& rom : std::span(parsed->positional).subspan(1)) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(rom, error);
+        roms.push_back(error || rom.empty() ? rom : absolute.string());
+    }
     const bool allReadable = roms.empty() || AddNamedRoms(selection, roms, database, messages, streams);
 
-    const InfoFileSave saved = SaveInfoFile(selection, messages);
+    // Forced, the file is made anew: rows of an earlier, larger selection must not come back.
+    const InfoFileSave saved = SaveInfoFile(selection, messages, InfoFileWrite::Fresh);
     if (saved.outcome != InfoFileSaveOutcome::Saved) {
         streams.err << kCliName << ": cannot write " << selection.InfoFilePath() << ": " << saved.cause
                     << '\n';
@@ -182,7 +202,7 @@ int RunShow(std::span<const std::string> arguments, CliStreams& streams) {
 }
 
 int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
-    const std::optional<ParsedArguments> parsed = Parse(arguments, kBuildValues, {}, streams);
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kBuildValues, kBuildFlags, streams);
     if (!parsed || parsed->positional.size() != 1)
         return kExitUsage;
     MulticartSelection selection;
@@ -202,8 +222,15 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     TerminalIdentification identification(streams.err);
     if (!identification.OpenDatabase(DatabasePath(*parsed)))
         return kExitFailure;
+    // Nobody is asked: a ROM that cannot be read stops the build, and a file at the image path is
+    // replaced only when --force says so.
+    const MulticartBuildRules rules{
+        MissingRomRule::Refuse,
+        parsed->Flag("--force") ? ExistingImageRule::Replace : ExistingImageRule::Refuse, std::nullopt};
     const MulticartBuildResult result =
-        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification.Context());
+        BuildMulticartImage(selection, ProcessPaths::CurrentDirectory(), identification.Context(), rules);
+    if (result.keptExisting)
+        streams.err << kCliName << ": --force replaces it\n";
     if (!result.written)
         return kExitFailure;
     streams.out << "MD5: " << result.fingerprint << '\n' << "Size: " << result.size << " Bytes.\n";
@@ -228,10 +255,10 @@ constexpr std::array kCommands{
     CliCommand{
         "multicart",
         "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
-        "| show INFO.mul | build INFO.mul [--database PATH]",
+        "| show INFO.mul | build INFO.mul [--database PATH] [--force]",
         "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
         "image, TV standard and used rows; build: write, register and identify its image (menu templates "
-        "from the working directory)",
+        "from the working directory; an existing image file is replaced only with --force)",
         RunMulticart},
 };
 

@@ -105,14 +105,17 @@ std::string ShellWord(const std::string& path) {
     return quoted + "'";
 }
 
-// Where the user goes from here: the folder looked in, and how to make a database there.
+// Where the user goes from here: the folder looked in, and how to make a database there. A file of
+// another name (one the user named) is named as it was given: copying vcsbase.mdb would not help.
 std::string NotFoundText(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
     if (error)
         absolute = path;
-    return std::string(kNotFoundText) + "\nLooked in: " + absolute.parent_path().string() +
-           "\nTo make an empty one: tessaland-cli db init " + ShellWord(absolute.string());
+    const std::string found = absolute.filename() == RomDatabase::kFileName
+                                  ? std::string(kNotFoundText) + "\nLooked in: " + absolute.parent_path().string()
+                                  : "The database " + path + " was not found !";
+    return found + "\nTo make an empty one: tessaland-cli db init " + ShellWord(absolute.string());
 }
 
 std::string CannotOpenText(const std::string& path, const std::string& description) {
@@ -296,6 +299,15 @@ void RomDatabase::Store(std::string_view fingerprint, std::span<const ColumnValu
 
 EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint, MessageBoxes& messages) {
     try {
+        return EnsureRow(fingerprint);
+    } catch (const DatabaseError& error) {
+        ReportDatabaseError(messages, error);
+        return EnsureRowOutcome::Failed;
+    }
+}
+
+EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint) {
+    {
         SqliteConnection& connection = Connection();
         // The same comparison as walking every row and comparing upper-cased MD5 texts, served
         // by the case-ignoring index instead of a walk over the whole table.
@@ -312,9 +324,6 @@ EnsureRowOutcome RomDatabase::EnsureRow(std::string_view fingerprint, MessageBox
         rows.SetColumn(RomColumn::MD5, fingerprint);
         rows.Commit();
         return EnsureRowOutcome::Added;
-    } catch (const DatabaseError& error) {
-        ReportDatabaseError(messages, error);
-        return EnsureRowOutcome::Failed;
     }
 }
 
@@ -328,6 +337,10 @@ void RomDatabase::CommitBatch() {
         return;
     const std::unique_ptr<SqliteTransaction> batch = std::move(m_batch);
     batch->Commit();
+}
+
+void RomDatabase::RollbackBatch() {
+    m_batch.reset();
 }
 
 RowSet RomDatabase::OpenRowsOf(std::string_view fingerprint) {

@@ -68,6 +68,8 @@ public:
     /// Makes sure a row with fingerprint exists (case ignored); an added row holds MD5 only.
     /// Reports a database error itself through messages and then gives Failed.
     EnsureRowOutcome EnsureRow(std::string_view fingerprint, MessageBoxes& messages);
+    /// The same, throwing DatabaseError instead (never Failed): for a caller that reports once.
+    EnsureRowOutcome EnsureRow(std::string_view fingerprint);
 
     /// Begins a transaction that the writes after it join, each still atomic on its own, until
     /// CommitBatch; for the import, which commits many entries at once. Nothing when one is open.
@@ -75,6 +77,8 @@ public:
     /// Makes the batch's writes durable and ends it; nothing when no batch is open. Throws
     /// DatabaseError; the batch has ended then, with what it held rolled back.
     void CommitBatch();
+    /// Ends the batch and undoes its writes; nothing when no batch is open.
+    void RollbackBatch();
 
     /// Every row's texts of the requested columns, in one query, handed to row one by one (the
     /// Library looks its files up in one pass). Nothing when the database is not open.

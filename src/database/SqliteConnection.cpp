@@ -39,7 +39,7 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode) {
         const std::string description = m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(code);
         sqlite3_close(m_handle);
         m_handle = nullptr;
-        throw DatabaseError(description);
+        throw DatabaseError(description, DatabaseError::FailureOfSqliteCode(code));
     }
     sqlite3_extended_result_codes(m_handle, 1);
     // A misspelt identifier in double quotes must fail, not turn into a string.
@@ -71,5 +71,5 @@ std::string SqliteConnection::LastError() const {
 void SqliteConnection::Check(int code) const {
     const int primary = code & 0xFF;
     if (primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE)
-        throw DatabaseError(LastError());
+        throw DatabaseError(LastError(), DatabaseError::FailureOfSqliteCode(code));
 }

@@ -34,7 +34,7 @@ bool SqliteStatement::Step() {
         return false;
     const std::string description = m_connection.LastError();
     sqlite3_reset(m_statement);
-    throw DatabaseError(description);
+    throw DatabaseError(description, DatabaseError::FailureOfSqliteCode(code));
 }
 
 void SqliteStatement::Reset() {

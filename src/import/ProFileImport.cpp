@@ -1,7 +1,6 @@
 #include "import/ProFileImport.h"
 
 #include "database/DatabaseError.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
@@ -43,12 +42,7 @@ RomRecord ReadExisting(RowSet& rows, const std::string& fingerprint) {
 } // namespace
 
 ProFileImport::ProFileImport(RomDatabase& database, MessageBoxes& messages)
-    : m_database(database), m_userMessages(messages), m_messages(*this, messages) {}
-
-MessageAnswer ProFileImport::CommittingMessages::Show(const UserMessage& message) {
-    m_run.CommitBatch();
-    return m_messages.Show(message);
-}
+    : m_database(database), m_userMessages(messages) {}
 
 bool ProFileImport::ImportAllowed(const RomDatabase& database, MessageBoxes& messages) {
     if (!database.DatabaseReadOnly())
@@ -65,7 +59,10 @@ ImportResult ProFileImport::Run(const std::string& path, ImportDialogView& dialo
                                 const ProLineRules& rules) {
     m_dialog = &dialog;
     m_state = ImportRunState();
-    m_imported = 0;
+    m_committed = 0;
+    m_inBatch = 0;
+    m_pending.clear();
+    m_failure.reset();
     m_lastDispatch = {};
     dialog.EnableChoices(false);
 
@@ -83,42 +80,36 @@ ImportResult ProFileImport::Run(const std::string& path, ImportDialogView& dialo
             if (!entry[RomColumn::Name].empty())
                 DispatchAfterEntry();
         },
-        [this] { return m_state.stopRequested; }, rules);
+        [this] { return m_state.stopRequested || m_failure.has_value(); }, rules);
     CommitBatch();
 
     m_dialog = nullptr;
-    result.imported = m_imported;
+    result.imported = m_committed;
     result.stopped = m_state.stopRequested;
+    if (m_failure) {
+        result.databaseError = FailureText();
+        m_userMessages.Show({"Error.", *result.databaseError, MessageIcon::Error, MessageButtons::Ok});
+    }
     return result;
 }
 
 void ProFileImport::MergeEntry(ProEntry& entry, ProReadPosition position) {
     std::string fingerprint = UpperCase(entry[RomColumn::MD5]);
-    if (fingerprint.empty())
+    if (fingerprint.empty() || m_failure)
         return;
     entry[RomColumn::MD5] = fingerprint;
 
     int changedColumns = 0;
-    ImportedEntryKind kind = ImportedEntryKind::Failed;
     try {
         m_database.BeginBatch();
+        const EnsureRowOutcome ensured = m_database.EnsureRow(fingerprint);
+        ++m_inBatch;
+        const ImportedEntryKind kind =
+            MergeIntoRow(entry, fingerprint, ensured == EnsureRowOutcome::Added, changedColumns);
+        m_pending.push_back({entry, kind, changedColumns, position});
     } catch (const DatabaseError& error) {
-        ReportDatabaseError(m_messages, error);
-        m_dialog->EntryMerged({entry, kind, changedColumns, position.position, position.fileSize});
-        return;
+        Fail(error);
     }
-    const EnsureRowOutcome ensured = m_database.EnsureRow(fingerprint, m_messages);
-    if (ensured != EnsureRowOutcome::Failed) {
-        ++m_imported;
-        try {
-            kind = MergeIntoRow(entry, fingerprint, ensured == EnsureRowOutcome::Added, changedColumns);
-        } catch (const DatabaseError& error) {
-            ReportDatabaseError(m_messages, error);
-            kind = ImportedEntryKind::Failed;
-            changedColumns = 0;
-        }
-    }
-    m_dialog->EntryMerged({entry, kind, changedColumns, position.position, position.fileSize});
 }
 
 ImportedEntryKind ProFileImport::MergeIntoRow(const ProEntry& found, const std::string& fingerprint,
@@ -185,12 +176,47 @@ ImportedEntryKind ProFileImport::MergeIntoRow(const ProEntry& found, const std::
     return foundWins ? ImportedEntryKind::ChoseFound : ImportedEntryKind::KeptExisting;
 }
 
-void ProFileImport::CommitBatch() {
+bool ProFileImport::CommitBatch() {
+    if (m_failure)
+        return false;
     try {
         m_database.CommitBatch();
     } catch (const DatabaseError& error) {
-        ReportDatabaseError(m_userMessages, error);
+        Fail(error);
+        return false;
     }
+    m_committed += m_inBatch;
+    m_inBatch = 0;
+    for (const MergedEntry& merged : m_pending)
+        m_dialog->EntryMerged({merged.found, merged.kind, merged.changedColumns, merged.position.position,
+                               merged.position.fileSize});
+    m_pending.clear();
+    return true;
+}
+
+void ProFileImport::Fail(const DatabaseError& error) {
+    m_database.RollbackBatch();
+    m_inBatch = 0;
+    m_pending.clear();
+    if (!m_failure)
+        m_failure = error;
+}
+
+std::string ProFileImport::FailureText() const {
+    std::string what;
+    switch (m_failure->Failure()) {
+    case DatabaseFailure::Full:
+        what = "The database is full: ";
+        break;
+    case DatabaseFailure::Locked:
+        what = "The database is locked by another program: ";
+        break;
+    case DatabaseFailure::Other:
+        what = "The database could not be written: ";
+        break;
+    }
+    return what + m_failure->Description() + "; " + std::to_string(m_committed) +
+           " entries were imported before it.";
 }
 
 void ProFileImport::DispatchAfterEntry() {
@@ -204,7 +230,9 @@ void ProFileImport::DispatchAfterEntry() {
 }
 
 bool ProFileImport::WaitForChoice() {
-    CommitBatch();
+    // Nobody waits on an answer for entries that are not on disk.
+    if (!CommitBatch())
+        throw *m_failure;
     m_dialog->EnableChoices(true);
     m_state.choice = ImportChoice::None;
     bool waited = false;

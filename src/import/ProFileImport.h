@@ -1,4 +1,5 @@
 #pragma once
+#include "database/DatabaseError.h"
 #include "import/ImportDialogView.h"
 #include "import/ProFileReader.h"
 #include "ports/MessageBoxes.h"
@@ -6,14 +7,16 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 class RomDatabase;
 
 /// How an import run ended.
 struct ImportResult {
-    long imported = 0;                    ///< entries counted, the final text's number
+    long imported = 0;                    ///< entries counted that are on disk, the final text's number
     bool stopped = false;                 ///< OK, Cancel, the close box or a quit ended the run
     std::optional<std::string> fileError; ///< why the file could not be read (then nothing was read)
+    std::optional<std::string> databaseError; ///< the message of a write that failed and ended the run
 };
 
 /// One import of a .PRO file into the ROM database: the reading loop, and the merge of every entry as
@@ -24,6 +27,10 @@ struct ImportResult {
 /// are dispatched after an entry with a name once kDispatchInterval has passed since the last time, so
 /// the window stays alive while a batch collects the entries in between. What the dialog has shown is
 /// therefore committed; a stop or a crash keeps every entry before the one on show.
+///
+/// A database error (a full disk, a lock) ends the run: the batch it hit is rolled back, the count is
+/// of committed entries only, the dialog hears of committed entries only, and one message names the
+/// cause and the count.
 class ProFileImport {
 public:
     static constexpr std::chrono::milliseconds kDispatchInterval{10};
@@ -48,25 +55,25 @@ private:
     ImportedEntryKind MergeIntoRow(const ProEntry& entry, const std::string& fingerprint, bool added,
                                    int& changedColumns);
     bool WaitForChoice();
-    void CommitBatch();
+    bool CommitBatch();
+    void Fail(const DatabaseError& error);
+    std::string FailureText() const;
     void DispatchAfterEntry();
-
-    /// The user's message boxes, with the batch committed before each one.
-    class CommittingMessages : public MessageBoxes {
-    public:
-        CommittingMessages(ProFileImport& run, MessageBoxes& messages) : m_run(run), m_messages(messages) {}
-        MessageAnswer Show(const UserMessage& message) override;
-
-    private:
-        ProFileImport& m_run;
-        MessageBoxes& m_messages;
-    };
 
     RomDatabase& m_database;
     MessageBoxes& m_userMessages;
-    CommittingMessages m_messages;
     std::chrono::steady_clock::time_point m_lastDispatch;
     ImportDialogView* m_dialog = nullptr;
     ImportRunState m_state;
-    long m_imported = 0;
+    long m_committed = 0; ///< entries of committed batches
+    long m_inBatch = 0;   ///< entries of the batch not yet committed
+    /// The entries of the open batch, told to the dialog once they are on disk.
+    struct MergedEntry {
+        RomRecord found;
+        ImportedEntryKind kind;
+        int changedColumns;
+        ProReadPosition position;
+    };
+    std::vector<MergedEntry> m_pending;
+    std::optional<DatabaseError> m_failure;
 };

@@ -127,6 +127,11 @@ std::int64_t NextProLine(std::string_view text, std::int64_t position, std::stri
 ProLine ParseProLine(std::string_view line, const ProLineRules& rules) {
     if (IsEntryEnd(line))
         return {ProLine::Kind::EntryEnd, {}, {}};
+    // Blanks behind the closing quote, as real files have them, would otherwise stay in the value with
+    // the quote, and an MD5 kept so never matches. Only a line that ends in a quote before them.
+    if (const std::size_t last = line.find_last_not_of(" \t");
+        last != std::string_view::npos && last + 1 < line.size() && line[last] == '"')
+        line = line.substr(0, last + 1);
 
     const ProPrefix* prefix = nullptr;
     for (const ProPrefix& candidate : rules.prefixes) {

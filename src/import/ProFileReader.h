@@ -64,7 +64,7 @@ std::string ReadProFile(const std::string& path);
 std::int64_t NextProLine(std::string_view text, std::int64_t position, std::string_view& line);
 
 /// Entry end ("", blanks behind it allowed), property (key and non-empty value) or other, by the
-/// property-file rules.
+/// property-file rules; blanks and tabs behind a line's closing quote count as not there.
 ProLine ParseProLine(std::string_view line, const ProLineRules& rules = ProLineRules::Current());
 
 /// Where the reading loop stands, for progress.

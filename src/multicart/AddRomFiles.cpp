@@ -1,6 +1,7 @@
 #include "multicart/AddRomFiles.h"
 
 #include "multicart/AdmitRom.h"
+#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
@@ -17,6 +18,7 @@ namespace {
 struct RefusalCounts {
     long wrongSize = 0;
     long wrongMode = 0;
+    std::vector<std::string> lineBreaks; ///< paths an info file could not keep
 
     void Count(AdmissionVerdict verdict) {
         wrongSize += verdict == AdmissionVerdict::WrongSize;
@@ -27,13 +29,21 @@ struct RefusalCounts {
         const std::string start = "Could not " + verb + " ";
         const std::string sizes = std::to_string(wrongSize) + " File(s) with a wrong file size";
         const std::string modes = std::to_string(wrongMode) + " File(s) with a wrong bankswitching mode";
+        std::string text;
         if (wrongSize && wrongMode)
-            return start + sizes + " and " + modes + ".";
-        if (wrongSize)
-            return start + sizes + ".";
-        if (wrongMode)
-            return start + modes + ".";
-        return success;
+            text = start + sizes + " and " + modes + ".";
+        else if (wrongSize)
+            text = start + sizes + ".";
+        else if (wrongMode)
+            text = start + modes + ".";
+        if (!lineBreaks.empty()) {
+            text += (text.empty() ? "" : " ") + start + std::to_string(lineBreaks.size()) +
+                    " File(s) whose name holds a line break:";
+            for (const std::string& path : lineBreaks)
+                text += " " + path;
+            text += ".";
+        }
+        return text.empty() ? success : text;
     }
 };
 
@@ -50,6 +60,10 @@ bool AdmitAndCount(const MulticartSelection& selection, const std::string& path,
                    RomDatabase& database, MessageBoxes& messages) {
     if (FileSizeOf(path) == 0)
         return false;
+    if (!RomPathFitsInfoFile(path)) {
+        refusals.lineBreaks.push_back(path);
+        return false;
+    }
     const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
     refusals.Count(admission.verdict);
     return admission.verdict == AdmissionVerdict::Admitted;
@@ -65,6 +79,10 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
                     MessageBoxes& messages) {
     if (ShowNoTypeMessage(selection, messages) || !selection.IsEntryRow(row) || path.empty())
         return false;
+    if (!RomPathFitsInfoFile(path)) {
+        ShowError(messages, "The file " + path + " cannot be added: " + std::string(kLineBreakInPathCause) + ".");
+        return false;
+    }
     const MulticartType& type = *selection.Type();
     const RomAdmission admission = AdmitRom(path, false, type, database, messages);
     if (admission.verdict == AdmissionVerdict::WrongSize) {

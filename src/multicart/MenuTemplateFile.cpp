@@ -1,6 +1,7 @@
 #include "multicart/MenuTemplateFile.h"
 
 #include "multicart/MenuTemplates.h"
+#include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileSize.h"
 #include "platform/ProcessPaths.h"
@@ -67,9 +68,7 @@ std::optional<std::string> ExportTemplateHeader(std::span<const std::uint8_t> by
                                                 const std::string& startDirectory) {
     const std::string text = TemplateHeaderText(bytes);
     std::string cause;
-    if (ReplaceFileContents(TemplateHeaderPath(startDirectory),
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                            cause))
+    if (ReplaceFileAtomically(TemplateHeaderPath(startDirectory), text, cause))
         return std::nullopt;
     return cause;
 }

@@ -31,7 +31,11 @@ void EmptySelection(MulticartSelection& selection) {
 
 } // namespace
 
-InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages) {
+bool RomPathFitsInfoFile(std::string_view path) {
+    return path.find_first_of("\r\n") == std::string_view::npos;
+}
+
+InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages, InfoFileWrite write) {
     if (!selection.Type()) {
         messages.Show({std::string(kSelectTypeCaption), std::string(kSelectTypeText), MessageIcon::None,
                        MessageButtons::Ok});
@@ -40,14 +44,22 @@ InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages)
     selection.SetInfoFilePath(NormaliseFilePath(selection.InfoFilePath(), ".MUL"));
     const std::string& path = selection.InfoFilePath();
 
-    ProfileFile file = ProfileFile::Load(path);
-    file.SetString(kSection, "TYPE", std::to_string(selection.TypeIndex()));
-    file.SetString(kSection, "BINPATH", selection.ImagePath());
-    file.SetString(kSection, "TVTYPE", selection.Tv() == TvStandard::Ntsc ? "NTSC" : "PAL");
+    ProfileFile file = write == InfoFileWrite::Fresh ? ProfileFile() : ProfileFile::Load(path);
+    // A value left out would come back as another selection than the one saved.
+    std::string refused;
+    const auto set = [&](const std::string& key, const std::string& value) {
+        if (!file.SetString(kSection, key, value) && refused.empty())
+            refused = key + ": the value holds a line break, which an info file cannot keep";
+    };
+    set("TYPE", std::to_string(selection.TypeIndex()));
+    set("BINPATH", selection.ImagePath());
+    set("TVTYPE", selection.Tv() == TvStandard::Ntsc ? "NTSC" : "PAL");
     for (int row = 1; row <= selection.LastEntryRow(); ++row) {
-        file.SetString(kSection, RowKey("Menu", row), selection.Entry(row).menuName);
-        file.SetString(kSection, RowKey("File", row), selection.Entry(row).filePath);
+        set(RowKey("Menu", row), selection.Entry(row).menuName);
+        set(RowKey("File", row), selection.Entry(row).filePath);
     }
+    if (!refused.empty())
+        return {InfoFileSaveOutcome::WriteFailed, refused};
     std::string cause;
     if (!file.Save(path, cause))
         return {InfoFileSaveOutcome::WriteFailed, cause};

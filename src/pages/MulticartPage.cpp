@@ -330,6 +330,7 @@ void MulticartPage::ShowBatchResult(const std::string& result) {
 void MulticartPage::LoadLastInfoFile(const std::string& infoFilePath) {
     m_selection.SetInfoFilePath(infoFilePath);
     ValuesToControls();
+    m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
     UpdateReadiness();
@@ -504,6 +505,7 @@ void MulticartPage::ChooseInfoFile() {
     if (FileChooser::ChooseFile(kInfoFilter, chosen, kInfoTitle, FolderOfPath(m_selection.InfoFilePath())))
         m_selection.SetInfoFilePath(chosen);
     // Cancelled, the current file is read again: what was not saved goes.
+    m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
     UpdateReadiness();
@@ -523,6 +525,7 @@ void MulticartPage::SaveInfoFile() {
 
 void MulticartPage::NewInfoFile() {
     ControlsToValues();
+    m_lastBuiltImage.reset();
     ::NewInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
@@ -530,6 +533,7 @@ void MulticartPage::NewInfoFile() {
 
 void MulticartPage::DeleteInfoFile() {
     ControlsToValues();
+    m_lastBuiltImage.reset();
     ::DeleteInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
@@ -537,6 +541,11 @@ void MulticartPage::DeleteInfoFile() {
 
 void MulticartPage::BuildMulticartImage() {
     ControlsToValues();
-    if (m_services)
-        m_services->BuildImage(m_selection);
+    if (!m_services)
+        return;
+    // The file this selection's last Create wrote is replaced without asking; any other is asked about.
+    const MulticartBuildResult built =
+        m_services->BuildImage(m_selection, {MissingRomRule::Ask, ExistingImageRule::Ask, m_lastBuiltImage});
+    if (built.written)
+        m_lastBuiltImage = built.writtenFile;
 }

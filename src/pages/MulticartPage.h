@@ -1,5 +1,6 @@
 #pragma once
 #include "multicart/MulticartSelection.h"
+#include "platform/PathEntry.h"
 #include "platform/Stopwatch.h"
 #include "ui/PageDialog.h"
 #include "ui/QtMessageBoxes.h"
@@ -8,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,8 @@ private:
     QRadioButton* m_pal;
     QRadioButton* m_ntsc;
     QString m_readinessHint;
+    /// The image file Create wrote for the selection since its info file was loaded, made or deleted.
+    std::optional<FileIdentity> m_lastBuiltImage;
 
     /// What a path box was last given and the bytes it came from, so an untouched path keeps them.
     struct Shown {

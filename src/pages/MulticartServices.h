@@ -1,4 +1,5 @@
 #pragma once
+#include "multicart/BuildMulticartImage.h"
 
 class MessageBoxes;
 class MulticartSelection;
@@ -19,7 +20,8 @@ public:
     /// The process's stopwatch (the serial port's timed reads restart it too), read by the 0.7-second
     /// guard of the row buttons.
     virtual Stopwatch& ClickStopwatch() = 0;
-    /// Create: builds, writes, registers and identifies the image of the selection, so that it
-    /// becomes the ROM page's current ROM.
-    virtual void BuildImage(const MulticartSelection& selection) = 0;
+    /// Create: builds, writes, registers and identifies the image of the selection under rules, so
+    /// that it becomes the ROM page's current ROM.
+    virtual MulticartBuildResult BuildImage(const MulticartSelection& selection,
+                                            const MulticartBuildRules& rules) = 0;
 };

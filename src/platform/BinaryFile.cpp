@@ -3,8 +3,6 @@
 #include "platform/FileError.h"
 #include "platform/RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -26,43 +24,12 @@ std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer
     }
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string ignored;
-    return ReplaceFileContents(path, bytes, ignored);
-}
-
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, std::string& cause) {
-    const std::string newPath = path + ".new";
-    {
-        errno = 0;
-        std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            cause = std::strerror(errno ? errno : EIO);
-            return false;
-        }
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file.close();
-        if (!file) {
-            cause = std::strerror(errno ? errno : EIO);
-            std::error_code ignored;
-            std::filesystem::remove(newPath, ignored);
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(newPath, path, failure);
-    if (failure) {
-        cause = failure.message();
-        std::error_code ignored;
-        std::filesystem::remove(newPath, ignored);
-        return false;
-    }
-    return true;
-}
-
 void WithdrawFile(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::remove(path, ignored) || !std::filesystem::exists(path, ignored))
+        return;
+    // Emptying goes through a link to whatever it names, which is not ours to empty.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored)))
         return;
     std::ofstream(path, std::ios::binary | std::ios::trunc);
 }

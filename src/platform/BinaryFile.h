@@ -11,12 +11,6 @@ bool CanOpenForReading(const std::string& path);
 /// opened or read.
 std::size_t ReadFileInto(const std::string& path, std::span<std::uint8_t> buffer);
 
-/// Writes bytes to a new file beside path and renames it over path, so that path holds either its
-/// old or its new content whatever happens in between. False (and path untouched) on any failure.
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
-/// The same, telling the system's cause of a failure in cause.
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes, std::string& cause);
-
 /// Removes the file, or else (a folder that may not be changed can hold a file that may) empties it
 /// in place: for a file whose old content must not be believed.
 void WithdrawFile(const std::string& path);

@@ -176,7 +176,10 @@ bool IniSettingsStorage::Close() {
     if (!m_saveProblem.empty())
         return false;
     std::string cause;
-    return ReplaceFileAtomically(m_filePath, Compose(), cause);
+    if (ReplaceFileAtomically(m_filePath, Compose(), cause, LinkAtPath::Follow))
+        return true;
+    m_saveProblem = m_filePath + ": " + cause;
+    return false;
 }
 
 std::string IniSettingsStorage::Compose() const {

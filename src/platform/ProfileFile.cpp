@@ -1,6 +1,6 @@
 #include "platform/ProfileFile.h"
 
-#include "platform/BinaryFile.h"
+#include "platform/AtomicFileReplace.h"
 #include "platform/FileError.h"
 #include "platform/IniText.h"
 #include "platform/RegularFile.h"
@@ -105,7 +105,5 @@ std::string ProfileFile::Text() const {
 }
 
 bool ProfileFile::Save(const std::string& path, std::string& cause) const {
-    const std::string text = Text();
-    return ReplaceFileContents(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), cause);
+    return ReplaceFileAtomically(path, Text(), cause);
 }

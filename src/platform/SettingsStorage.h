@@ -12,7 +12,8 @@ public:
     /// Opens the key for reading and writing, creating it when absent; false when that is not possible.
     virtual bool Open() = 0;
 
-    /// After Open: why the values cannot be saved (a key that may be read but not written), or empty.
+    /// After Open: why the values cannot be saved (a key that may be read but not written), or empty;
+    /// after a Close that failed: why it failed.
     virtual std::string SaveProblem() const { return {}; }
 
     /// The text of a value, when it exists, is text and fits into bufferSize bytes with its terminating NUL.

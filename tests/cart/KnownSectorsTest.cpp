@@ -164,9 +164,14 @@ TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
     JobRig rig;
     DownloadAGame(rig);
 
-    // Where the new record would go stands a folder: it cannot be written, and the old one, which
-    // vouches for the sectors about to change, must not survive.
-    std::filesystem::create_directory(rig.startDirectory.File("LastImage.known.new"));
+    // Where the record goes stands a folder with a file in it: it cannot be written, and the old
+    // record, which vouches for the sectors about to change, must not survive.
+    const auto block = [&](const char* name) {
+        std::filesystem::remove(rig.startDirectory.File(name));
+        std::filesystem::create_directory(rig.startDirectory.File(name));
+        WriteFile(rig.startDirectory.File(name) + "/in the way", std::string_view("x"));
+    };
+    block("LastImage.known");
     rig.options.incremental = true;
     rig.download.DownloadButtonClicked();
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 32u);
@@ -181,15 +186,15 @@ TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
     EXPECT_EQ(ExpectRecordTrue(rig), 0u);
 
     // LastImage.bin that cannot be replaced: said so, and the next incremental download sends all.
-    std::filesystem::remove(rig.startDirectory.File("LastImage.known.new"));
-    std::filesystem::create_directory(rig.startDirectory.File("LastImage.bin.new"));
+    std::filesystem::remove_all(rig.startDirectory.File("LastImage.known"));
+    block("LastImage.bin");
     rig.download.DownloadButtonClicked();
     ASSERT_EQ(rig.messages.Shown().size(), 2u);
     EXPECT_EQ(rig.messages.Shown()[1].text.rfind("LastImage.bin cannot be written in ", 0), 0u);
     EXPECT_NE(rig.messages.Shown()[1].text.find("The next incremental download sends every sector."),
               std::string::npos);
     ExpectRecordTrue(rig);
-    std::filesystem::remove(rig.startDirectory.File("LastImage.bin.new"));
+    std::filesystem::remove_all(rig.startDirectory.File("LastImage.bin"));
     rig.download.DownloadButtonClicked();
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 64u);
     EXPECT_EQ(rig.messages.Shown().size(), 2u);
@@ -272,11 +277,13 @@ TEST(KnownSectors, AMarkerThatCannotBeReplacedIsReportedAndEverySectorIsSent) {
     JobRig rig;
     DownloadAGame(rig);
 
-    // Where the new marker would go stands a folder: the old one, which names the job whose record
-    // vouches for the sectors about to change, must not survive.
+    // Where the marker goes stands a folder with a file in it: the old marker, which names the job
+    // whose record vouches for the sectors about to change, must not survive.
     const LastJobMarker marker;
-    const std::string inTheWay = (std::filesystem::path(marker.Folder()) / "LastJob.id.new").string();
+    const std::string inTheWay = (std::filesystem::path(marker.Folder()) / "LastJob.id").string();
+    std::filesystem::remove(inTheWay);
     std::filesystem::create_directory(inTheWay);
+    WriteFile(inTheWay + "/in the way", std::string_view("x"));
     rig.options.incremental = true;
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Completed);
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 32u);
@@ -291,7 +298,7 @@ TEST(KnownSectors, AMarkerThatCannotBeReplacedIsReportedAndEverySectorIsSent) {
     EXPECT_EQ(ExpectRecordTrue(rig), 0u);
 
     // Once it can be written again, the record is rebuilt from what the cartridge takes.
-    std::filesystem::remove(inTheWay);
+    std::filesystem::remove_all(inTheWay);
     rig.download.DownloadButtonClicked();
     EXPECT_EQ(rig.cart.WrittenSectors().size(), 48u);
     EXPECT_EQ(ExpectRecordTrue(rig), 16u);

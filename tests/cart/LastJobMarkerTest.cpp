@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +71,36 @@ TEST(LastJobMarker, EachClaimNamesANewJobAndADamagedMarkerNamesNone) {
         WriteFile(path, damaged);
         EXPECT_EQ(marker.Read(), "") << damaged;
     }
+}
+
+// Two downloads at once (two cartridges, one user) claim the one marker: each claim writes a
+// temporary file of its own, so none fails or finds a marker the other half wrote.
+TEST(LastJobMarker, TwoProgramsClaimingAtOnceNeverFailAndLeaveOneWholeMarker) {
+    TempDir state;
+    const LastJobMarker marker(state.Path().string());
+    constexpr int kClaims = 300;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < kClaims; ++i) {
+                std::string cause;
+                failed += marker.Claim(cause).empty() ? 1 : 0;
+            }
+            _exit(failed > 0 ? 1 : 0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a claim failed";
+    }
+    EXPECT_EQ(marker.Read().size(), LastJobMarker::kIdLength);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(state.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{std::string(LastJobMarker::kFileName)});
 }
 
 } // namespace

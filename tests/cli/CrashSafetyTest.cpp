@@ -157,11 +157,11 @@ TEST(CrashSafety, KilledDuringAMulticartBuildLeavesTheOldOrTheNewImageAndInfoFil
         arguments.insert(arguments.end(), roms.begin(), roms.begin() + std::ptrdiff_t(count));
         return arguments;
     };
-    const std::vector<std::string> build{"multicart", "build", info, "--database", database};
+    const std::vector<std::string> build{"multicart", "build", info, "--database", database, "--force"};
 
     ASSERT_EQ(Cli(create(1)).exitStatus, 0);
     const std::vector<std::uint8_t> oldInfo = ReadFileBytes(info);
-    ASSERT_EQ(Cli(build).exitStatus, 0);
+    ASSERT_EQ(Cli({"multicart", "build", info, "--database", database}).exitStatus, 0);
     const std::vector<std::uint8_t> oldImage = ReadFileBytes(image);
     ASSERT_EQ(Cli(create(3)).exitStatus, 0);
     const std::vector<std::uint8_t> newInfo = ReadFileBytes(info);
@@ -186,6 +186,15 @@ TEST(CrashSafety, KilledDuringAMulticartBuildLeavesTheOldOrTheNewImageAndInfoFil
         WriteFile(info, newInfo);
     }
     EXPECT_GT(killed, 0);
+
+    // What the kills left half written is cleared away by the next writes of the same files.
+    ASSERT_EQ(Cli(build).exitStatus, 0);
+    ASSERT_EQ(Cli(create(3)).exitStatus, 0);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().find(".new") != std::string::npos)
+            left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST(CrashSafety, KilledDuringADownloadLeavesARecordThatClaimsNothingUntrue) {

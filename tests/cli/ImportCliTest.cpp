@@ -1,5 +1,8 @@
 // tessaland-cli import-pro run as a user would, on the real property files and real database files.
+#include "database/SqliteConnection.h"
+#include "database/SqliteStatement.h"
 #include "support/DatabaseFixture.h"
+#include "support/SmallDisk.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -132,7 +135,14 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
     EXPECT_EQ(option.exitStatus, 2);
     EXPECT_NE(option.err.find("--conflicts takes ask, found, existing or stop, not 'later'"),
               std::string::npos);
-    EXPECT_EQ(Import({}).exitStatus, 2);
+    for (const auto& [arguments, reason] :
+         {std::pair{std::vector<std::string>{}, "tessaland-cli: import-pro takes one FILE, none was named"},
+          std::pair{std::vector<std::string>{kClassic, kCurrent}, "tessaland-cli: import-pro takes one FILE, not 2"}}) {
+        const ProgramResult usage = Import(arguments);
+        EXPECT_EQ(usage.exitStatus, 2);
+        EXPECT_EQ(SplitLines(usage.err).at(0), reason);
+        EXPECT_EQ(SplitLines(usage.err).at(1).rfind("usage: ", 0), 0u);
+    }
 
     // Binary garbage: no entry, no crash.
     std::string garbage;
@@ -144,13 +154,57 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
     EXPECT_EQ(junkResult.exitStatus, 0) << junkResult.err;
     EXPECT_EQ(junkResult.out, "0 Entries Imported.\n");
 
-    // No database file: it is not available, so read-only, and the import is refused.
-    const ProgramResult noDatabase = Import({kClassic, "--database", db.dir.File("none.mdb")});
+    // No database file at the path given: that path is named, and nothing else is said.
+    const std::string none = db.dir.File("none.mdb");
+    const ProgramResult noDatabase = Import({kClassic, "--database", none});
     EXPECT_EQ(noDatabase.exitStatus, 1);
-    EXPECT_NE(noDatabase.err.find(
-                  "The Morravine Database is in Read Only Mode. Import of .PRO Files is not possible."),
-              std::string::npos);
+    EXPECT_EQ(noDatabase.err, "tessaland-cli: Error.: The database " + none +
+                                  " was not found !\nTo make an empty one: tessaland-cli db init " + none + "\n");
     EXPECT_EQ(noDatabase.out, "");
+
+    // Locked by another program: said, without a word of read-only mode.
+    SqliteConnection holder(db.path, SqliteConnection::Mode::ReadWrite);
+    holder.Execute("BEGIN EXCLUSIVE");
+    const ProgramResult locked = Import({kClassic, "--database", db.path});
+    EXPECT_EQ(locked.exitStatus, 1);
+    EXPECT_EQ(SplitLines(locked.err),
+              (std::vector<std::string>{"tessaland-cli: Error.: The Database '" + db.path +
+                                            "' could not be opened: database is locked",
+                                        "Another Tessaland seems to be running."}));
+    EXPECT_EQ(locked.out, "");
+}
+
+long RowsIn(const std::string& path) {
+    SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement count(connection, "SELECT COUNT(*) FROM ROMIMAGES");
+    count.Step();
+    return long(count.ColumnInt64(0));
+}
+
+// On a disk that fills up during the import, and on one full before it: the count is what is on
+// disk, one message names the cause, the exit status says the run failed.
+TEST(ImportCli, AFullDiskEndsTheImportWithWhatIsOnDisk) {
+    for (const bool fullBefore : {false, true}) {
+        SCOPED_TRACE(fullBefore ? "full before" : "filling up");
+        TempDir dir;
+        SmallDisk disk(dir.File("disk"));
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Why();
+        const std::string path = disk.Folder() + "/vcsbase.mdb";
+        CreateDatabaseWithNames(path);
+        if (fullBefore)
+            disk.Fill();
+        const ProgramResult result = Import({kCurrent, "--database", path});
+        EXPECT_EQ(result.exitStatus, 1);
+        const long rows = RowsIn(path);
+        EXPECT_EQ(rows == 0, fullBefore) << rows;
+        EXPECT_LT(rows, 3661);
+        const std::vector<std::string> lines = SplitLines(result.out);
+        EXPECT_EQ(lines.back(), std::to_string(rows) + " Entries Imported.");
+        EXPECT_EQ(CountStarting(lines, "New Entry: "), rows);
+        EXPECT_EQ(result.err, "tessaland-cli: Error.: The database is full: database or disk is full; " +
+                                  std::to_string(rows) + " entries were imported before it.\n");
+    }
 }
 
 } // namespace

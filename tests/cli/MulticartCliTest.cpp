@@ -185,16 +185,113 @@ TEST_F(MulticartCli, BuildRefusalsAndUsage) {
     const ProgramResult build = Cli({"multicart", "build", info, "--database", database});
     EXPECT_EQ(build.exitStatus, 1);
     EXPECT_EQ(build.out, "");
-    EXPECT_EQ(build.err, "tessaland-cli: File not found.: Could not find Image " + dir.File("gone.bin") +
-                             "\ntessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
-                             "Binary could not be "
-                             "written.\n");
+    EXPECT_EQ(build.err, "tessaland-cli: Invalid Path: The Path for the Multicart Image is not valid. "
+                         "Binary could not be written.\n");
 
     EXPECT_EQ(Cli({"multicart", "show", dir.File("none.mul")}).exitStatus, 1);
     EXPECT_EQ(Cli({"multicart", "create", "x.mul", "--type", "F5", "--image", "x.bin"}).exitStatus, 2);
     EXPECT_EQ(Cli({"multicart", "create", "x.mul", "--type", "F8"}).exitStatus, 2);
     EXPECT_EQ(Cli({"multicart", "frobnicate"}).exitStatus, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.mul")));
+}
+
+// A .mul from someone else, run from another folder: relative ROM paths that name nothing there,
+// a BINPATH without a folder, an image that is not the build's own. Files not ours stay as they were.
+TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
+    std::filesystem::create_directories(dir.File("carts"));
+    std::filesystem::create_directories(dir.File("elsewhere"));
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string info = dir.File("carts/games.mul");
+    const std::string image = dir.File("carts/out.bin");
+    const auto build = [&](std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments{"multicart", "build", info, "--database", database};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return RunProgram(TESSALAND_CLI_PATH, arguments, dir.File("elsewhere"));
+    };
+
+    // BINPATH without a folder lies beside the .mul.
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=out.bin\r\nMenu001=DUEL\r\nFile001=" + duel + "\r\n");
+    ProgramResult built = build();
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    const std::vector<std::uint8_t> good = ReadFileBytes(image);
+    ASSERT_EQ(good.size(), 8192u);
+
+    // Built before: not replaced without --force.
+    built = build();
+    EXPECT_EQ(built.exitStatus, 1);
+    EXPECT_EQ(built.err, "tessaland-cli: Error.: The file " + image +
+                             " exists already; no multicart image was written.\ntessaland-cli: --force replaces it\n");
+
+    // Missing ROMs: nothing written, the good image kept, even with --force.
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=out.bin\r\nMenu001=DUEL\r\nFile001=" + duel +
+                        "\r\nMenu002=SKY\r\nFile002=Sky-Hop.bin\r\nMenu003=GONE\r\nFile003=" +
+                        dir.File("gone.bin") + "\r\n");
+    built = build({"--force"});
+    EXPECT_EQ(built.exitStatus, 1);
+    EXPECT_EQ(built.out, "");
+    EXPECT_EQ(built.err, "tessaland-cli: File not found.: Could not find Image Sky-Hop.bin\nCould not find Image " +
+                             dir.File("gone.bin") +
+                             "\n2 ROMs could not be found; no multicart image was written.\n");
+    EXPECT_EQ(ReadFileBytes(image), good);
+
+    // A link at the image path: refused, and what it names stays as it was.
+    const std::string victim = Rom("victim.txt", 100, 5);
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=../link.bin\r\nMenu001=DUEL\r\nFile001=" + duel + "\r\n");
+    std::filesystem::create_symlink(victim, dir.File("link.bin"));
+    built = build({"--force"});
+    EXPECT_EQ(built.exitStatus, 1);
+    EXPECT_EQ(SplitLines(built.err).front(),
+              "tessaland-cli: Error.: " + dir.File("link.bin") + " is not a regular file; no multicart image was written.");
+    EXPECT_EQ(ReadFileBytes(victim).size(), 100u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.bin")));
+
+    // Forced over its own image it builds.
+    WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=out.bin\r\nMenu001=DUEL\r\nFile001=" + duel + "\r\n");
+    EXPECT_EQ(build({"--force"}).exitStatus, 0);
+    EXPECT_EQ(ReadFileBytes(image), good);
+}
+
+// create stores full ROM paths, writes a forced file anew, and names a ROM path it cannot keep.
+TEST_F(MulticartCli, CreateStoresFullPathsFreshFilesAndRefusesLineBreaks) {
+    std::filesystem::create_directories(dir.File("roms"));
+    std::vector<std::string> arguments{"multicart", "create", "Games", "--type",  "F6",
+                                       "--image",   "Multi",  "--database", database};
+    for (int i = 1; i <= 20; ++i) {
+        Rom("roms/game" + std::to_string(i) + ".bin", 4096, std::uint8_t(i));
+        arguments.push_back("roms/game" + std::to_string(i) + ".bin");
+    }
+    ASSERT_EQ(Cli(arguments).exitStatus, 0);
+    const std::string info = dir.File("Games.MUL");
+    const std::vector<std::string> shown = SplitLines(Cli({"multicart", "show", info}).out);
+    ASSERT_EQ(shown.size(), 3u + 20u);
+    EXPECT_EQ(shown[3], "1\tGAME1\t" + dir.File("roms/game1.bin"));
+    // Built from another folder, the ROMs are found.
+    const ProgramResult built =
+        RunProgram(TESSALAND_CLI_PATH, {"multicart", "build", info, "--database", database}, dir.File("roms"));
+    EXPECT_EQ(built.exitStatus, 0) << built.err;
+
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "F4", "--image", "Multi", "--database", database,
+                   "--force", "roms/game1.bin"})
+                  .exitStatus,
+              0);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(info);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("File016"), std::string::npos);
+    EXPECT_EQ(text.find("File020"), std::string::npos);
+    EXPECT_NE(text.find("File015=\r\n"), std::string::npos);
+    EXPECT_EQ(SplitLines(Cli({"multicart", "show", info}).out).size(), 3u + 1u);
+
+    const std::string broken = Rom("two\nlines.bin", 4096, 3);
+    const ProgramResult refused = Cli({"multicart", "create", "Broken", "--type", "4K", "--image", "B",
+                                       "--database", database, broken, dir.File("roms/game2.bin")});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(SplitLines(refused.err),
+              (std::vector<std::string>{"tessaland-cli: cannot add " + dir.File("two\\nlines.bin") +
+                                            ": its name holds a line break, which an info file cannot keep",
+                                        "Could not add 1 File(s) that cannot be read."}));
+    EXPECT_EQ(SplitLines(Cli({"multicart", "show", dir.File("Broken.MUL")}).out),
+              (std::vector<std::string>{"Type: 4K", "Image: " + dir.File("B.BIN"), "TV: PAL",
+                                        "1\tGAME2\t" + dir.File("roms/game2.bin")}));
 }
 
 } // namespace

@@ -7,13 +7,13 @@
 #include "platform/FileError.h"
 #include "support/ChildProcess.h"
 #include "support/FakeMessageBox.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <latch>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -72,43 +72,13 @@ TEST(DatabaseHardening, AReadWritesNothing) {
     EXPECT_EQ(FolderState(dir.Path()), before);
 }
 
-/// A small tmpfs mounted over a folder for the life of the object (root only).
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& folder) : m_folder(folder) {
-        m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return m_mounted; }
-    /// Fills what is left of the disk.
-    void Fill() const {
-        const int fd = open((m_folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        std::vector<char> block(4096, 'f');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        while (write(fd, block.data(), 1) > 0) {
-        }
-        close(fd);
-    }
-
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-};
-
 // A full disk still allows every read; a write fails with SQLite's reason and loses nothing.
 TEST(DatabaseHardening, AFullDiskStillAllowsEveryRead) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to mount a small tmpfs";
     TempDir dir;
     const std::string folder = dir.File("disk");
-    std::filesystem::create_directory(folder);
     SmallDisk disk(folder);
     if (!disk.Mounted())
-        GTEST_SKIP() << "this machine does not let us mount a tmpfs";
+        GTEST_SKIP() << disk.Why();
     const std::string path = folder + "/vcsbase.mdb";
     CreateWithRow(path, "Kept");
     disk.Fill();

@@ -13,6 +13,7 @@
 #include "shell/ProgramLocation.h"
 #include "shell/RecentFileList.h"
 #include "support/FakeMessageBox.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -136,6 +138,29 @@ class MainWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+    // The close saves the settings as the window ends; a save that fails (a full disk) is said on
+    // stderr, the one place left to say it.
+    void aSettingsSaveThatFailsAtCloseIsSaidOnStderr() {
+        Window window;
+        const std::string folder = std::filesystem::path(window.settingsPath).parent_path().string();
+        SmallDisk disk(folder);
+        if (!disk.Mounted())
+            QSKIP(disk.Why().c_str());
+        window.dialog->Initialise();
+        disk.Fill();
+        std::ostringstream captured;
+        std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+        window.dialog->close();
+        std::cerr.rdbuf(old);
+        QCOMPARE(captured.str(), "tessaland: The settings could not be saved: " + window.settingsPath +
+                                     ": No space left on device\n");
+        QVERIFY(!std::filesystem::exists(window.settingsPath));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"filler"});
+    }
+
     void menuHasEveryCommandWithItsText() {
         Window window;
         const std::vector<std::pair<MainCommand, QString>> commands = {

@@ -591,6 +591,31 @@ private slots:
         QCOMPARE(romPath->text().toStdString(), image);
         QCOMPARE(window.dialog->Rom().SelectedScheme(), 4); // "F8 Multicart   (16K-512K)"
 
+        // The image Create wrote is built again without a question; once someone else has written
+        // the file, Create asks before replacing it, and No keeps it.
+        window.ForgetMessages();
+        QTest::mouseClick(window.Control(MulticartControl::Create), Qt::LeftButton);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.LastMessage().caption, std::string(":-)"));
+        WriteFile(image, std::string_view("someone else's"));
+        window.ForgetMessages();
+        window.messages.AnswerNext(MessageAnswer::No);
+        QTest::mouseClick(window.Control(MulticartControl::Create), Qt::LeftButton);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.LastMessage().text, "Replace the existing file " + image + "?");
+        QCOMPARE(window.LastMessage().buttons, MessageButtons::YesNo);
+        QCOMPARE(ReadFileBytes(image).size(), std::size_t(14));
+
+        // A ROM gone since it was chosen: named, and No keeps the image as it is.
+        std::filesystem::remove(folder + "/two.bin");
+        window.ForgetMessages();
+        window.messages.AnswerNext(MessageAnswer::No);
+        QTest::mouseClick(window.Control(MulticartControl::Create), Qt::LeftButton);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.LastMessage().text, "Could not find Image " + folder +
+                                                "/two.bin\n1 ROMs could not be found. Build the image without them?");
+        QCOMPARE(ReadFileBytes(image).size(), std::size_t(14));
+
         // The folder of the image must exist.
         box->setText(QString::fromStdString(window.dir.File("missing/multi.bin")));
         emit box->textEdited(box->text());

@@ -226,26 +226,31 @@ TEST(ProFileImport, OtherCommandsWritingTheRowDuringTheWaitAreNotOverwritten) {
     EXPECT_EQ(rig.Column(kA, RomColumn::Note), "saved meanwhile");
 }
 
-// The entries before and after the failing one are written, in the same batch as it.
-TEST(ProFileImport, DatabaseErrorIsReportedPerEntryAndTheRunGoesOn) {
+// A write the database refuses ends the run: the batch it hit is rolled back, the count and the
+// dialog hold only what is on disk, and one message names the cause.
+TEST(ProFileImport, ADatabaseErrorEndsTheRunWithTheCommittedCountOnly) {
     ImportRig rig({}, [](SqliteConnection& connection) {
         connection.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON ROMIMAGES WHEN NEW.Name = 'bad' "
-                           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+                           "BEGIN SELECT RAISE(ABORT, 'no more rows wanted'); END");
     });
     const std::size_t before = rig.messages.Shown().size();
+    // The first entry's name makes the import commit at once; the next ones share a batch.
     const ImportResult result =
-        rig.Import(ProEntryText(kC, {{RomColumn::Note, "first"}}) +
-                   ProEntryText(kA, {{RomColumn::Name, "bad"}, {RomColumn::Note, "n"}}) +
-                   ProEntryText(kB, {{RomColumn::Note, "last"}}));
-    EXPECT_EQ(result.imported, 3);
+        rig.Import(ProEntryText(kC, {{RomColumn::Name, "first"}}) + ProEntryText(kD, {{RomColumn::Name, "second"}}) +
+                   ProEntryText(kA, {{RomColumn::Note, "in the failing batch"}}) +
+                   ProEntryText(kB, {{RomColumn::Name, "bad"}}) + ProEntryText(kA, {{RomColumn::Name, "never read"}}));
+    EXPECT_EQ(result.imported, 1);
+    ASSERT_TRUE(result.databaseError);
+    EXPECT_EQ(*result.databaseError,
+              "The database could not be written: no more rows wanted; 1 entries were imported before it.");
     ASSERT_EQ(rig.messages.Shown().size(), before + 1);
-    EXPECT_EQ(rig.messages.Shown().back().caption, "Info.");
-    EXPECT_NE(rig.messages.Shown().back().text.find("the disk is full"), std::string::npos);
-    EXPECT_EQ(rig.Rows(kA), 1); // EnsureRow's row stays, nothing else of the entry
-    EXPECT_EQ(rig.Column(kA, RomColumn::Note), "");
-    EXPECT_EQ(rig.Column(kC, RomColumn::Note), "first");
-    EXPECT_EQ(rig.Column(kB, RomColumn::Note), "last");
-    EXPECT_EQ(rig.dialog.kinds[1], ImportedEntryKind::Failed);
+    EXPECT_EQ(rig.messages.Shown().back().caption, "Error.");
+    EXPECT_EQ(rig.messages.Shown().back().text, *result.databaseError);
+    EXPECT_EQ(rig.dialog.kinds, std::vector<ImportedEntryKind>{ImportedEntryKind::New});
+    EXPECT_EQ(rig.Column(kC, RomColumn::Name), "first");
+    EXPECT_EQ(rig.Rows(kD), 0);
+    EXPECT_EQ(rig.Rows(kA), 0);
+    EXPECT_EQ(rig.Rows(kB), 0);
 }
 
 #ifndef _WIN32

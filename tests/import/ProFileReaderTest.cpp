@@ -58,7 +58,11 @@ TEST(ParseProLine, CutsLinesByThePropertyFileRules) {
          Property("rmat", "Cartridge.X")},
         {"no quote-blank-quote", "\"Cartridge.Name\"\"Pac\"", Property("", "me\"\"Pac")},
         {"value holding quote-blank-quote", "\"Cartridge.Note\" \"a\" \"b\"", Property("Note", "a\" \"b")},
-        {"blanks after the closing quote", "\"Display.Format\" \"NTSC\"  ", Property("Format", "NTSC\" ")},
+        {"blanks after the closing quote", "\"Display.Format\" \"NTSC\"  ", Property("Format", "NTSC")},
+        {"a tab and a blank after the closing quote", "\"Cartridge.MD5\" \"abc\"\t ", Property("MD5", "abc")},
+        {"a blank after a value without a closing quote", "\"Display.Format\" \"NTSC x ", Property("Format", "NTSC x")},
+        {"a blank before the closing quote", "\"Display.Format\" \"NTSC \"", Property("Format", "NTSC ")},
+        {"blanks after an empty value", "\"Cartridge.Name\" \"\"  ", kOther},
         {"lower-case prefix", "\"cartridge.Name\" \"Pac\"", kOther},
         {"prefix at index 0 only", "Cartridge.Name\" \"Pac\"", kOther},
         {"prefix at 0, later one counts", "Display.\"Cartridge.Name\" \"Pac\"",
@@ -239,6 +243,33 @@ TEST(ReadProEntries, ClassicFileReadsTheSameUnderTheCurrentRules) {
     const std::vector<ProEntry> classic = Entries(bytes.str(), ProLineRules::Classic());
     EXPECT_EQ(classic.size(), 1935u);
     EXPECT_EQ(Entries(bytes.str(), ProLineRules::Current()), classic);
+}
+
+// Blanks and tabs behind the closing quote of every property line of the real classic file, MD5
+// lines included, read as if they were not there: the same 1 935 entries, every fingerprint intact.
+TEST(ReadProEntries, ClassicFileWithBlanksBehindTheClosingQuotesReadsTheSame) {
+    std::ifstream file(SharedFile("stella-release-1.3.pro"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string original = bytes.str();
+    std::string padded;
+    const std::string_view tails[] = {" ", "\t", "  \t "};
+    std::size_t line = 0;
+    for (std::size_t start = 0; start < original.size();) {
+        std::size_t end = original.find("\r\n", start);
+        if (end == std::string::npos)
+            end = original.size();
+        const std::string_view text(original.data() + start, end - start);
+        padded += text;
+        if (text.size() > 2 && text.back() == '"')
+            padded += tails[line++ % 3];
+        padded += original.substr(end, 2);
+        start = end + 2;
+    }
+    ASSERT_GT(line, 10000u);
+    const std::vector<ProEntry> expected = Entries(original);
+    EXPECT_EQ(Entries(padded, ProLineRules::Classic()), expected);
+    EXPECT_EQ(Entries(padded), expected);
 }
 
 // Tac-Scan's entry ends with "" and a blank: it is an entry of its own, and the next one, Tank Brigade,

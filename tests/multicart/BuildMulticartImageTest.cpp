@@ -7,6 +7,7 @@
 #include "multicart/MenuTemplateFile.h"
 #include "multicart/MenuTemplates.h"
 #include "multicart/MulticartImage.h"
+#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartRig.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@ using Bytes = std::vector<std::uint8_t>;
 class BuildImage : public ::testing::Test, public MulticartRig {
 protected:
     void SetUp() override { OpenDatabase(); }
-
-    void Type(int index) {
-        selection.SelectType(index);
-        selection.RebuildEntryTable();
-        selection.SetImagePath(dir.File("multi.bin"));
-    }
-    MulticartBuildResult Build() {
-        IdentificationContext identification = Identification();
-        return BuildMulticartImage(selection, dir.Path().string(), identification);
-    }
-    Bytes Image() { return ReadFileBytes(selection.ImagePath()); }
 
     static Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t length) {
         return Bytes(bytes.begin() + std::ptrdiff_t(offset), bytes.begin() + std::ptrdiff_t(offset + length));
@@ -116,7 +106,7 @@ TEST_F(BuildImage, EntriesAreNumberedInTableOrderWithoutGaps) {
     EXPECT_EQ(pages.scheme, 1); // "4K Multicart   (8K-512K)"
 }
 
-TEST_F(BuildImage, UnreadableAndOversizedEntriesAreLeftOutWithAMessage) {
+TEST_F(BuildImage, UnreadableAndOversizedEntriesAreLeftOutWhenTheUserSaysSo) {
     Type(0);
     const std::string gone = Rom("gone.bin", 4096, 1);
     selection.AssignRom(1, gone);
@@ -124,18 +114,67 @@ TEST_F(BuildImage, UnreadableAndOversizedEntriesAreLeftOutWithAMessage) {
     selection.AssignRom(2, Rom("empty.bin", 0));
     selection.SetEntry(3, "BIG", Rom("big.bin", 8192, 3)); // an info file can name any file
     selection.AssignRom(4, Rom("fits.bin", 4096, 4));
+    messages.AnswerNext(MessageAnswer::Yes);
     ASSERT_TRUE(Build().written);
     const Bytes image = Image();
     ASSERT_EQ(image.size(), 8192u);
     EXPECT_EQ(image[0x7FF], 1);
     EXPECT_EQ(Slice(image, 4096, 4096), RomBytes(4096, 4));
+    EXPECT_EQ(NewMessages(),
+              (std::vector<std::string>{
+                  "Error.|The Image " + dir.File("big.bin") +
+                      " is larger than a slot of this multicart type (4096 Bytes). It was left out.",
+                  "File not found.|Could not find Image " + gone + "\nCould not find Image " +
+                      dir.File("empty.bin") + "\n2 ROMs could not be found. Build the image without them?",
+                  ":-)|The multicart image was created and registered in database !"}));
+}
+
+// A .mul from another folder names ROMs that are not there: the good image built before stays.
+TEST_F(BuildImage, MissingRomsKeepTheOldImageUnlessTheUserBuildsWithoutThem) {
+    Type(0);
+    selection.AssignRom(1, Rom("a.bin", 4096, 1));
+    ASSERT_TRUE(Build().written);
+    const Bytes good = Image();
+    NewMessages();
+    selection.SetEntry(2, "ROM2", "roms/b.bin"); // relative, from another working folder
+    selection.SetEntry(3, "ROM3", dir.File("c.bin"));
+
+    const std::string question = "File not found.|Could not find Image roms/b.bin\nCould not find Image " +
+                                 dir.File("c.bin") + "\n2 ROMs could not be found. Build the image without them?";
+    messages.AnswerNext(MessageAnswer::No);
+    EXPECT_FALSE(Build().written);
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{question});
+    EXPECT_EQ(Image(), good);
+
+    EXPECT_FALSE(Build({MissingRomRule::Refuse, ExistingImageRule::Replace, {}}).written);
+    EXPECT_EQ(NewMessages(),
+              std::vector<std::string>{"File not found.|Could not find Image roms/b.bin\nCould not find Image " +
+                                       dir.File("c.bin") + "\n2 ROMs could not be found; no multicart image was "
+                                                           "written."});
+    EXPECT_EQ(Image(), good);
+    EXPECT_EQ(pages.romPath, selection.ImagePath()); // from the first build only
+
+    // Yes: built without them, replacing the image this selection wrote before without asking.
+    messages.AnswerNext(MessageAnswer::Yes);
+    const MulticartBuildResult first = Build();
+    NewMessages();
+    messages.AnswerNext(MessageAnswer::Yes);
+    ASSERT_TRUE(Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile}).written);
+    EXPECT_EQ(NewMessages(), (std::vector<std::string>{question, ":-)|The multicart image was created and "
+                                                                 "registered in database !"}));
+}
+
+// Sixteen or more missing ROMs: the question names fifteen and counts the rest.
+TEST_F(BuildImage, TheQuestionAboutManyMissingRomsStaysShort) {
+    Type(0);
+    for (int row = 1; row <= 20; ++row)
+        selection.SetEntry(row, "GONE", dir.File("gone" + std::to_string(row) + ".bin"));
+    messages.AnswerNext(MessageAnswer::No);
+    EXPECT_FALSE(Build().written);
     const std::vector<std::string> shown = NewMessages();
-    ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0], "File not found.|Could not find Image " + gone);
-    EXPECT_EQ(shown[1], "File not found.|Could not find Image " + dir.File("empty.bin"));
-    EXPECT_EQ(shown[2], "Error.|The Image " + dir.File("big.bin") +
-                            " is larger than a slot of this multicart type (4096 Bytes). It was left out.");
-    EXPECT_EQ(shown[3], ":-)|The multicart image was created and registered in database !");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::ranges::count(shown[0], '\n'), 16);
+    EXPECT_NE(shown[0].find("gone15.bin\n... and 5 more\n20 ROMs could not be found."), std::string::npos);
 }
 
 TEST_F(BuildImage, OnlyMenuNamesGiveTheTemplateAloneWithSlot127Kept) {
@@ -220,7 +259,7 @@ TEST_F(BuildImage, SameSelectionTwiceGivesTheSameImageAndOneRow) {
     Type(0);
     selection.AssignRom(1, Rom("a.bin", 4096, 1));
     const MulticartBuildResult first = Build();
-    const MulticartBuildResult second = Build();
+    const MulticartBuildResult second = Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
     ASSERT_TRUE(first.written && second.written);
     EXPECT_EQ(first.fingerprint, second.fingerprint);
     // Lookup finds a row only when there is exactly one.
@@ -238,7 +277,7 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
         {0, "", ""},
         {0, dir.File("missing/multi.bin"),
          "Invalid Path|The Path for the Multicart Image is not valid. Binary could not be written."},
-        {0, "multi.bin",
+        {0, "missing/multi.bin",
          "Invalid Path|The Path for the Multicart Image is not valid. Binary could not be written."},
     };
     for (const Case& c : cases) {
@@ -252,6 +291,7 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
             selection.ChangeMulticartType(kNoMulticartType, answers);
         }
         selection.SetImagePath(c.imagePath);
+        selection.SetInfoFilePath(dir.File("games.mul"));
         EXPECT_FALSE(Build().written);
         EXPECT_EQ(NewMessages(),
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
@@ -259,22 +299,63 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
     }
 }
 
-TEST_F(BuildImage, FailedImageWriteNamesFileAndCauseAndLeavesNoHalfImage) {
-    Type(0);
-    selection.AssignRom(1, Rom("a.bin", 4096, 1));
-    std::filesystem::create_directory(selection.ImagePath()); // the image path names a folder
-    EXPECT_FALSE(Build().written);
-    const std::vector<std::string> shown = NewMessages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].starts_with("Error.|The multicart image " + selection.ImagePath() +
-                                     " could not be written: "))
-        << shown[0];
-    EXPECT_TRUE(std::filesystem::is_directory(selection.ImagePath()));
-    EXPECT_FALSE(std::filesystem::exists(selection.ImagePath() + ".new"));
-    EXPECT_EQ(pages.romPath, "");
+// A relative BINPATH is taken in the info file's folder, whatever the working directory.
+TEST_F(BuildImage, ARelativeImagePathLiesInTheInfoFilesFolder) {
+    std::filesystem::create_directories(dir.File("carts/sub"));
+    std::filesystem::create_directories(dir.File("out"));
+    for (const auto& [typed, expected] : {std::pair{"multi.bin", "carts/sub/multi.bin"},
+                                          std::pair{"../../out/multi.bin", "out/multi.bin"}}) {
+        SCOPED_TRACE(typed);
+        Type(0);
+        selection.AssignRom(1, Rom("a.bin", 4096, 1));
+        selection.SetInfoFilePath(dir.File("carts/sub/games.mul"));
+        selection.SetImagePath(typed);
+        EXPECT_EQ(MulticartImageTarget(selection), dir.File(expected));
+        const MulticartBuildResult result = Build();
+        ASSERT_TRUE(result.written) << NewMessages().front();
+        EXPECT_EQ(result.imagePath, dir.File(expected));
+        EXPECT_EQ(ReadFileBytes(dir.File(expected)).size(), 8192u);
+        EXPECT_EQ(pages.romPath, dir.File(expected));
+        EXPECT_EQ(selection.ImagePath(), typed); // the selection keeps what the file says
+    }
 }
 
-// The database's outcomes: the image is written and identified in every case.
+// An existing file that this selection's Create did not write: the window asks, the command line
+// replaces it only when forced.
+TEST_F(BuildImage, AnExistingFileIsReplacedOnlyWhenTheRulesOrTheUserSaySo) {
+    Type(0);
+    selection.AssignRom(1, Rom("a.bin", 4096, 1));
+    const std::string other = Rom("multi.bin", 300, 9); // someone else's file at the image path
+    const std::string question =
+        std::string(kInfoFileQuestionCaption) + "|Replace the existing file " + other + "?";
+
+    messages.AnswerNext(MessageAnswer::No);
+    EXPECT_FALSE(Build().written);
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{question});
+    MulticartBuildResult refused = Build({MissingRomRule::Refuse, ExistingImageRule::Refuse, {}});
+    EXPECT_FALSE(refused.written);
+    EXPECT_TRUE(refused.keptExisting);
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{"Error.|The file " + other +
+                                                      " exists already; no multicart image was written."});
+    EXPECT_EQ(ReadFileBytes(other), RomBytes(300, 9));
+
+    messages.AnswerNext(MessageAnswer::Yes);
+    const MulticartBuildResult first = Build();
+    ASSERT_TRUE(first.written);
+    EXPECT_EQ(NewMessages().front(), question);
+    // The file it wrote is replaced without asking; once changed by anyone else, it is asked again.
+    ASSERT_TRUE(Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile}).written);
+    EXPECT_EQ(NewMessages(),
+              std::vector<std::string>{":-)|The multicart image was created and registered in database !"});
+    const MulticartBuildResult second = Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
+    NewMessages();
+    WriteFile(other, RomBytes(300, 9));
+    messages.AnswerNext(MessageAnswer::No);
+    EXPECT_FALSE(Build({MissingRomRule::Ask, ExistingImageRule::Ask, second.writtenFile}).written);
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{question});
+    EXPECT_TRUE(Build({MissingRomRule::Refuse, ExistingImageRule::Replace, {}}).written);
+}
+
 TEST(BuildImageRegistration, ReadOnlyOrFailingDatabase) {
     {
         MulticartRig rig;

@@ -3,6 +3,7 @@
 #include "catalogue/RomChoiceView.h"
 #include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
+#include "multicart/BuildMulticartImage.h"
 #include "multicart/MulticartSelection.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
@@ -51,6 +52,19 @@ public:
     IdentificationContext Identification() {
         return {database, pages, pages, messages, lastDownloadedPath, currentScheme, true};
     }
+
+    /// A fresh table of the type, its image "multi.bin" in the folder.
+    void Type(int index) {
+        selection.SelectType(index);
+        selection.RebuildEntryTable();
+        selection.SetImagePath(dir.File("multi.bin"));
+    }
+    /// Create, with the folder as the start directory.
+    MulticartBuildResult Build(const MulticartBuildRules& rules = {}) {
+        IdentificationContext identification = Identification();
+        return BuildMulticartImage(selection, dir.Path().string(), identification, rules);
+    }
+    std::vector<std::uint8_t> Image() const { return ReadFileBytes(selection.ImagePath()); }
 
     /// The messages shown since the last call, as "caption|text".
     std::vector<std::string> NewMessages() {
