@@ -1,9 +1,10 @@
 // The console model's speed: emulated frames per second of each built-in menu, NTSC and PAL,
-// with the cursor moving (the tests run hundreds of frames each).
+// with the cursor moving and the TIA drawing every frame's picture (the preview draws one frame per
+// cursor press and two to start; a frame must stay under 2 ms).
 // usage: menu_bench [FRAMES]
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplates.h"
-#include "support/VcsConsole.h"
+#include "console/VcsConsole.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,7 @@
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
-    std::printf("%-4s %-4s %8s %10s %12s\n", "type", "tv", "frames", "seconds", "frames/s");
+    std::printf("%-4s %-4s %8s %10s %12s %10s\n", "type", "tv", "frames", "seconds", "frames/s", "ms/frame");
     for (const std::size_t slotSize : {4096u, 8192u, 16384u, 32768u}) {
         for (const bool ntsc : {true, false}) {
             const auto menu = BuiltInMenuTemplate(slotSize);
@@ -46,8 +47,8 @@ int main(int argc, char** argv)
             }
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
             const char* type = slotSize == 4096 ? "4K" : slotSize == 8192 ? "F8" : slotSize == 16384 ? "F6" : "F4";
-            std::printf("%-4s %-4s %8d %10.3f %12.0f\n", type, ntsc ? "NTSC" : "PAL", frames, elapsed.count(),
-                        frames / elapsed.count());
+            std::printf("%-4s %-4s %8d %10.3f %12.0f %10.3f\n", type, ntsc ? "NTSC" : "PAL", frames,
+                        elapsed.count(), frames / elapsed.count(), 1000.0 * elapsed.count() / frames);
         }
     }
     return 0;

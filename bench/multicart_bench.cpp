@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         MulticartSelection selection;
         selection.SetImagePath((work / "multi.bin").string());
-        const std::string result = AddDroppedFiles(selection, roms, 1, database, quiet);
+        const std::string result = AddDroppedFiles(selection, roms, 1, database, quiet).text;
         const std::string lastDownloadedPath;
         int scheme = -1;
         IdentificationContext identification{database, quiet, quiet, quiet, lastDownloadedPath, scheme, true};

@@ -102,16 +102,16 @@ void MainWindowServices::AssignQuickPick(int number, const std::string& path) {
 void MainWindowServices::AddToMulticart(const std::vector<std::string>& paths) {
     MulticartPage& page = m_window->Multicart();
     page.ControlsToValues();
-    const ListedFilesAdded result = AddListedFiles(page.Selection(), paths, m_database, m_messages);
-    if (result.noType)
+    // The rules of a drop, from the first free row on; each refused file is named.
+    const AddedRomFiles result = AddDroppedFiles(page.Selection(), paths, 1, m_database, m_messages);
+    if (result.text.empty())
         return;
     page.ValuesToControls();
     page.UpdateReadiness();
-    Progress().SetText(result.Summary());
+    Progress().SetText(result.text);
     Progress().RepaintNow();
-    if (!result.refused.empty())
-        m_messages.Show({"Warning", "Not added to the multicart:\n" + result.RefusalList(), MessageIcon::Warning,
-                         MessageButtons::Ok});
+    if (std::size_t(result.added) != paths.size())
+        m_messages.Show({"Warning", result.text, MessageIcon::Warning, MessageButtons::Ok});
 }
 
 void MainWindowServices::ConnectRomPage() {
@@ -181,6 +181,10 @@ void MainWindowServices::ReportFileError(const FileError& error) {
 
 ProgressSink& MainWindowServices::Progress() {
     return m_window->Strip().Bar();
+}
+
+std::string MainWindowServices::StartDirectory() const {
+    return m_state.startDirectory;
 }
 
 MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,

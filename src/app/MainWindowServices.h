@@ -76,6 +76,7 @@ private:
     Stopwatch& ClickStopwatch() override { return m_stopwatch; }
     MulticartBuildResult BuildImage(const MulticartSelection& selection,
                                     const MulticartBuildRules& rules) override;
+    std::string StartDirectory() const override;
 
     // The jobs take LastImage.bin's folder when they are made, so they are made at the first
     // download or verify, once the main window has captured the StartDirectory.

@@ -7,6 +7,8 @@
 #include "cli/TerminalIdentification.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
+#include "multicart/MenuPreview.h"
+#include "multicart/MenuTemplateFile.h"
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
@@ -17,6 +19,7 @@
 #include "shell/DatabaseLocation.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +29,7 @@ constexpr std::array<std::string_view, 4> kCreateValues{"--type", "--image", "--
 constexpr std::array<std::string_view, 1> kCreateFlags{"--force"};
 constexpr std::array<std::string_view, 1> kBuildValues{"--database"};
 constexpr std::array<std::string_view, 1> kBuildFlags{"--force"};
+constexpr std::array<std::string_view, 3> kPreviewValues{"--out", "--down", "--tv"};
 
 std::optional<ParsedArguments> Parse(std::span<const std::string> arguments,
                                      std::span<const std::string_view> values,
@@ -63,23 +67,6 @@ std::optional<std::string> UnreadableCause(const std::string& path) {
     return std::nullopt;
 }
 
-// The readable ROMs that found no row: dropped files fill the rows in order, so once the rows of an
-// empty selection are used up, every later file was never looked at.
-std::vector<std::string> LeftWithoutRow(const MulticartSelection& selection,
-                                        std::span<const std::string> readable) {
-    std::vector<std::string> left;
-    if (selection.FindFreeRow(1))
-        return left;
-    int row = 1;
-    for (const std::string& path : readable) {
-        if (row > selection.LastEntryRow())
-            left.push_back(path);
-        else if (selection.Entry(row).filePath == path)
-            ++row;
-    }
-    return left;
-}
-
 // A path as the terminal can show it: a line break in it is written as \n or \r.
 std::string Printable(const std::string& path) {
     std::string text;
@@ -106,12 +93,13 @@ bool AddNamedRoms(MulticartSelection& selection, std::span<const std::string> ro
             readable.push_back(path);
         }
     }
-    const std::string added = AddDroppedFiles(selection, readable, 1, database, messages);
-    const std::vector<std::string> left = LeftWithoutRow(selection, readable);
+    const AddedRomFiles added = AddDroppedFiles(selection, readable, 1, database, messages);
+    const std::vector<std::string>& left = added.withoutRow;
     for (const std::string& path : left)
         streams.err << kCliName << ": no free row for " << path << '\n';
-    if ((unreadable == 0 && left.empty()) || added.rfind("Could not", 0) == 0)
-        streams.err << added << '\n';
+    const bool refused = !added.wrongSize.empty() || !added.wrongMode.empty();
+    if ((unreadable == 0 && left.empty()) || refused)
+        streams.err << added.text << '\n';
     if (unreadable > 0)
         streams.err << "Could not add " << unreadable << " File(s) that cannot be read.\n";
     if (!left.empty())
@@ -237,6 +225,59 @@ int RunBuild(std::span<const std::string> arguments, CliStreams& streams) {
     return kExitSuccess;
 }
 
+// The menu of an info file as the console shows it, written as a PNG picture.
+int RunPreview(std::span<const std::string> arguments, CliStreams& streams) {
+    const std::optional<ParsedArguments> parsed = Parse(arguments, kPreviewValues, {}, streams);
+    if (!parsed || parsed->positional.size() != 1 || !parsed->Value("--out"))
+        return kExitUsage;
+    int downs = 0;
+    if (const std::optional<std::string> text = parsed->Value("--down")) {
+        char* end = nullptr;
+        const long value = std::strtol(text->c_str(), &end, 10);
+        if (text->empty() || *end != '\0' || value < 0 || value > 1000) {
+            streams.err << kCliName << ": --down takes a number of cursor moves from 0 to 1000\n";
+            return kExitUsage;
+        }
+        downs = static_cast<int>(value);
+    }
+    MulticartSelection selection;
+    if (!LoadExisting(selection, parsed->positional.front(), streams))
+        return kExitFailure;
+    if (parsed->Value("--tv")) {
+        const std::optional<TvStandard> tv = TvNamed(parsed->Value("--tv"));
+        if (!tv) {
+            streams.err << kCliName << ": --tv is PAL or NTSC\n";
+            return kExitUsage;
+        }
+        selection.SetTv(*tv);
+    }
+    const MulticartType* type = selection.Type();
+    if (!type) {
+        streams.err << kCliName << ": " << kSelectTypeText << '\n';
+        return kExitFailure;
+    }
+    // The template Create would use: a template file in the working folder, else the built-in one.
+    const MenuTemplateChoice menu = ChooseMenuTemplate(*type, ProcessPaths::CurrentDirectory());
+    if (!menu.refusal.empty()) {
+        streams.err << kCliName << ": " << menu.refusal << '\n';
+        return kExitFailure;
+    }
+    MenuPreview preview(MenuImageFor(selection, menu.bytes), type->slotSize, selection.Tv());
+    preview.MoveCursor(downs);
+    const RgbPicture picture = preview.Picture();
+    if (picture.pixels.empty()) {
+        streams.err << kCliName << ": the menu program drew no picture\n";
+        return kExitFailure;
+    }
+    std::string cause;
+    if (!WritePngFile(*parsed->Value("--out"), picture, cause)) {
+        streams.err << kCliName << ": cannot write " << *parsed->Value("--out") << ": " << cause << '\n';
+        return kExitFailure;
+    }
+    streams.out << *parsed->Value("--out") << '\n';
+    return kExitSuccess;
+}
+
 int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
     if (arguments.empty())
         return kExitUsage;
@@ -247,6 +288,8 @@ int RunMulticart(std::span<const std::string> arguments, CliStreams& streams) {
         return RunShow(arguments.subspan(1), streams);
     if (sub == "build")
         return RunBuild(arguments.subspan(1), streams);
+    if (sub == "preview")
+        return RunPreview(arguments.subspan(1), streams);
     streams.err << kCliName << ": unknown multicart command '" << sub << "'\n";
     return kExitUsage;
 }
@@ -255,10 +298,12 @@ constexpr std::array kCommands{
     CliCommand{
         "multicart",
         "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
-        "| show INFO.mul | build INFO.mul [--database PATH] [--force]",
+        "| show INFO.mul | build INFO.mul [--database PATH] [--force] | preview INFO.mul --out PNG [--down N] "
+        "[--tv PAL|NTSC]",
         "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
         "image, TV standard and used rows; build: write, register and identify its image (menu templates "
-        "from the working directory; an existing image file is replaced only with --force)",
+        "from the working directory; an existing image file is replaced only with --force); preview: the "
+        "menu as the console shows it after N cursor moves down, written as a PNG picture",
         RunMulticart},
 };
 

@@ -14,38 +14,62 @@
 
 namespace {
 
-/// The counts of refused files and the words of the result text.
-struct RefusalCounts {
-    long wrongSize = 0;
-    long wrongMode = 0;
-    std::vector<std::string> lineBreaks; ///< paths an info file could not keep
+/// The file name of a path, for the status strip.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-    void Count(AdmissionVerdict verdict) {
-        wrongSize += verdict == AdmissionVerdict::WrongSize;
-        wrongMode += verdict == AdmissionVerdict::WrongMode;
+/// "a.bin, b.bin and c.bin"; past five names the rest is counted.
+std::string NameList(const std::vector<std::string>& paths) {
+    constexpr std::size_t kNamed = 5;
+    std::string list;
+    const std::size_t named = std::min(paths.size(), kNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            list += i + 1 == named && paths.size() <= kNamed ? " and " : ", ";
+        list += NameOf(paths[i]);
     }
+    if (paths.size() > kNamed)
+        list += " and " + std::to_string(paths.size() - kNamed) + " more";
+    return list;
+}
 
-    std::string Text(const std::string& verb, const std::string& success) const {
-        const std::string start = "Could not " + verb + " ";
-        const std::string sizes = std::to_string(wrongSize) + " File(s) with a wrong file size";
-        const std::string modes = std::to_string(wrongMode) + " File(s) with a wrong bankswitching mode";
-        std::string text;
-        if (wrongSize && wrongMode)
-            text = start + sizes + " and " + modes + ".";
-        else if (wrongSize)
-            text = start + sizes + ".";
-        else if (wrongMode)
-            text = start + modes + ".";
-        if (!lineBreaks.empty()) {
-            text += (text.empty() ? "" : " ") + start + std::to_string(lineBreaks.size()) +
-                    " File(s) whose name holds a line break:";
-            for (const std::string& path : lineBreaks)
-                text += " " + path;
-            text += ".";
-        }
-        return text.empty() ? success : text;
+std::string ResultText(const AddedRomFiles& result, const std::string& verb, const std::string& success) {
+    std::vector<std::string> parts;
+    const std::string start = "Could not " + verb + " ";
+    const auto counted = [](const std::vector<std::string>& files, const char* what) {
+        return std::to_string(files.size()) + " File(s) with a wrong " + what + " (" + NameList(files) + ")";
+    };
+    const std::string sizes = counted(result.wrongSize, "file size");
+    const std::string modes = counted(result.wrongMode, "bankswitching mode");
+    if (!result.wrongSize.empty() && !result.wrongMode.empty())
+        parts.push_back(start + sizes + " and " + modes + ".");
+    else if (!result.wrongSize.empty())
+        parts.push_back(start + sizes + ".");
+    else if (!result.wrongMode.empty())
+        parts.push_back(start + modes + ".");
+    if (!result.lineBreaks.empty()) {
+        std::string part = start + std::to_string(result.lineBreaks.size()) + " File(s) whose name holds a line break:";
+        for (const std::string& path : result.lineBreaks)
+            part += " " + path;
+        parts.push_back(part + ".");
     }
-};
+    if (!result.unreadable.empty())
+        parts.push_back("Could not read " + std::to_string(result.unreadable.size()) +
+                        " empty or unreadable File(s) (" + NameList(result.unreadable) + ").");
+    if (!result.withoutRow.empty())
+        parts.push_back("No free row for " + std::to_string(result.withoutRow.size()) +
+                        (result.withoutRow.size() == 1 ? " file: " : " files: ") + NameList(result.withoutRow) + ".");
+    if (!result.alreadyInGrid.empty())
+        parts.push_back("Already in the grid: " + NameList(result.alreadyInGrid) + ".");
+    if (parts.empty())
+        return success;
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        text += " " + parts[i];
+    return text;
+}
 
 bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxes& messages) {
     if (selection.Type())
@@ -55,18 +79,30 @@ bool ShowNoTypeMessage(const MulticartSelection& selection, MessageBoxes& messag
     return true;
 }
 
-// Empty and unreadable files are passed over without being counted; refusals are counted.
-bool AdmitAndCount(const MulticartSelection& selection, const std::string& path, RefusalCounts& refusals,
-                   RomDatabase& database, MessageBoxes& messages) {
-    if (FileSizeOf(path) == 0)
+// Admits a file strictly; a file that is not admitted is noted under its reason.
+bool AdmitAndNote(const MulticartSelection& selection, const std::string& path, AddedRomFiles& result,
+                  RomDatabase& database, MessageBoxes& messages) {
+    if (FileSizeOf(path) == 0) {
+        result.unreadable.push_back(path);
         return false;
+    }
     if (!RomPathFitsInfoFile(path)) {
-        refusals.lineBreaks.push_back(path);
+        result.lineBreaks.push_back(path);
         return false;
     }
     const RomAdmission admission = AdmitRom(path, true, *selection.Type(), database, messages);
-    refusals.Count(admission.verdict);
+    if (admission.verdict == AdmissionVerdict::WrongSize)
+        result.wrongSize.push_back(path);
+    if (admission.verdict == AdmissionVerdict::WrongMode)
+        result.wrongMode.push_back(path);
     return admission.verdict == AdmissionVerdict::Admitted;
+}
+
+bool InGrid(const MulticartSelection& selection, const std::string& path) {
+    for (int row = 1; row <= selection.LastEntryRow(); ++row)
+        if (selection.Entry(row).filePath == path)
+            return true;
+    return false;
 }
 
 void ShowError(MessageBoxes& messages, std::string text) {
@@ -98,98 +134,99 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
     return true;
 }
 
-std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
-                            RomDatabase& database, MessageBoxes& messages) {
+AddedRomFiles AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
+                              RomDatabase& database, MessageBoxes& messages) {
+    AddedRomFiles result;
     if (ShowNoTypeMessage(selection, messages))
-        return {};
-    RefusalCounts refusals;
+        return result;
     int row = startRow;
     for (const std::string& path : paths) {
-        const std::optional<int> freeRow = selection.FindFreeRow(row);
-        if (!freeRow)
-            break;
-        if (!AdmitAndCount(selection, path, refusals, database, messages))
+        if (!AdmitAndNote(selection, path, result, database, messages))
             continue;
+        const std::optional<int> freeRow = selection.FindFreeRow(row);
+        if (!freeRow) {
+            result.withoutRow.push_back(path);
+            continue;
+        }
         selection.AssignRom(*freeRow, path);
+        ++result.added;
         row = *freeRow + 1;
     }
-    return refusals.Text("add", "All files were added without errors.");
+    result.text = ResultText(result, "add", "All files were added without errors.");
+    return result;
 }
 
-std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxes& messages, ProgressSink& progress) {
+AddedRomFiles BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
+                             MessageBoxes& messages, ProgressSink& progress) {
+    AddedRomFiles result;
     if (ShowNoTypeMessage(selection, messages))
-        return {};
+        return result;
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_directory(ignored))
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), NaturalNameLess);
 
     std::string prefix = folder;
     if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
         prefix += ProcessPaths::PathSeparator();
-    RefusalCounts refusals;
     for (const std::string& name : names) {
         const std::string path = prefix + name;
-        if (!AdmitAndCount(selection, path, refusals, database, messages))
+        if (InGrid(selection, path)) {
+            result.alreadyInGrid.push_back(path);
+            continue;
+        }
+        if (!AdmitAndNote(selection, path, result, database, messages))
             continue;
         const std::optional<int> freeRow = selection.FindFreeRow(1);
-        if (!freeRow)
-            break;
+        if (!freeRow) {
+            result.withoutRow.push_back(path);
+            continue;
+        }
         selection.AssignRom(*freeRow, path);
+        ++result.added;
         progress.SetText("Adding Rom: " + path);
         progress.RepaintNow();
     }
-    return refusals.Text("load", "Bulk load completed without errors.");
-}
-
-std::string ListedFilesAdded::Summary() const {
-    std::string text = std::to_string(added) + " ROM(s) added to the multicart.";
-    if (!refused.empty())
-        text += " " + std::to_string(refused.size()) + " not added.";
-    return text;
-}
-
-std::string ListedFilesAdded::RefusalList() const {
-    std::string text;
-    for (const auto& [path, reason] : refused) {
-        const std::size_t slash = path.find_last_of("/\\");
-        text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + reason + "\n";
-    }
-    return text;
-}
-
-ListedFilesAdded AddListedFiles(MulticartSelection& selection, std::span<const std::string> paths,
-                                RomDatabase& database, MessageBoxes& messages) {
-    ListedFilesAdded result;
-    if (ShowNoTypeMessage(selection, messages)) {
-        result.noType = true;
-        return result;
-    }
-    const MulticartType& type = *selection.Type();
-    int row = 1;
-    for (const std::string& path : paths) {
-        const std::optional<int> freeRow = selection.FindFreeRow(row);
-        if (!freeRow) {
-            result.refused.emplace_back(path, "no free row left");
-            continue;
-        }
-        if (FileSizeOf(path) == 0) {
-            result.refused.emplace_back(path, "empty or unreadable");
-            continue;
-        }
-        const RomAdmission admission = AdmitRom(path, true, type, database, messages);
-        if (admission.verdict == AdmissionVerdict::WrongSize) {
-            result.refused.emplace_back(path, "wrong file size for this multicart");
-            continue;
-        }
-        if (admission.verdict == AdmissionVerdict::WrongMode) {
-            result.refused.emplace_back(path, "type " + admission.databaseType + " does not go on this multicart");
-            continue;
-        }
-        selection.AssignRom(*freeRow, path);
-        row = *freeRow + 1;
-        ++result.added;
-    }
+    result.text = ResultText(result, "load", "Bulk load completed without errors.");
     return result;
+}
+
+bool NaturalNameLess(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && digit(a[endA]))
+                ++endA;
+            while (endB < b.size() && digit(b[endB]))
+                ++endB;
+            // Compared as numbers of any length: leading zeros dropped, then the longer is larger.
+            std::size_t startA = i, startB = j;
+            while (startA + 1 < endA && a[startA] == '0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == '0')
+                ++startB;
+            if (endA - startA != endB - startB)
+                return endA - startA < endB - startB;
+            const int order = a.compare(startA, endA - startA, b, startB, endB - startB);
+            if (order != 0)
+                return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (lower(a[i]) != lower(b[j]))
+            return static_cast<unsigned char>(lower(a[i])) < static_cast<unsigned char>(lower(b[j]));
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b;  // names equal but for letter case or zeros: a fixed order all the same
 }

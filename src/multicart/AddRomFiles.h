@@ -1,7 +1,6 @@
 #pragma once
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 class MessageBoxes;
@@ -18,33 +17,33 @@ class RomDatabase;
 bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& path, RomDatabase& database,
                     MessageBoxes& messages);
 
-/// Dropped files: each admitted one (strict) takes the next free row from startRow on; empty and
-/// unreadable files and files for which no row is left are passed over without a word. The result
-/// text for the status bar ("All files were added without errors." or the counts of refusals); empty
-/// when no type is selected (then the message has been shown).
-std::string AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
-                            RomDatabase& database, MessageBoxes& messages);
-
-/// The bulk load of a folder: every entry of it (sub-folders count as empty) in the order the file
-/// system lists them; admitted ones fill the free rows from row 1 until none is left. Shows
-/// "Adding Rom: PATH" on progress after each; gives the result text as AddDroppedFiles does (empty
-/// when no type is selected).
-std::string BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
-                           MessageBoxes& messages, ProgressSink& progress);
-
-/// What adding files from the Library did: how many rows took a file, and each file refused with why.
-struct ListedFilesAdded {
+/// What a drop or a bulk load did with each file it was given: nothing is passed over without a word.
+struct AddedRomFiles {
     int added = 0;
-    std::vector<std::pair<std::string, std::string>> refused; ///< path, reason
-    bool noType = false; ///< no multicart type is selected (the message has been shown)
-
-    /// The status strip's text: "3 ROM(s) added to the multicart." and the refusals' count.
-    std::string Summary() const;
-    /// One line per refused file: "file name: reason".
-    std::string RefusalList() const;
+    std::vector<std::string> wrongSize;
+    std::vector<std::string> wrongMode;
+    std::vector<std::string> unreadable;    ///< empty, missing or unreadable files
+    std::vector<std::string> lineBreaks;    ///< paths an info file could not keep
+    std::vector<std::string> withoutRow;    ///< admitted files for which no free row was left
+    std::vector<std::string> alreadyInGrid; ///< bulk load: files a row holds already, not added again
+    /// The line for the status strip: "All files were added without errors." (or "Bulk load completed
+    /// without errors.") when every file went in; otherwise the refusals counted as before, each with
+    /// its files' names, then the files that found no row and those already in the grid. Empty when
+    /// no type is selected (then its message has been shown).
+    std::string text;
 };
 
-/// Files chosen in the Library, in their order: each one the type admits (strict, as dropped files)
-/// takes the next free row from row 1 on; every file that is not taken is named with its reason.
-ListedFilesAdded AddListedFiles(MulticartSelection& selection, std::span<const std::string> paths,
-                                RomDatabase& database, MessageBoxes& messages);
+/// Dropped files: each admitted one (strict) takes the next free row from startRow on, in the order
+/// given.
+AddedRomFiles AddDroppedFiles(MulticartSelection& selection, std::span<const std::string> paths, int startRow,
+                              RomDatabase& database, MessageBoxes& messages);
+
+/// The bulk load of a folder: its files in natural name order (GAME-2 before GAME-10; sub-folders
+/// are passed over), each admitted one in the first free row; a file some row holds already is not
+/// added again. Shows "Adding Rom: PATH" on progress after each.
+AddedRomFiles BulkLoadFolder(MulticartSelection& selection, const std::string& folder, RomDatabase& database,
+                             MessageBoxes& messages, ProgressSink& progress);
+
+/// Whether a comes before b in natural order: runs of digits by their number, other characters
+/// without regard to letter case, so "game-2" comes before "GAME-10".
+bool NaturalNameLess(const std::string& a, const std::string& b);

@@ -2,8 +2,13 @@
 
 #include "database/RomDatabase.h"
 #include "multicart/AddRomFiles.h"
+#include "multicart/MenuPreview.h"
+#include "multicart/MenuTemplateFile.h"
+#include "multicart/MenuTemplates.h"
 #include "multicart/MulticartInfoFile.h"
+#include "multicart/MulticartSummary.h"
 #include "multicart/NormaliseFilePath.h"
+#include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartEntryDelegate.h"
 #include "pages/MulticartServices.h"
 #include "pages/MulticartTableModel.h"
@@ -26,6 +31,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -39,6 +45,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -73,7 +80,18 @@ constexpr ControlTip kToolTips[] = {
     {MulticartControl::MoveUp, "Move selected Entry one Position up."},
     {MulticartControl::MoveDown, "Move selected Entry one Position down."},
     {MulticartControl::LoadFolder, "Load all files from selected directory."},
+    {MulticartControl::MenuPreview, "Show the menu as the console will show it."},
 };
+
+bool IsExistingInfoFile(const std::string& path) {
+    std::error_code ignored;
+    if (path.size() < 4 || !std::filesystem::is_regular_file(path, ignored))
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".mul";
+}
 
 // Shows a field in a path box unless the box shows it already, remembering the bytes it came from.
 template <typename Shown> void ShowPath(QLineEdit& box, const std::string& field, Shown& shown) {
@@ -109,7 +127,8 @@ MulticartPage::MulticartPage(const AppSettings& settings, SettingsStorage& stora
       m_infoPath(Control<QLineEdit>(Id(MulticartControl::InfoPath))),
       m_imagePath(Control<QLineEdit>(Id(MulticartControl::ImagePath))),
       m_pal(Control<QRadioButton>(Id(MulticartControl::Pal))),
-      m_ntsc(Control<QRadioButton>(Id(MulticartControl::Ntsc))) {
+      m_ntsc(Control<QRadioButton>(Id(MulticartControl::Ntsc))),
+      m_summary(Control<QLabel>(Id(MulticartControl::Summary))) {
     m_clickGuard = &m_ownStopwatch;
     m_selection.SetClickStopwatch(m_clickGuard);
     for (const MulticartType& type : MulticartTypes())
@@ -123,6 +142,7 @@ MulticartPage::MulticartPage(const AppSettings& settings, SettingsStorage& stora
     m_pal->setChecked(true);
     Connect();
     ValuesToControls();
+    RememberSaved();
     UpdateReadiness();
 }
 
@@ -230,6 +250,11 @@ void MulticartPage::Connect() {
     connect(m_model, &MulticartTableModel::FieldsUpdated, this, &MulticartPage::ValuesToControls);
     // A rebuilt table gets the grid's layout again: the header forgets it with the old rows.
     connect(m_model, &QAbstractItemModel::modelReset, this, &MulticartPage::ConfigureGrid);
+    // Names, order, type and TV standard: the summary and the preview follow every change.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &MulticartPage::RefreshSelectionViews);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &MulticartPage::RefreshSelectionViews);
+    connect(m_model, &MulticartTableModel::FieldsUpdated, this, &MulticartPage::RefreshSelectionViews);
+    m_infoPath->installEventFilter(this);
 
     connect(m_typeList, &QComboBox::activated, this, &MulticartPage::ChangeMulticartType);
     for (QLineEdit* box : {m_infoPath, m_imagePath})
@@ -252,6 +277,7 @@ void MulticartPage::Connect() {
     button(MulticartControl::ChooseImage, &MulticartPage::ChooseImagePath);
     button(MulticartControl::Create, &MulticartPage::BuildMulticartImage);
     button(MulticartControl::LoadFolder, &MulticartPage::BulkLoadFolder);
+    button(MulticartControl::MenuPreview, &MulticartPage::ShowMenuPreview);
     connect(Control<QPushButton>(Id(MulticartControl::MoveUp)), &QPushButton::clicked, this,
             [this] { MoveEntry(-1); });
     connect(Control<QPushButton>(Id(MulticartControl::MoveDown)), &QPushButton::clicked, this,
@@ -261,6 +287,13 @@ void MulticartPage::Connect() {
 bool MulticartPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_imagePath && event->type() == QEvent::FocusOut)
         NormaliseImagePath();
+    if (watched == m_infoPath && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            LoadTypedInfoFile();
+            return true;
+        }
+    }
     return PageDialog::eventFilter(watched, event);
 }
 
@@ -308,7 +341,9 @@ void MulticartPage::UpdateReadiness() {
     // The buttons follow the selection on every tab, so they are right whenever the page is shown.
     Control(Id(MulticartControl::Create))->setEnabled(readiness.createEnabled);
     Control(Id(MulticartControl::Save))->setEnabled(readiness.saveAndDeleteEnabled);
-    Control(Id(MulticartControl::Delete))->setEnabled(readiness.saveAndDeleteEnabled);
+    // Delete only for a file it can delete: an existing .mul.
+    Control(Id(MulticartControl::Delete))
+        ->setEnabled(readiness.saveAndDeleteEnabled && IsExistingInfoFile(m_selection.InfoFilePath()));
     // The hint is the status strip's only while this page is the selected tab.
     if (isHidden() || !m_services)
         return;
@@ -333,7 +368,102 @@ void MulticartPage::LoadLastInfoFile(const std::string& infoFilePath) {
     m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
+    RememberSaved();
     UpdateReadiness();
+}
+
+MulticartPage::SavedSelection MulticartPage::CurrentSelection() const {
+    SavedSelection current{m_selection.InfoFilePath(), m_selection.TypeIndex(), m_selection.ImagePath(),
+                           m_selection.Tv(), {}};
+    for (int row = 1; row <= m_selection.LastEntryRow(); ++row)
+        current.entries.emplace_back(m_selection.Entry(row).menuName, m_selection.Entry(row).filePath);
+    return current;
+}
+
+void MulticartPage::RememberSaved() {
+    m_saved = CurrentSelection();
+}
+
+bool MulticartPage::HasUnsavedChanges() {
+    ControlsToValues();
+    SavedSelection current = CurrentSelection();
+    current.path = m_saved.path; // naming another file is no change of the selection
+    return !(current == m_saved);
+}
+
+bool MulticartPage::MayDiscardChanges(const std::string& question) {
+    if (!HasUnsavedChanges())
+        return true;
+    return Messages().Show({kInfoFileQuestionCaption, question, MessageIcon::Question, MessageButtons::YesNo}) ==
+           MessageAnswer::Yes;
+}
+
+void MulticartPage::ShowStatus(const std::string& text) {
+    if (!m_services || isHidden())
+        return;
+    m_services->Progress().SetText(text);
+    m_services->Progress().RepaintNow();
+}
+
+void MulticartPage::LoadTypedInfoFile() {
+    ControlsToValues();
+    const std::string typed = m_selection.InfoFilePath();
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(typed, ignored)) {
+        // Nothing to load: the path stays for Save to create the file.
+        ShowStatus("No info file " + typed + " to load: Save creates it.");
+        return;
+    }
+    if (!MayDiscardChanges("Load " + typed + " ? The changes not saved on this page will be lost !")) {
+        // The box keeps the typed path: Save asks before it writes there.
+        return;
+    }
+    m_lastBuiltImage.reset();
+    ::LoadInfoFile(m_selection);
+    ValuesToControls();
+    RememberSaved();
+    UpdateReadiness();
+    ShowStatus("Loaded " + typed + ".");
+}
+
+void MulticartPage::RefreshSelectionViews() {
+    const MulticartSummary summary = SummariseSelection(m_selection);
+    const QString text = TextCodec::ToQt(summary.text);
+    m_summary->setToolTip(text);
+    m_summary->setText(m_summary->fontMetrics().elidedText(text, Qt::ElideRight, m_summary->width()));
+    RefreshPreview();
+}
+
+void MulticartPage::RefreshPreview() {
+    if (!m_previewWindow || m_previewWindow->isHidden())
+        return;
+    const MulticartType* type = m_selection.Type();
+    if (!type) {
+        m_previewWindow->ShowNoMenu(TextCodec::ToQt(kSelectTypeText));
+        return;
+    }
+    const std::string startDirectory = m_services ? m_services->StartDirectory() : std::string();
+    const MenuTemplateChoice menu = startDirectory.empty()
+                                        ? MenuTemplateChoice{{BuiltInMenuTemplate(type->slotSize).begin(),
+                                                              BuiltInMenuTemplate(type->slotSize).end()}}
+                                        : ChooseMenuTemplate(*type, startDirectory);
+    if (!menu.refusal.empty()) {
+        m_previewWindow->ShowNoMenu(TextCodec::ToQt(menu.refusal));
+        return;
+    }
+    m_previewWindow->ShowMenu(MenuImageFor(m_selection, menu.bytes), type->slotSize, m_selection.Tv());
+    // Stella runs the 4K type's scheme; the image must have been built.
+    const bool built = type->index == 0 && std::filesystem::is_regular_file(m_selection.ImagePath());
+    m_previewWindow->SetStellaImage(built ? m_selection.ImagePath() : std::string());
+}
+
+void MulticartPage::ShowMenuPreview() {
+    if (!m_previewWindow)
+        m_previewWindow = new MenuPreviewWindow(this);
+    m_previewWindow->show();
+    m_previewWindow->raise();
+    m_previewWindow->activateWindow();
+    RefreshPreview();
 }
 
 std::string MulticartPage::InfoFilePathForSettings() {
@@ -458,14 +588,21 @@ void MulticartPage::AcceptTypedPath(int row, const std::string& previousText) {
 
 void MulticartPage::NormaliseImagePath() {
     ControlsToValues();
-    m_selection.SetImagePath(NormaliseFilePath(m_selection.ImagePath(), kImageExtension));
+    // A bare name puts the image beside the info file, not in whatever folder the program started in.
+    std::string image = m_selection.ImagePath();
+    const std::string infoFolder = FolderOfPath(m_selection.InfoFilePath());
+    if (!image.empty() && FolderOfPath(image).empty() && !infoFolder.empty())
+        image = infoFolder + image;
+    m_selection.SetImagePath(NormaliseFilePath(image, kImageExtension));
     ValuesToControls();
 }
 
 void MulticartPage::ChooseImagePath() {
     ControlsToValues();
     std::string chosen;
-    if (FileChooser::ChooseFile(kImageFilter, chosen, kImageTitle, FolderOfPath(m_selection.ImagePath())))
+    const std::string imageFolder = FolderOfPath(m_selection.ImagePath());
+    const std::string folder = imageFolder.empty() ? FolderOfPath(m_selection.InfoFilePath()) : imageFolder;
+    if (FileChooser::ChooseFile(kImageFilter, chosen, kImageTitle, folder))
         m_selection.SetImagePath(chosen);
     ValuesToControls();
     NormaliseImagePath();
@@ -481,22 +618,22 @@ void MulticartPage::AddDroppedFiles(const std::vector<std::string>& paths, QPoin
         // Off the rows (the header, above, below or beside the grid) the first entry row is taken.
         startRow = modelRow >= 0 ? modelRow + 1 : 1;
     }
-    const std::string result =
-        ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
-    ShowBatchResult(result);
+    const AddedRomFiles added = ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
+    ShowBatchResult(added.text);
 }
 
 void MulticartPage::BulkLoadFolder() {
     if (!m_services)
         return;
+    // It opens at the folder loaded last.
     const std::string initialFolder = SettingsStore::ReadMultiFilePath(m_storage);
     std::string folder;
     if (!FolderChooser::ChooseFolder(folder, kBulkLoadTitle, initialFolder))
         return;
     SettingsStore::WriteMultiFilePath(m_storage, folder);
-    const std::string result =
+    const AddedRomFiles added =
         ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
-    ShowBatchResult(result);
+    ShowBatchResult(added.text);
 }
 
 void MulticartPage::ChooseInfoFile() {
@@ -508,25 +645,56 @@ void MulticartPage::ChooseInfoFile() {
     m_lastBuiltImage.reset();
     ::LoadInfoFile(m_selection);
     ValuesToControls();
+    RememberSaved();
     UpdateReadiness();
 }
 
 void MulticartPage::SaveInfoFile() {
     ControlsToValues();
+    // Another selection's file, or this one's after a change of type, is not written over unasked.
+    if (const MulticartType* type = m_selection.Type()) {
+        const std::string target = NormaliseFilePath(m_selection.InfoFilePath(), ".MUL");
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(target, ignored)) {
+            std::string question;
+            if (target != NormaliseFilePath(m_saved.path, ".MUL"))
+                question = "The info file " + target +
+                           " holds another selection. Do you really want to replace it with this one ?";
+            else if (m_saved.type != type->index)
+                question = "The multicart type was changed to " + std::string(type->listText) + ". Do you really "
+                           "want to save the " + std::string(type->listText) + " selection over " + target + " ?";
+            if (!question.empty() &&
+                Messages().Show({kInfoFileQuestionCaption, question, MessageIcon::Question,
+                                 MessageButtons::YesNo}) != MessageAnswer::Yes)
+                return;
+        }
+    }
     const InfoFileSave save = ::SaveInfoFile(m_selection, Messages());
     ValuesToControls();
+    if (save.outcome == InfoFileSaveOutcome::Saved)
+        RememberSaved();
     // A selection the user believes saved must be: a failed write is said.
     if (save.outcome == InfoFileSaveOutcome::WriteFailed)
         Messages().Show(
             {"Error.", "The info file " + m_selection.InfoFilePath() + " could not be written: " + save.cause,
              MessageIcon::Error, MessageButtons::Ok});
     UpdateReadiness();
+    if (save.outcome == InfoFileSaveOutcome::Saved)
+        ShowStatus("Saved " + m_selection.InfoFilePath() + ".");
 }
 
 void MulticartPage::NewInfoFile() {
     ControlsToValues();
+    // Changes without entries (a type, a path, the TV standard) are asked about as entries are.
+    const std::string question =
+        "Do you really want to create a new Multicart Info File ? All current selections will be lost !";
+    if (!m_selection.HasContent() && !MayDiscardChanges(question)) {
+        UpdateReadiness();
+        return;
+    }
     m_lastBuiltImage.reset();
-    ::NewInfoFile(m_selection, Messages());
+    if (::NewInfoFile(m_selection, Messages()))
+        RememberSaved();
     ValuesToControls();
     UpdateReadiness();
 }

@@ -19,7 +19,9 @@ class MulticartServices;
 class SettingsStorage;
 struct AppSettings;
 class MulticartTableModel;
+class MenuPreviewWindow;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -80,6 +82,14 @@ public:
     void NewInfoFile();
     void DeleteInfoFile();
     void BuildMulticartImage();
+    /// Enter in the info-file box: loads the file it names, after asking when changes are unsaved.
+    void LoadTypedInfoFile();
+    /// Opens the menu preview beside the page (or brings it to the front).
+    void ShowMenuPreview();
+    /// The preview window once it was opened; nullptr before.
+    MenuPreviewWindow* PreviewWindow() const { return m_previewWindow; }
+    /// Whether the selection differs from what was last loaded or saved.
+    bool HasUnsavedChanges();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +107,24 @@ private:
     void ShowBatchResult(const std::string& result);
     MessageBoxes& Messages();
     bool NeedsType();
+    /// The summary line, Delete's enabling and the open preview, after any change of the selection.
+    void RefreshSelectionViews();
+    void RefreshPreview();
+    /// Asks whether unsaved changes may go; true when there are none or the user said Yes.
+    bool MayDiscardChanges(const std::string& question);
+    void RememberSaved();
+    void ShowStatus(const std::string& text);
+
+    /// What the info file holds as far as the page knows: compared to tell unsaved changes.
+    struct SavedSelection {
+        std::string path;
+        int type = 0;
+        std::string imagePath;
+        TvStandard tv = TvStandard::Pal;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool operator==(const SavedSelection&) const = default;
+    };
+    SavedSelection CurrentSelection() const;
 
     MulticartSelection m_selection;
     Stopwatch m_ownStopwatch; ///< the guard's stopwatch until the services hand the process's one
@@ -113,6 +141,9 @@ private:
     QLineEdit* m_imagePath;
     QRadioButton* m_pal;
     QRadioButton* m_ntsc;
+    QLabel* m_summary;
+    MenuPreviewWindow* m_previewWindow = nullptr;
+    SavedSelection m_saved;
     QString m_readinessHint;
     /// The image file Create wrote for the selection since its info file was loaded, made or deleted.
     std::optional<FileIdentity> m_lastBuiltImage;

@@ -1,6 +1,8 @@
 #pragma once
 #include "multicart/BuildMulticartImage.h"
 
+#include <string>
+
 class MessageBoxes;
 class MulticartSelection;
 class ProgressSink;
@@ -24,4 +26,6 @@ public:
     /// that it becomes the ROM page's current ROM.
     virtual MulticartBuildResult BuildImage(const MulticartSelection& selection,
                                             const MulticartBuildRules& rules) = 0;
+    /// Where Create looks for menu template files: the working folder at start-up.
+    virtual std::string StartDirectory() const = 0;
 };

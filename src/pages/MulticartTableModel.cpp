@@ -1,6 +1,7 @@
 #include "pages/MulticartTableModel.h"
 
 #include "multicart/MulticartSelection.h"
+#include "multicart/MulticartSummary.h"
 #include "ui/TextCodec.h"
 
 namespace {
@@ -35,6 +36,12 @@ QVariant MulticartTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        // Pos. tells the place the entry takes in the menu: the image packs the rows holding a file.
+        if (ColumnOf(index) == MulticartColumn::Position) {
+            const std::vector<int> positions = MenuPositions(m_selection);
+            const int position = positions.at(std::size_t(row - 1));
+            return position > 0 ? QString::number(position) : QString();
+        }
         return TextCodec::ToQt(m_selection.CellText(row, index.column()));
     case Qt::TextAlignmentRole:
         if (ColumnOf(index) == MulticartColumn::Position)
@@ -96,4 +103,7 @@ void MulticartTableModel::TableRebuilt() {
 
 void MulticartTableModel::RowsChanged(int firstRow, int lastRow) {
     emit dataChanged(IndexOf(firstRow, 0), IndexOf(lastRow, MulticartSelection::kColumnCount - 1));
+    // A row that gains or loses its file moves every later entry's menu position.
+    const int position = int(MulticartColumn::Position);
+    emit dataChanged(IndexOf(1, position), IndexOf(m_selection.LastEntryRow(), position));
 }

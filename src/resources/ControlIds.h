@@ -64,6 +64,8 @@ enum class MulticartControl {
     MoveUp = 1076,
     MoveDown = 1077,
     LoadFolder = 1078,
+    MenuPreview = 3001,
+    Summary = 3002,
     Pal = 2024,
     Ntsc = 2025,
     TypeLabel = 1072,

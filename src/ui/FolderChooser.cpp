@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <filesystem>
+
 namespace {
 
 // The browser's layout in pixels, measured from the top of the tree.
@@ -85,11 +87,24 @@ void FolderChooser::OnCurrentChanged() {
     m_pathLine->setText(TextCodec::ToQt(m_selectedPath));
 }
 
+void FolderChooser::accept() {
+    const std::string typed = TextCodec::FromQt(m_pathLine->text().trimmed());
+    if (!typed.empty() && typed != m_selectedPath) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(typed, ignored)) {
+            m_selectedLabel->setText(QStringLiteral("No such folder: ") + m_pathLine->text().trimmed());
+            return;
+        }
+        m_selectedPath = typed;
+    }
+    QDialog::accept();
+}
+
 bool FolderChooser::ChooseFolder(std::string& result, std::string_view title,
                                  std::string_view initialFolder) {
     FolderChooser chooser(title, initialFolder);
-    // What was typed into the line is not the answer: the folder selected in the tree is, and
-    // without one the buffer stays as it was, as on a cancel.
+    // The answer is the folder typed into the line or selected in the tree; without one the buffer
+    // stays as it was, as on a cancel.
     if (chooser.exec() != QDialog::Accepted || chooser.SelectedPath().empty())
         return false;
     result = chooser.SelectedPath();

@@ -10,7 +10,8 @@ class QLabel;
 class QLineEdit;
 class QTreeView;
 
-/// The folder browser: a tree of folders with a line below that shows the selected folder's full path.
+/// The folder browser: a tree of folders with a line below that shows the selected folder's full path
+/// and takes a typed one.
 class FolderChooser : public QDialog {
 public:
     FolderChooser(std::string_view title, std::string_view initialFolder, QWidget* parent = nullptr);
@@ -23,6 +24,10 @@ public:
     const std::string& SelectedPath() const { return m_selectedPath; }
     QLineEdit* PathLine() const { return m_pathLine; }
     void SelectFolder(const QString& path);
+
+    /// OK takes the folder typed into the line when it differs from the tree's; a typed path that
+    /// names no folder is said below the line and the browser stays open.
+    void accept() override;
 
 private:
     void OnCurrentChanged();

@@ -44,7 +44,7 @@ TEST_F(MulticartCli, CreateShowBuildAndDownload) {
     ASSERT_EQ(create.exitStatus, 0) << create.err;
     const std::string info = dir.File("Games.MUL");
     EXPECT_EQ(create.out, info + "\n");
-    EXPECT_EQ(create.err, "Could not add 1 File(s) with a wrong file size.\n");
+    EXPECT_EQ(create.err, "Could not add 1 File(s) with a wrong file size (big.bin).\n");
 
     create = Cli({"multicart", "create", info, "--type", "4K", "--image", image, "--database", database});
     EXPECT_EQ(create.exitStatus, 1);
@@ -148,7 +148,7 @@ TEST_F(MulticartCli, AnEmptySelectionIsSavedButNotBuilt) {
         std::string firstErrorLine;
     };
     for (const Case& c : {Case{"no ROMs named", {}, ""},
-                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size."}}) {
+                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size (big.bin)."}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments{"multicart", "create", "Empty",      "--type", "4K",
                                            "--image",   image,    "--database", database, "--force"};
@@ -292,6 +292,53 @@ TEST_F(MulticartCli, CreateStoresFullPathsFreshFilesAndRefusesLineBreaks) {
     EXPECT_EQ(SplitLines(Cli({"multicart", "show", dir.File("Broken.MUL")}).out),
               (std::vector<std::string>{"Type: 4K", "Image: " + dir.File("B.BIN"), "TV: PAL",
                                         "1\tGAME2\t" + dir.File("roms/game2.bin")}));
+}
+
+} // namespace
+
+namespace {
+
+// The menu of an info file as a PNG picture: its size says the TV standard, its bytes change with
+// the cursor; a number that is none, or an info file that is not there, is refused.
+TEST_F(MulticartCli, PreviewWritesTheMenuAsAPngPicture) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string sky = Rom("Sky-Hop.bin", 2048, 2);
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", dir.File("Multi.bin"), "--tv", "NTSC",
+                   "--database", database, duel, sky})
+                  .exitStatus,
+              0);
+    const std::string info = dir.File("Games.MUL");
+    const auto pictureSize = [](const std::string& path) {
+        const std::vector<std::uint8_t> png = ReadFileBytes(path);
+        if (png.size() < 24 || std::string(png.begin() + 1, png.begin() + 4) != "PNG")
+            return std::pair{0, 0};
+        const auto number = [&](std::size_t at) {
+            return int(png[at]) << 24 | int(png[at + 1]) << 16 | int(png[at + 2]) << 8 | int(png[at + 3]);
+        };
+        return std::pair{number(16), number(20)}; // IHDR's width and height
+    };
+    struct Case {
+        std::vector<std::string> options;
+        std::pair<int, int> size;
+    };
+    for (const Case& c : {Case{{}, {320, 192}}, Case{{"--tv", "PAL"}, {320, 228}}, Case{{"--down", "1"}, {320, 192}}}) {
+        std::vector<std::string> arguments{"multicart", "preview", info, "--out", dir.File("menu.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramResult preview = Cli(arguments);
+        ASSERT_EQ(preview.exitStatus, 0) << preview.err;
+        EXPECT_EQ(preview.out, dir.File("menu.png") + "\n");
+        EXPECT_EQ(pictureSize(dir.File("menu.png")), c.size);
+    }
+    const std::vector<std::uint8_t> moved = ReadFileBytes(dir.File("menu.png"));
+    ASSERT_EQ(Cli({"multicart", "preview", info, "--out", dir.File("menu.png")}).exitStatus, 0);
+    EXPECT_NE(ReadFileBytes(dir.File("menu.png")), moved) << "the cursor bar moved to the second entry";
+
+    EXPECT_EQ(Cli({"multicart", "preview", info, "--out", dir.File("x.png"), "--down", "two"}).exitStatus, 2);
+    EXPECT_EQ(Cli({"multicart", "preview", info, "--out", dir.File("x.png"), "--tv", "SECAM"}).exitStatus, 2);
+    EXPECT_EQ(Cli({"multicart", "preview", info}).exitStatus, 2);
+    const ProgramResult missing = Cli({"multicart", "preview", dir.File("none.mul"), "--out", dir.File("x.png")});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
 }
 
 } // namespace

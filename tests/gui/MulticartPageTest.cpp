@@ -7,6 +7,7 @@
 #include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "multicart/NormaliseFilePath.h"
+#include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
 #include "pages/RomFileChooser.h"
@@ -138,6 +139,11 @@ struct Window {
     std::unique_ptr<MainWindow> dialog;
 };
 
+std::string ReadFile(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 /// Answers the next folder chooser with folder, or cancels it when folder is empty.
 void AnswerFolderChooser(const std::string& folder) {
     WhenModalOpens([folder](QWidget* modal) {
@@ -191,9 +197,11 @@ private slots:
             {MulticartControl::Delete, "", 327, 4, 13, 12},
             {MulticartControl::New, "", 341, 4, 13, 12},
             {MulticartControl::Save, "", 355, 4, 13, 12},
-            {MulticartControl::Grid, "", 3, 17, 351, 108},
+            {MulticartControl::Grid, "", 3, 17, 351, 96},
+            {MulticartControl::Summary, "0 of 127 entries, 4 KiB", 3, 114, 351, 10},
             {MulticartControl::MoveUp, "", 355, 17, 13, 12},
             {MulticartControl::LoadFolder, "", 355, 59, 13, 14},
+            {MulticartControl::MenuPreview, "TV", 355, 86, 13, 14},
             {MulticartControl::MoveDown, "", 355, 113, 13, 12},
             {MulticartControl::ImageLabel, "Create Multi-ROM:", 3, 131, 64, 11, true},
             {MulticartControl::ImagePath, "", 67, 130, 210, 12, true},
@@ -226,7 +234,7 @@ private slots:
                 text = button->text();
             QCOMPARE(text, QString(expected.text));
             if (expected.id != MulticartControl::TypeLabel && expected.id != MulticartControl::InfoLabel &&
-                expected.id != MulticartControl::ImageLabel) {
+                expected.id != MulticartControl::ImageLabel && expected.id != MulticartControl::Summary) {
                 QVERIFY(!page.ToolTips().TipOf(control).isEmpty());
                 QCOMPARE(control->toolTipDuration(), 30000);
                 QVERIFY(!control->accessibleName().isEmpty() || !text.isEmpty());
@@ -280,7 +288,10 @@ private slots:
         QCOMPARE(grid.rowHeight(5), 17);
         QCOMPARE(grid.FixedView().rowHeight(5), 17);
         QCOMPARE(grid.FixedView().geometry().width(), 68);
-        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString("9"));
+        // Pos. is the place in the menu: a free row has none, the first row with a file is entry 1.
+        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString());
+        window.Selection().AssignRom(9, window.Rom("nine.bin", 4096));
+        QCOMPARE(window.Cell(9, Column::Position).data().toString(), QString("1"));
         QVERIFY(!(window.Cell(9, Column::Position).flags() & Qt::ItemIsEnabled));
         QVERIFY(window.Cell(9, Column::FilePath).flags() & Qt::ItemIsEditable);
         QVERIFY(!(window.Cell(9, Column::Choose).flags() & Qt::ItemIsEditable));
@@ -358,17 +369,17 @@ private slots:
 
         // An 8192-byte file does not fit a 4K multicart.
         window.Drop({window.Rom("big.bin", 8192)});
-        QCOMPARE(window.StatusText(), QString("Could not add 1 File(s) with a wrong file size."));
+        QCOMPARE(window.StatusText(), QString("Could not add 1 File(s) with a wrong file size (big.bin)."));
         QVERIFY(window.Selection().Entry(9).filePath.empty());
 
-        // Only the last row free: the first file takes it, the second goes without a word.
+        // Only the last row free: the first file takes it, the second is named as finding no row.
         for (int row = 1; row < 127; ++row)
             if (window.Selection().Entry(row).filePath.empty())
                 window.Selection().AssignRom(row, five[0]);
         window.Grid().selectionModel()->clearCurrentIndex();
         window.Drop({window.Rom("last.bin", 2048), window.Rom("more.bin", 2048)});
         QCOMPARE(window.Selection().Entry(127).filePath, window.dir.File("last.bin"));
-        QCOMPARE(window.StatusText(), QString("All files were added without errors."));
+        QCOMPARE(window.StatusText(), QString("No free row for 1 file: more.bin."));
     }
 
     void aDropWithoutFocusCellStartsAtTheRowUnderThePoint() {
@@ -409,7 +420,7 @@ private slots:
         AnswerFolderChooser(folder);
         QTest::mouseClick(window.Control(MulticartControl::LoadFolder), Qt::LeftButton);
         QCOMPARE(window.Selection().UsedRowCount(), 3);
-        QCOMPARE(window.StatusText(), QString("Could not load 1 File(s) with a wrong file size."));
+        QCOMPARE(window.StatusText(), QString("Could not load 1 File(s) with a wrong file size (huge.bin)."));
         QCOMPARE(SettingsStore::ReadMultiFilePath(window.storage), folder);
         QVERIFY(window.Control(MulticartControl::Create)->isEnabled() == false); // no image path yet
     }
@@ -655,6 +666,201 @@ private slots:
         QVERIFY(!window.Selection().HasContent());
         QCOMPARE(window.Control<QLineEdit>(MulticartControl::InfoPath)->text().toStdString(),
                  window.dir.Path().string() + "/");
+    }
+
+    void theMenuPreviewFollowsTheSelectionAndTheArrowKeys() {
+        TempDir dir;
+        Window window(dir);
+        for (int row = 1; row <= 3; ++row)
+            window.Selection().AssignRom(row, window.Rom("game" + std::to_string(row) + ".bin", 4096, char('0' + row)));
+        QTest::mouseClick(window.Control(MulticartControl::MenuPreview), Qt::LeftButton);
+        MenuPreviewWindow* preview = window.Page().PreviewWindow();
+        QVERIFY(preview && preview->isVisible());
+        const auto picture = [&] { return preview->Picture()->pixmap().toImage(); };
+        QCOMPARE(picture().size(), QSize(320, 228)); // PAL: 228 visible lines, pixels two wide
+        const QImage first = picture();
+
+        // The arrow keys move the cursor as the joystick does; it stops at the last entry.
+        QTest::keyClick(preview, Qt::Key_Down);
+        QCOMPARE(preview->CursorEntry(), 2);
+        QVERIFY(picture() != first);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(preview, Qt::Key_Down);
+        QCOMPARE(preview->CursorEntry(), 3);
+        QTest::keyClick(preview, Qt::Key_Up);
+        QTest::keyClick(preview, Qt::Key_Up);
+        QCOMPARE(picture(), first);
+
+        // Names, order and TV standard redraw it.
+        window.Selection().SetEntry(2, "RENAMED", window.Selection().Entry(2).filePath);
+        const QImage renamed = picture();
+        QVERIFY(renamed != first);
+        window.Selection().SortEntries(int(Column::MenuName));
+        QVERIFY(picture() != renamed);
+        window.Control<QRadioButton>(MulticartControl::Ntsc)->click();
+        QCOMPARE(picture().height(), 192);
+
+        // "Try in Stella" waits for a built 4K image, and is there only when Stella is.
+        QCOMPARE(preview->TryInStella()->isVisibleTo(preview), !MenuPreviewWindow::StellaProgram().isEmpty());
+        QVERIFY(!preview->TryInStella()->isEnabled());
+        if (!MenuPreviewWindow::StellaProgram().isEmpty()) {
+            const std::string image = window.Rom("built.bin", 16384);
+            window.Selection().SetImagePath(image);
+            QVERIFY(preview->TryInStella()->isEnabled());
+            window.ChooseType(1); // F8: Stella's MDM runs only the 4K type
+            QVERIFY(!preview->TryInStella()->isEnabled());
+        }
+    }
+
+    void theSummaryAndPositionsShowWhatTheMenuGets() {
+        TempDir dir;
+        Window window(dir);
+        const std::string duel = window.Rom("duel.bin", 4096, 'd');
+        window.Selection().AssignRom(2, duel);
+        window.Selection().AssignRom(5, window.Rom("zebra.bin", 4096, 'z'));
+        window.Selection().SetEntry(7, "SPACE GAME PART 1", window.Rom("space1.bin", 4096, '1'));
+        window.Selection().SetEntry(9, "SPACE GAME PART 2", window.Rom("space2.bin", 4096, '2'));
+        window.Selection().AssignRom(11, window.Rom("duel again.bin", 4096, 'd'));
+        auto* summary = window.Control<QLabel>(MulticartControl::Summary);
+        QCOMPARE(summary->toolTip(), QString("5 of 127 entries, 24 KiB The same ROM (duel.bin) is in entries 1 and 5. "
+                                             "The menu shows entries 3 and 4 alike: \"SPACE GAME PA\"."));
+        QVERIFY(summary->text().startsWith("5 of 127 entries, 24 KiB"));
+        QCOMPARE(window.Cell(5, Column::Position).data().toString(), QString("2"));
+        QCOMPARE(window.Cell(6, Column::Position).data().toString(), QString());
+
+        // After a sort, Pos. still tells the place each entry takes: the rows from the top.
+        QTest::mouseClick(window.Grid().horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(window.Grid().columnViewportPosition(int(Column::FilePath)) + 5, 5));
+        QCOMPARE(window.Selection().Entry(1).filePath, window.dir.File("duel again.bin"));
+        for (int row = 1; row <= 5; ++row)
+            QCOMPARE(window.Cell(row, Column::Position).data().toString(), QString::number(row));
+        QCOMPARE(window.Cell(6, Column::Position).data().toString(), QString());
+    }
+
+    void enterInTheInfoBoxLoadsItAndSaveAsksBeforeReplacingAnotherSelection() {
+        TempDir dir;
+        Window window(dir);
+        auto* box = window.Control<QLineEdit>(MulticartControl::InfoPath);
+        const auto type = [&](const std::string& path) {
+            box->clear();
+            QTest::keyClicks(box, QString::fromStdString(path));
+        };
+        const auto save = [&] { QTest::mouseClick(window.Control(MulticartControl::Save), Qt::LeftButton); };
+        const std::string a = window.dir.File("a.mul"), b = window.dir.File("b.mul");
+        window.Selection().AssignRom(1, window.Rom("alpha.bin", 4096, 'a'));
+        type(a);
+        save();
+        QCOMPARE(window.StatusText(), QString::fromStdString("Saved " + a + "."));
+        window.Selection().ClearEntry(1);
+        window.Selection().AssignRom(1, window.Rom("beta.bin", 4096, 'b'));
+        type(b);
+        window.ForgetMessages();
+        save(); // b is new: nothing to ask
+        QCOMPARE(window.NewMessages(), std::size_t(0));
+
+        // Enter loads the typed file; nothing unsaved, nothing asked.
+        type(a);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window.NewMessages(), std::size_t(0));
+        QCOMPARE(window.Selection().Entry(1).menuName, std::string("ALPHA"));
+
+        // With a change not saved it asks; No keeps the grid.
+        window.Selection().AssignRom(2, window.Rom("gamma.bin", 4096, 'g'));
+        type(b);
+        window.messages.AnswerNext(MessageAnswer::No);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.Selection().UsedRowCount(), 2);
+
+        // Save over b, which holds another selection, asks; No leaves b as it was.
+        const std::string bBefore = ReadFile(b);
+        window.messages.AnswerNext(MessageAnswer::No);
+        save();
+        QCOMPARE(window.NewMessages(), std::size_t(2));
+        QVERIFY(window.LastMessage().text.find("holds another selection") != std::string::npos);
+        QCOMPARE(ReadFile(b), bBefore);
+
+        // Right after a type change, Save over the loaded file asks too.
+        type(a);
+        window.messages.AnswerNext(MessageAnswer::Yes); // loading drops the unsaved row
+        QTest::keyClick(box, Qt::Key_Return);
+        window.messages.AnswerNext(MessageAnswer::Yes); // the type change empties the grid
+        window.ChooseType(1);
+        window.ForgetMessages();
+        window.messages.AnswerNext(MessageAnswer::No);
+        save();
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QVERIFY(window.LastMessage().text.find("type was changed to F8") != std::string::npos);
+        QVERIFY(ReadFile(a).find("TYPE=0") != std::string::npos);
+    }
+
+    void newAsksForUnsavedChangesAndDeleteNeedsAnExistingInfoFile() {
+        TempDir dir;
+        Window window(dir);
+        auto* deleteButton = window.Control(MulticartControl::Delete);
+        QTest::keyClicks(window.Control(MulticartControl::InfoPath), QString::fromStdString(window.dir.File("x.mul")));
+        QVERIFY(window.Control(MulticartControl::Save)->isEnabled());
+        QVERIFY(!deleteButton->isEnabled()); // no such file: nothing to delete
+        QTest::mouseClick(window.Control(MulticartControl::Save), Qt::LeftButton);
+        QVERIFY(deleteButton->isEnabled());
+
+        // Only the TV standard changed: no entries, but a change New would lose.
+        window.Control<QRadioButton>(MulticartControl::Ntsc)->click();
+        window.ForgetMessages();
+        window.messages.AnswerNext(MessageAnswer::No);
+        QTest::mouseClick(window.Control(MulticartControl::New), Qt::LeftButton);
+        QCOMPARE(window.NewMessages(), std::size_t(1));
+        QCOMPARE(window.LastMessage().text, std::string("Do you really want to create a new Multicart Info File ? "
+                                                        "All current selections will be lost !"));
+        QCOMPARE(window.Control<QLineEdit>(MulticartControl::InfoPath)->text().toStdString(), window.dir.File("x.mul"));
+    }
+
+    void aBareImageNameGoesBesideTheInfoFile() {
+        TempDir dir;
+        Window window(dir);
+        std::filesystem::create_directories(window.dir.File("sets"));
+        QTest::keyClicks(window.Control(MulticartControl::InfoPath), QString::fromStdString(window.dir.File("sets/g.mul")));
+        auto* image = window.Control<QLineEdit>(MulticartControl::ImagePath);
+        image->setFocus();
+        QTest::keyClicks(image, "multi");
+        window.Control(MulticartControl::InfoPath)->setFocus();
+        QCOMPARE(image->text().toStdString(), window.dir.File("sets/multi.BIN"));
+    }
+
+    void theFolderChooserTakesATypedFolderAndOpensAtTheLastOne() {
+        TempDir dir;
+        Window window(dir);
+        const std::string folder = window.dir.File("series");
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"GAME-10.bin", "GAME-2.bin", "GAME-1.bin"})
+            WriteFile(folder + "/" + name, std::string(4096, name[5]));
+        // The path typed into "Selected folder:" is the answer, not the folder highlighted in the tree.
+        WhenModalOpens([folder](QWidget* modal) {
+            auto* chooser = dynamic_cast<FolderChooser*>(modal);
+            QVERIFY(chooser);
+            chooser->PathLine()->setText(QString::fromStdString(folder + "/nothing-here"));
+            chooser->accept(); // no such folder: it says so and stays open
+            QVERIFY(chooser->isVisible());
+            chooser->PathLine()->setText(QString::fromStdString(folder));
+            chooser->accept();
+        });
+        QTest::mouseClick(window.Control(MulticartControl::LoadFolder), Qt::LeftButton);
+        QCOMPARE(window.Paths()[0], folder + "/GAME-1.bin");
+        QCOMPARE(window.Paths()[1], folder + "/GAME-2.bin");
+        QCOMPARE(window.Paths()[2], folder + "/GAME-10.bin");
+
+        // The next time it opens at that folder; loading it again adds nothing and says why.
+        std::string openedAt;
+        WhenModalOpens([&openedAt](QWidget* modal) {
+            auto* chooser = dynamic_cast<FolderChooser*>(modal);
+            QVERIFY(chooser);
+            openedAt = chooser->SelectedPath();
+            chooser->accept();
+        });
+        QTest::mouseClick(window.Control(MulticartControl::LoadFolder), Qt::LeftButton);
+        QCOMPARE(openedAt, folder);
+        QCOMPARE(window.Selection().UsedRowCount(), 3);
+        QCOMPARE(window.StatusText(), QString("Already in the grid: GAME-1.bin, GAME-2.bin and GAME-10.bin."));
     }
 
     void theInfoFileSurvivesARestartThroughLastMulti() {

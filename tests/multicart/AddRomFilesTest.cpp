@@ -110,58 +110,43 @@ TEST_F(Admission, DroppedFilesFillFreeRowsAndCountRefusals) {
     std::vector<std::string> paths{RomOfType(4096, ""), RomOfType(8192, ""),     RomOfType(2048, ""),
                                    Rom("empty.bin", 0), dir.File("missing.bin"), RomOfType(4096, "E0"),
                                    RomOfType(1024, "")};
-    EXPECT_EQ(
-        AddDroppedFiles(selection, paths, 2, database, messages),
-        "Could not add 1 File(s) with a wrong file size and 1 File(s) with a wrong bankswitching mode.");
+    // Every file not added is named: refused ones by their reason, the empty and the missing one too.
+    auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    EXPECT_EQ(AddDroppedFiles(selection, paths, 2, database, messages).text,
+              "Could not add 1 File(s) with a wrong file size (" + name(paths[1]) +
+                  ") and 1 File(s) with a wrong bankswitching mode (" + name(paths[5]) +
+                  "). Could not read 2 empty or unreadable File(s) (empty.bin and missing.bin).");
     EXPECT_EQ(selection.Entry(4).filePath, paths[0]);
     EXPECT_EQ(selection.Entry(6).filePath, paths[2]);
     EXPECT_EQ(selection.Entry(7).filePath, paths[6]);
     EXPECT_EQ(selection.Entry(7).menuName, "ROM5");
     EXPECT_EQ(selection.FindFreeRow(1), 8);
 
-    // Only the last row free: the first file takes it, the second is passed over without a word.
+    // Only the last row free: the first file takes it, the others are named as finding no row.
     for (int row = 1; row < 127; ++row)
         selection.SetEntry(row, "", "used");
     selection.ClearEntry(127);
-    const std::vector<std::string> two{RomOfType(4096, ""), RomOfType(8192, "")};
-    EXPECT_EQ(AddDroppedFiles(selection, two, 1, database, messages), "All files were added without errors.");
-    EXPECT_EQ(selection.Entry(127).filePath, two[0]);
+    std::vector<std::string> many;
+    for (int i = 0; i < 8; ++i)
+        many.push_back(RomOfType(4096, ""));
+    const AddedRomFiles added = AddDroppedFiles(selection, many, 1, database, messages);
+    EXPECT_EQ(selection.Entry(127).filePath, many[0]);
+    EXPECT_EQ(added.added, 1);
+    EXPECT_EQ(added.withoutRow, std::vector<std::string>(many.begin() + 1, many.end()));
+    EXPECT_EQ(added.text, "No free row for 7 files: " + name(many[1]) + ", " + name(many[2]) + ", " +
+                              name(many[3]) + ", " + name(many[4]) + ", " + name(many[5]) + " and 2 more.");
 
     MulticartSelection small;
     small.SelectType(3);
     small.RebuildEntryTable();
-    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{RomOfType(8192, "")}, 1, database, messages),
-              "Could not add 1 File(s) with a wrong file size.");
-    EXPECT_EQ(
-        AddDroppedFiles(small, std::vector<std::string>{RomOfType(32768, "F4SC")}, 1, database, messages),
-        "Could not add 1 File(s) with a wrong bankswitching mode.");
-    EXPECT_TRUE(messages.Shown().empty());
-}
-
-TEST_F(Admission, LibraryFilesGoInTheirOrderAndEveryRefusalIsNamed) {
-    selection.SetEntry(1, "", "used1");
-    selection.SetEntry(3, "", "used3");
-    const std::vector<std::string> paths{RomOfType(4096, ""), RomOfType(8192, ""), Rom("empty.bin", 0),
-                                         RomOfType(4096, "E0"), RomOfType(2048, "")};
-    const ListedFilesAdded result = AddListedFiles(selection, paths, database, messages);
-    EXPECT_EQ(result.added, 2);
-    EXPECT_EQ(selection.Entry(2).filePath, paths[0]);
-    EXPECT_EQ(selection.Entry(4).filePath, paths[4]);
-    using Refusal = std::pair<std::string, std::string>;
-    EXPECT_EQ(result.refused, (std::vector<Refusal>{{paths[1], "wrong file size for this multicart"},
-                                                    {paths[2], "empty or unreadable"},
-                                                    {paths[3], "type E0 does not go on this multicart"}}));
-    EXPECT_EQ(result.Summary(), "2 ROM(s) added to the multicart. 3 not added.");
-    EXPECT_NE(result.RefusalList().find("rom2.bin: wrong file size for this multicart\n"), std::string::npos);
-
-    // A full table names every file it could not take.
-    for (int row = 1; row <= 127; ++row)
-        selection.SetEntry(row, "", "used");
-    const ListedFilesAdded full =
-        AddListedFiles(selection, std::vector<std::string>{RomOfType(4096, "")}, database, messages);
-    EXPECT_EQ(full.added, 0);
-    ASSERT_EQ(full.refused.size(), 1u);
-    EXPECT_EQ(full.refused.front().second, "no free row left");
+    const std::string wrongSize = RomOfType(8192, "");
+    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{wrongSize}, 1, database, messages).text,
+              "Could not add 1 File(s) with a wrong file size (" + name(wrongSize) + ").");
+    const std::string wrongMode = RomOfType(32768, "F4SC");
+    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{wrongMode}, 1, database, messages).text,
+              "Could not add 1 File(s) with a wrong bankswitching mode (" + name(wrongMode) + ").");
+    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{RomOfType(4096, "")}, 1, database, messages).text,
+              "All files were added without errors.");
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -172,12 +157,46 @@ TEST_F(Admission, BulkLoadTakesWhatFitsAndSkipsFolders) {
         WriteFile((folder / name).string(), RomBytes(4096, std::uint8_t(name[0])));
     WriteFile((folder / "big.bin").string(), RomBytes(65536, 1));
     FakeProgressSink progress;
-    EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress),
-              "Could not load 1 File(s) with a wrong file size.");
+    EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress).text,
+              "Could not load 1 File(s) with a wrong file size (big.bin).");
     EXPECT_EQ(selection.UsedRowCount(), 3);
     EXPECT_TRUE(progress.Text().starts_with("Adding Rom: " + folder.string() + ProcessPaths::PathSeparator()))
         << progress.Text();
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A folder loads in natural name order; loading it again adds nothing and says which files the
+// grid holds already; past the last free row the files are named.
+TEST_F(Admission, BulkLoadGoesInNaturalOrderAndNamesWhatItDidNotAdd) {
+    const std::filesystem::path folder = dir.Path() / "series";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"GAME-10.bin", "game-2.bin", "GAME-1.bin", "Game-02b.bin"})
+        WriteFile((folder / name).string(), RomBytes(4096, std::uint8_t(name[5])));
+    FakeProgressSink progress;
+    EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress).text,
+              "Bulk load completed without errors.");
+    std::vector<std::string> order;
+    for (int row = 1; row <= 4; ++row)
+        order.push_back(std::filesystem::path(selection.Entry(row).filePath).filename().string());
+    EXPECT_EQ(order, (std::vector<std::string>{"GAME-1.bin", "game-2.bin", "Game-02b.bin", "GAME-10.bin"}));
+
+    EXPECT_EQ(BulkLoadFolder(selection, folder.string(), database, messages, progress).text,
+              "Already in the grid: GAME-1.bin, game-2.bin, Game-02b.bin and GAME-10.bin.");
+    EXPECT_EQ(selection.UsedRowCount(), 4);
+
+    MulticartSelection f4;
+    f4.SelectType(3);
+    f4.RebuildEntryTable();
+    for (int row = 1; row <= 13; ++row)
+        f4.SetEntry(row, "", "used" + std::to_string(row));
+    EXPECT_EQ(BulkLoadFolder(f4, folder.string(), database, messages, progress).text,
+              "No free row for 2 files: Game-02b.bin and GAME-10.bin.");
+}
+
+TEST(NaturalNameLess, OrdersNumbersByValueAndLettersWithoutCase) {
+    std::vector<std::string> names{"b10", "B2", "a", "b02x", "b1", "A1", "b"};
+    std::sort(names.begin(), names.end(), NaturalNameLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "A1", "b", "b1", "B2", "b02x", "b10"}));
 }
 
 } // namespace

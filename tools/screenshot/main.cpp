@@ -1,13 +1,16 @@
 // tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS]
-//                      [--multicart INFO.mul [--drop FILE...]]: starts the application as a first run with
+//                      [--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]: starts the application
+// as a first run with
 // ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
 // window's picture. --database-page shows the Database tab; --font-size stands for a larger system
 // font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
-// after the files of --drop were dropped on it. --size WIDTHxHEIGHT opens the window at that size
-// (else at its smallest); --library FOLDER lists the folder on the Library tab, --filter TEXT filters it.
+// after the files of --drop were dropped on it; --preview also saves the menu preview window, its
+// cursor moved down once. --size WIDTHxHEIGHT opens the window at that size (else at its smallest);
+// --library FOLDER lists the folder on the Library tab, --filter TEXT filters it.
 #include "app/MainApp.h"
 #include "app/MainWindow.h"
 #include "pages/LibraryPage.h"
+#include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
 #include "ui/EntryGrid.h"
 #include "ui/TabPageHost.h"
@@ -51,11 +54,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
         std::cerr << "usage: tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS] "
-                     "[--multicart INFO.mul [--drop FILE...]]\n";
+                     "[--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]\n";
         return 2;
     }
     std::string rom;
     std::string infoFile;
+    std::string previewFile;
     std::vector<std::string> drops;
     bool databasePage = false;
     std::string size;
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
             library = Absolute(argv[++i]);
         else if (argument == "--filter" && i + 1 < argc)
             filter = TextCodec::ToQt(argv[++i]);
+        else if (argument == "--preview" && i + 1 < argc)
+            previewFile = Absolute(argv[++i]);
         else if (argument == "--drop")
             while (i + 1 < argc)
                 drops.push_back(Absolute(argv[++i]));
@@ -122,6 +128,13 @@ int main(int argc, char** argv) {
                 window->Library().List().selectRow(0);
             }
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
+            if (!previewFile.empty()) {
+                window->Multicart().ShowMenuPreview();
+                MenuPreviewWindow& preview = *window->Multicart().PreviewWindow();
+                preview.MoveCursor(1);
+                if (!preview.grab().save(TextCodec::ToQt(previewFile), "PNG"))
+                    status = 1;
+            }
             window->reject();
         } else {
             QApplication::exit(1);

@@ -1,59 +1,9 @@
-#include "support/VcsConsole.h"
+#include "console/VcsConsole.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <utility>
-
-MulticartCartridge::MulticartCartridge(std::vector<std::uint8_t> image, std::size_t slotSize, unsigned powerUpBank)
-    : m_image(std::move(image)),
-      m_slotSize(slotSize),
-      m_slots(m_image.size() / slotSize),
-      m_banks(static_cast<unsigned>(slotSize / 4096)),
-      m_bank(powerUpBank)
-{
-    if (slotSize % 4096 != 0 || m_slots == 0 || m_image.size() % slotSize != 0 || powerUpBank >= m_banks)
-        throw std::invalid_argument("MulticartCartridge: the image is not a whole number of slots");
-}
-
-void MulticartCartridge::SwitchBank(std::uint16_t address)
-{
-    const unsigned offset = address & 0x0FFF;
-    unsigned first = 0x1000;
-    switch (m_banks) {
-    case 2: first = 0xFF8; break;
-    case 4: first = 0xFF6; break;
-    case 8: first = 0xFF4; break;
-    default: return;
-    }
-    if (offset >= first && offset < first + m_banks)
-        m_bank = offset - first;
-}
-
-std::uint8_t MulticartCartridge::Read(std::uint16_t address)
-{
-    const unsigned offset = address & 0x0FFF;
-    const std::size_t at = m_slot * m_slotSize + m_bank * 4096u + offset;
-    const std::uint8_t value = at < m_image.size() ? m_image[at] : 0x00;
-    if (m_slot == 0 && m_bank == m_banks - 1 && offset < 0x680)
-        m_nameSlotsRead.insert(static_cast<int>(offset / 13));
-    SwitchBank(address);
-    return value;
-}
-
-void MulticartCartridge::Access(std::uint16_t address)
-{
-    if (address & 0x1000) {
-        SwitchBank(address);
-        return;
-    }
-    if ((address & 0x1C00) != 0x0800 || m_locked)
-        return;
-    const unsigned low = address & 0xFF;
-    m_slot = low % std::bit_ceil(m_slots);
-    m_bank = m_banks - 1;
-    m_locked = low >= 128;
-}
 
 VcsConsole::VcsConsole(MulticartCartridge cartridge) : m_cartridge(std::move(cartridge)), m_cpu(*this) {}
 
@@ -127,6 +77,9 @@ void VcsConsole::Write(std::uint16_t address, std::uint8_t value)
         const auto reg = static_cast<std::uint8_t>(address & 0x3F);
         m_tia[reg] = value;
         const int line = LineOf(m_cpu.cycles);
+        if (reg == 0x00 && (value & 0x02) && !m_vsync)
+            m_finishedPicture = m_video.TakePicture(m_cpu.cycles * 3);
+        m_video.Write(reg, value, m_cpu.cycles * 3);
         if (m_frame)
             m_frame->writes.push_back({line - m_frameStartLine, static_cast<int>(m_cpu.cycles % kCyclesPerLine), reg, value});
         if (reg == 0x02)
@@ -182,6 +135,7 @@ bool VcsConsole::RunFrame(Frame& frame)
             frame.blankLines += m_vblank ? 1 : 0;
         if (m_frameStarted) {
             frame.lines = m_vsyncStartLine - m_frameStartLine;
+            frame.picture = std::move(m_finishedPicture);
             m_frame = nullptr;
             // The writes of the new frame's first line belong to it, not to this one.
             while (!frame.writes.empty() && frame.writes.back().line >= frame.lines)

@@ -1,4 +1,4 @@
-#include "support/Mos6502.h"
+#include "console/Mos6502.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "multicart/MenuTemplates.h"
 #include "multicart/MulticartImage.h"
 #include "multicart/MulticartType.h"
-#include "support/VcsConsole.h"
+#include "console/VcsConsole.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/Mos6502.h"
+#include "console/Mos6502.h"
 
 // Cycles are counted one per bus cycle: a read or a write advances the count before it happens, so
 // the bus sees the cycle of each access; an internal cycle (a dummy read or write) only counts.

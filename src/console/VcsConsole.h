@@ -1,44 +1,13 @@
 #pragma once
-#include "support/Mos6502.h"
+#include "console/Mos6502.h"
+#include "console/MulticartCartridge.h"
+#include "console/Tia.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
-
-/// A multicart image in the cartridge: slots of one template's size, each of 4 KiB banks. An access
-/// to $0800-$0BFF selects slot (low byte) modulo the slot count rounded up to a power of two (as
-/// Stella's MDM does; slots past the image read 0) and puts the slot in its last bank; a low byte
-/// of 128 or more locks the selection. Inside a slot the scheme's own hotspots switch
-/// banks (F8 $1FF8/$1FF9, F6 $1FF6-$1FF9, F4 $1FF4-$1FFB; none for 4 KiB slots).
-class MulticartCartridge {
-public:
-    MulticartCartridge(std::vector<std::uint8_t> image, std::size_t slotSize, unsigned powerUpBank);
-
-    std::uint8_t Read(std::uint16_t address);
-    /// Every access below $1000 passes here too: the slot select listens to the address bus.
-    void Access(std::uint16_t address);
-
-    std::size_t Slot() const { return m_slot; }
-    unsigned Bank() const { return m_bank; }
-    bool Locked() const { return m_locked; }
-    /// Name slots (offset / 13 of the menu bank's first 0x680 bytes) the program has read.
-    const std::set<int>& NameSlotsRead() const { return m_nameSlotsRead; }
-    void ForgetNameSlotsRead() { m_nameSlotsRead.clear(); }
-
-private:
-    void SwitchBank(std::uint16_t address);
-
-    std::vector<std::uint8_t> m_image;
-    std::size_t m_slotSize;
-    std::size_t m_slots;
-    unsigned m_banks;
-    std::size_t m_slot = 0;
-    unsigned m_bank;
-    bool m_locked = false;
-    std::set<int> m_nameSlotsRead;
-};
 
 /// One write to a TIA register, with the scanline and the cycle in it.
 struct TiaWrite {
@@ -54,11 +23,13 @@ struct Frame {
     int vsyncLines = 0;
     int blankLines = 0;  ///< lines that begin with VBLANK on
     std::vector<TiaWrite> writes;
+    /// What the TIA drew in these lines.
+    TiaPicture picture;
 };
 
-/// A minimal console: the 6502, the TIA as a recorder of register writes per scanline (WSYNC halts
-/// to the end of the line, VSYNC and VBLANK are followed), the RIOT's RAM, timer and joystick port,
-/// the fire button, and the multicart cartridge.
+/// The console: the 6502, the TIA (its picture drawn from the register writes at their colour
+/// clocks, every write also recorded per scanline; WSYNC halts to the end of the line), the RIOT's
+/// RAM, timer and joystick port, the fire button, and the multicart cartridge.
 class VcsConsole : public Mos6502Bus {
 public:
     static constexpr int kCyclesPerLine = 76;
@@ -98,6 +69,8 @@ private:
     Mos6502 m_cpu;
     std::array<std::uint8_t, 128> m_ram{};
     std::array<std::uint8_t, 64> m_tia{};
+    Tia m_video;
+    TiaPicture m_finishedPicture;
     std::uint8_t m_swcha = 0xFF;
     bool m_fire = false;
 
