@@ -5,9 +5,12 @@
 #include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
 #include "platform/SerialPortList.h"
+#include "shell/CommandLine.h"
 #include "shell/DatabaseLocation.h"
 #include "shell/ProgramLocation.h"
 #include "shell/SettingsStore.h"
+
+#include <iostream>
 
 MainApp::MainApp(std::string executablePath, std::string configFolder)
     : m_executablePath(std::move(executablePath)),
@@ -23,6 +26,11 @@ int MainApp::Run(const std::string& commandLineText) {
     m_state.databasePath =
         DatabaseLocation::DatabasePath(m_state.programDirectory, ProcessPaths::UserDataFolder());
 
+    // A run that downloads and ends may have nobody at the screen: no box of it waits, from the
+    // database's open policy on.
+    const bool unattended = RunsUnattended(ParseCommandLine(commandLineText));
+    if (unattended)
+        m_messages.SetUnattended(&std::cerr);
     if (!OpenDatabase())
         return 1;
 
@@ -37,15 +45,22 @@ int MainApp::Run(const std::string& commandLineText) {
     m_mainDialog = std::make_unique<MainWindow>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
     m_services->Attach(*m_mainDialog, m_recentFiles);
-    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->close(); });
+    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->EndForTermination(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();
+    int status = 0;
+    if (unattended) {
+        // As tessaland-cli ends: the last status line, and what became of the download.
+        std::cout << m_mainDialog->CommandLineStatusLine() << std::endl;
+        status = m_mainDialog->CommandLineExitStatus();
+        m_messages.CloseUnattendedBoxes();
+    }
     m_messages.SetOwner(nullptr);
     m_terminationSignals.reset();
     m_mainDialog.reset();
     m_services.reset();
-    return 0;
+    return status;
 }
 
 bool MainApp::OpenDatabase() {

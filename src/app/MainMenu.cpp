@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -71,6 +72,8 @@ void MainMenu::Build() {
             QAction* action = menu->addAction(text);
             action->setObjectName(QString::number(line.command));
             action->setCheckable(line.checkable);
+            if (!line.shortcut.empty())
+                action->setShortcut(QKeySequence(TextCodec::ToQt(line.shortcut)));
             m_actions.insert(line.command, action);
             const auto command = static_cast<MainCommand>(line.command);
             connect(action, &QAction::triggered, this, [this, command] {

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/MainMenu.h"
+#include "app/PortMenu.h"
 #include "app/SystemMenu.h"
 #include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
@@ -11,6 +12,7 @@
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
 #include "platform/FileSize.h"
+#include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -18,15 +20,18 @@
 #include "resources/MenuTable.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommandLine.h"
+#include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
 #include "shell/WindowPlacement.h"
+#include "ui/Accessibility.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -50,6 +55,7 @@ constexpr int kDatabaseTab = 1;
 constexpr int kMulticartTab = 2;
 constexpr int kLibraryTab = 3;
 constexpr std::size_t kStartDirectoryLimit = 2000;
+constexpr const char* kIncrementalOffNote = "Incremental Download switched off.";
 
 void ShowAbout(QWidget* parent) {
     AboutDialog about(parent);
@@ -66,6 +72,7 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     const DialogTemplate& dialog = DialogTables::MainWindow();
     setObjectName(DialogBuilder::ControlName(dialog.id));
     setWindowTitle(TextCodec::ToQt(dialog.caption));
+    setProperty(Accessibility::kFrameProperty, true);
     DialogBuilder::Build(*m_client, dialog);
     setFont(m_client->font());
     // The window grows from the size its table gives; the pages' anchors spread the controls.
@@ -99,12 +106,15 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
                           [this] { return m_services.ListPorts(); }, this);
     connect(m_menu, &MainMenu::CommandChosen, this, &MainWindow::RunCommand);
     connect(m_menu, &MainMenu::RecentFileChosen, this, &MainWindow::OpenFileAndDownload);
+    connect(&m_menu->Ports(), &PortMenu::Chosen, this, &MainWindow::OnPortChosen);
     connect(m_tabs, &TabPageHost::TabStripClicked, this, &MainWindow::OnTabStripClicked);
     // The check mark and check box 1060 show one option, whoever changes it.
     m_options.OnIncrementalDownloadChanged([this](bool on) {
         m_menu->Action(MainCommand::IncrementalDownload)->setChecked(on);
         m_romPage->SetIncrementalCheck(on);
     });
+    // A verify error stands out on the strip, saying when it switched the option off.
+    m_options.OnSwitchedOffByVerify([this](bool wasOn) { m_strip->MarkError(wasOn ? kIncrementalOffNote : ""); });
     setAcceptDrops(true);
 }
 
@@ -130,6 +140,12 @@ void MainWindow::Initialise() {
     if (!aboutItem.empty())
         SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
 
+    // Known before the probe: a permission problem it meets must not wait on a box.
+    m_unattended = RunsUnattended(ParseCommandLine(m_state.commandLineText));
+    if (m_unattended) {
+        m_messages.SetUnattended(&std::cerr);
+        m_strip->SetUnattended(true);
+    }
     m_cartridgeFoundAtStart = m_services.ProbeCartridge();
 
     setWindowIcon(Bitmaps::ApplicationIcon());
@@ -224,7 +240,16 @@ void MainWindow::RunCommandLineDownload(bool romReadable) {
         m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
         m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
         m_romPage->OnDownload();
+        m_commandLineExitStatus = m_services.LastDownloadExitStatus();
+        m_commandLineStatusLine = TextCodec::FromQt(m_strip->Bar().WindowText());
+    } else if (!romReadable) {
+        m_commandLineExitStatus = kExitFailure;
+        m_commandLineStatusLine = m_services.LastFileError();
+    } else {
+        m_commandLineExitStatus = kExitNoCartridge;
+        m_commandLineStatusLine = m_services.ConnectionMessage();
     }
+    m_messages.CloseUnattendedBoxes();
     EndAsByOk();
 }
 
@@ -253,10 +278,73 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!m_insideDone && !ConfirmRecordReplaced()) {
+        event->ignore();
+        return;
+    }
     // The command line's options are for its one download: they never reach the settings.
     if (!m_insideDone && !m_commandLineMode)
         SaveSettings();
     QDialog::closeEvent(event);
+}
+
+void MainWindow::reject() {
+    // Escape on the window itself ends it as Cancel; the edited record is asked about first.
+    if (!m_insideDone && !ConfirmRecordReplaced())
+        return;
+    QDialog::reject();
+}
+
+bool MainWindow::ConfirmRecordReplaced() {
+    if (!m_infoPage->HasUnsavedEdits())
+        return true;
+    // Nobody to ask; the edits stay unwritten, as nothing is written to the database unasked.
+    if (m_terminating || m_unattended)
+        return true;
+    std::string name = m_infoPage->NameShown();
+    if (name.empty())
+        name = BaseNameOfPath(m_romPage->IdentifiedPath());
+    if (name.empty())
+        name = m_infoPage->CurrentRecord()[RomColumn::MD5];
+    const MessageAnswer answer = m_messages.Show({TextCodec::FromQt(windowTitle()),
+                                                  "Save the changes to the record of " + name + "?",
+                                                  MessageIcon::Question, MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    if (answer == MessageAnswer::Yes) {
+        emit WriteInfoToDatabaseRequested();
+        // Read only, or the database refused: the edits are not lost by going on.
+        return !m_infoPage->HasUnsavedEdits();
+    }
+    // No: the edits go, so that nothing asks about them again.
+    m_infoPage->ValuesToControls();
+    return true;
+}
+
+void MainWindow::EndForTermination() {
+    m_terminating = true;
+    // A box or chooser opened from now on (by the command that was waiting on one) closes at once.
+    qApp->installEventFilter(this);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog != this && dialog->isVisible())
+            dialog->reject();
+    close();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_terminating && event->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog != this && dialog->isWindow())
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainWindow::OnPortChosen() {
+    m_strip->ShowConnectionUnknown();
+    // The port is in use while a job runs; the next probe tells.
+    if (!m_services.JobRunning())
+        RunCommand(MainCommand::Connect);
 }
 
 void MainWindow::CloseAfterJob() {
@@ -317,7 +405,7 @@ void MainWindow::RunCommand(MainCommand command) {
         break;
     case MainCommand::Exit:
         // During a job, Exit ends it as the close box does, and the window closes after it.
-        if (StopRunningJob())
+        if (StopRunningJob() || !ConfirmRecordReplaced())
             break;
         SaveSettings();
         accept();
@@ -327,7 +415,8 @@ void MainWindow::RunCommand(MainCommand command) {
         m_strip->ShowConnectionStatus(m_services.ConnectionMessage());
         break;
     case MainCommand::PortAutomatic:
-        m_menu->Ports().Choose({});
+        if (m_menu->Ports().Choose({}))
+            OnPortChosen();
         break;
     case MainCommand::ImportPro:
         emit ImportProFileRequested();

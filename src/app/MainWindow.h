@@ -53,6 +53,21 @@ public:
     bool CloseRequestedDuringJob() const { return m_closeRequestedDuringJob; }
     /// The close that waited for the outermost job.
     void CloseAfterJob();
+    /// The process was asked to end (SIGTERM, SIGHUP): every box and chooser open closes as by
+    /// Cancel, any that opens later too, and the window closes as by its close box, without asking.
+    void EndForTermination();
+    /// Escape on the window: ends it without saving the settings, once the edited record is settled.
+    void reject() override;
+
+    /// The command-line mode's end: the last status line and the exit status (0 done, 1 failed,
+    /// 3 no cartridge).
+    const std::string& CommandLineStatusLine() const { return m_commandLineStatusLine; }
+    int CommandLineExitStatus() const { return m_commandLineExitStatus; }
+
+    /// Before the record on the Database page is replaced: when it holds edits, asks whether to save
+    /// them (Yes writes the record back, No drops them). False when they are to stay (Cancel, or a
+    /// write-back that failed).
+    bool ConfirmRecordReplaced();
 
     ConnectionStrip& Strip() { return *m_strip; }
     JobOptions& Options() { return m_options; }
@@ -76,6 +91,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadSettings();
@@ -91,6 +107,8 @@ private:
     /// File > Exit and the close box during a job: the job ends first, then the window closes.
     bool StopRunningJob();
     void EndAsByOk();
+    /// Device > Port chose another port: what the indicator showed was of the old one.
+    void OnPortChosen();
 
     AppState& m_state;
     SettingsStorage& m_settingsStorage;
@@ -113,4 +131,8 @@ private:
     bool m_insideDone = false;
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
+    bool m_unattended = false;      ///< command-line mode: no box may wait
+    bool m_terminating = false;     ///< the process was asked to end
+    std::string m_commandLineStatusLine;
+    int m_commandLineExitStatus = 0;
 };

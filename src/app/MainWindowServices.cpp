@@ -15,6 +15,7 @@
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
 #include "shell/AppState.h"
+#include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/RecentFileList.h"
 #include "ui/FileChooser.h"
@@ -122,17 +123,19 @@ void MainWindowServices::ConnectRomPage() {
                      [this] { RunGuarded([this] { m_romCommands->SelectRom(); }); });
     QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window,
                      [this](int number) { RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); }); });
-    QObject::connect(&romPage, &RomPage::RomPathEdited, m_window,
-                     [this] { RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }); });
+    QObject::connect(&romPage, &RomPage::RomPathEdited, m_window, [this] {
+        if (!RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }) && m_commandKeptRecord)
+            m_window->Rom().KeepTypedPathUnsent();
+    });
     QObject::connect(&romPage, &RomPage::RightClicked, m_window,
                      [this](int controlId) { m_romCommands->AssignQuickPick(controlId); });
     QObject::connect(&romPage, &RomPage::DownloadRequested, m_window, [this] {
         MakeJobs();
-        RunJob([this] { m_download->DownloadButtonClicked(); });
+        RunCartridgeJob([this] { return m_download->DownloadButtonClicked(); }, true);
     });
     QObject::connect(&romPage, &RomPage::VerifyRequested, m_window, [this] {
         MakeJobs();
-        RunJob([this] { m_verify->RunVerify(); });
+        RunCartridgeJob([this] { return m_verify->RunVerify(); }, false);
     });
     QObject::connect(&romPage, &RomPage::SchemeChosen, m_window, [this] { StoreScheme(); });
 }
@@ -156,17 +159,29 @@ IdentificationContext MainWindowServices::Identification() {
 }
 
 void MainWindowServices::IdentifyRom(const std::string& path) {
+    if (!path.empty()) {
+        if (!m_window->ConfirmRecordReplaced())
+            throw RecordKept{};
+        // The last job's result belongs to the ROM it ran with.
+        m_window->Strip().ShowConnectionStatus(ConnectionMessage());
+    }
     IdentificationContext context = Identification();
     if (::IdentifyRom(path, context) == SchemeChoice::Detected)
         m_window->Strip().ShowText(SchemeDetectedText(m_state.settings.currentSchemePosition));
 }
 
 bool MainWindowServices::RunGuarded(const std::function<void()>& command) {
+    m_commandKeptRecord = false;
     try {
         command();
         return true;
     } catch (const FileError& error) {
         ReportFileError(error);
+        return false;
+    } catch (const RecordKept&) {
+        // The pages go on showing, and holding, what they showed.
+        m_window->Rom().ControlsToValues();
+        m_commandKeptRecord = true;
         return false;
     }
 }
@@ -175,8 +190,8 @@ void MainWindowServices::ReportFileError(const FileError& error) {
     // What identification put into the page's data but never showed goes: the page keeps showing,
     // and holding, the ROM it showed before.
     m_window->Rom().ControlsToValues();
-    m_messages.Show({"Error.", "The file " + error.FileName() + " could not be read: " + error.Cause(),
-                     MessageIcon::Error, MessageButtons::Ok});
+    m_lastFileError = "The file " + error.FileName() + " could not be read: " + error.Cause();
+    m_messages.Show({"Error.", m_lastFileError, MessageIcon::Error, MessageButtons::Ok});
 }
 
 ProgressSink& MainWindowServices::Progress() {
@@ -189,6 +204,9 @@ std::string MainWindowServices::StartDirectory() const {
 
 MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,
                                                    const MulticartBuildRules& rules) {
+    // The image built becomes the current ROM: edits of the record shown are asked about first.
+    if (!m_window->ConfirmRecordReplaced())
+        return {};
     IdentificationContext identification = Identification();
     return ::BuildMulticartImage(selection, m_state.startDirectory, identification, rules);
 }
@@ -214,6 +232,32 @@ void MainWindowServices::RunJob(const std::function<void()>& job) {
     // closed the port by now.
     if (m_runningJobs == 0 && m_window->CloseRequestedDuringJob())
         m_window->CloseAfterJob();
+}
+
+void MainWindowServices::RunCartridgeJob(const std::function<JobOutcome()>& job, bool download) {
+    // The ROM the job takes from the page, before a nested command can put another there.
+    m_window->Rom().ControlsToValues();
+    const std::string path = m_state.settings.romFileText;
+    JobOutcome outcome = JobOutcome::Ignored;
+    RunJob([&] { outcome = job(); });
+    if (download && outcome != JobOutcome::AbortRequested && outcome != JobOutcome::Ignored)
+        m_lastDownload = outcome;
+    switch (outcome) {
+    case JobOutcome::Completed:
+    case JobOutcome::Aborted:
+    case JobOutcome::TransmissionError:
+    case JobOutcome::VerifyMismatch:
+        // However the ROM was chosen (typed, dropped, a quick pick, a multicart just built).
+        if (!path.empty())
+            m_recentFiles->Add(path);
+        break;
+    default:
+        break;
+    }
+}
+
+int MainWindowServices::LastDownloadExitStatus() const {
+    return m_lastDownload ? ExitStatusFor(*m_lastDownload, m_state.jobs.FrameSent) : kExitFailure;
 }
 
 void MainWindowServices::StoreScheme() {
@@ -321,6 +365,8 @@ void MainWindowServices::ShowStored(const std::string& text) {
     m_window->Strip().ShowText(text);
     m_window->Library().RecordStored(m_window->RomInfo().CurrentRecord());
     m_window->Rom().ValuesToControls();
+    // What the fields hold is in the database now: no edits wait.
+    m_window->RomInfo().ValuesToControls();
     m_window->update();
     m_pump();
 }

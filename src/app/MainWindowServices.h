@@ -3,8 +3,8 @@
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/PortTable.h"
-#include "cart/VerifyJob.h"
 #include "cart/RecordWriteBack.h"
+#include "cart/VerifyJob.h"
 #include "catalogue/IdentifyRom.h"
 #include "database/WriteBackPages.h"
 #include "pages/MulticartServices.h"
@@ -56,8 +56,11 @@ public:
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
     bool RunGuarded(const std::function<void()>& command) override;
+    bool CommandKeptRecord() const override { return m_commandKeptRecord; }
+    std::string LastFileError() const override { return m_lastFileError; }
     bool PumpMessages() override { return m_pump(); }
     bool JobRunning() const override { return m_runningJobs > 0; }
+    int LastDownloadExitStatus() const override;
 
 private:
     void ConnectRomPage();
@@ -83,6 +86,8 @@ private:
     void MakeJobs();
     /// Runs a download, verify or import, counting it as running while it is on the call stack.
     void RunJob(const std::function<void()>& job);
+    /// A download or verify from the ROM page; a ROM it sent or read back joins the recent files.
+    void RunCartridgeJob(const std::function<JobOutcome()>& job, bool download);
     void StoreScheme();
     /// The Library's files, in its order, into the multicart's free rows; the refusals are named.
     void AddToMulticart(const std::vector<std::string>& paths);
@@ -124,5 +129,8 @@ private:
     std::optional<VerifyJob> m_verify;
     std::optional<DownloadJob> m_download;
     ImportDialog* m_runningImport = nullptr;
+    std::optional<JobOutcome> m_lastDownload;
+    bool m_commandKeptRecord = false;
+    std::string m_lastFileError;
     int m_runningJobs = 0; ///< download, verify and import jobs on the call stack, nested ones included
 };

@@ -46,7 +46,13 @@ void PortMenu::Rebuild() {
 }
 
 QAction* PortMenu::AddEntry(const QString& text, const std::string& device) {
-    auto* action = new QAction(text, &m_menu);
+    // Numbered for the keyboard, 1 to 9 and then the letters, as "Automatic" takes the A.
+    const std::size_t index = m_portActions.size();
+    const QString mnemonic = index < 9        ? QString::number(index + 1)
+                             : index < 9 + 25 ? QString(QChar(char('B' + (index - 9))))
+                                              : QString();
+    auto* action = new QAction(
+        mnemonic.isEmpty() ? text : QStringLiteral("&") + mnemonic + QLatin1Char(' ') + text, &m_menu);
     action->setCheckable(true);
     action->setObjectName(QStringLiteral("port:") + TextCodec::ToQt(device));
     action->setStatusTip(QStringLiteral("Look for the cartridge on ") + TextCodec::ToQt(device) +
@@ -54,14 +60,19 @@ QAction* PortMenu::AddEntry(const QString& text, const std::string& device) {
     m_group->addAction(action);
     m_menu.addAction(action);
     m_portActions.push_back(action);
-    connect(action, &QAction::triggered, this, [this, device] { Choose(device); });
+    connect(action, &QAction::triggered, this, [this, device] {
+        if (Choose(device))
+            emit Chosen();
+    });
     return action;
 }
 
-void PortMenu::Choose(const std::string& device) {
+bool PortMenu::Choose(const std::string& device) {
+    const bool changed = device != m_chosenPort;
     m_chosenPort = device;
     m_automatic.setChecked(device.empty());
     for (QAction* action : m_portActions)
         if (action->objectName() == QStringLiteral("port:") + TextCodec::ToQt(device))
             action->setChecked(true);
+    return changed;
 }

@@ -25,14 +25,18 @@ public:
 
     /// Lists the ports again and checks the entry of the setting; runs whenever the menu opens.
     void Rebuild();
-    /// Makes device the choice (empty: Automatic) and checks its entry.
-    void Choose(const std::string& device);
+    /// Makes device the choice (empty: Automatic) and checks its entry; true when it is another port.
+    bool Choose(const std::string& device);
 
     /// The entries after "Automatic", in menu order.
     const std::vector<QAction*>& PortActions() const { return m_portActions; }
 
     /// " (missing)" after a chosen port that the machine no longer lists.
     static constexpr const char* kMissingSuffix = " (missing)";
+
+signals:
+    /// The user chose another port than the one before.
+    void Chosen();
 
 private:
     QAction* AddEntry(const QString& text, const std::string& device);

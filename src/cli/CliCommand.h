@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/ExitStatus.h"
+
 #include <map>
 #include <optional>
 #include <ostream>
@@ -8,11 +10,7 @@
 #include <string_view>
 #include <vector>
 
-/// Exit statuses of tessaland-cli.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitNoCartridge = 3;
+// Exit statuses of tessaland-cli: those of shell/ExitStatus.h, and these.
 /// The work was done, but without the ROM database (missing, locked, damaged): the ROM was identified
 /// by its size alone.
 inline constexpr int kExitNoDatabase = 4;

@@ -15,6 +15,11 @@ MessageAnswer TerminalMessageBox::Show(const UserMessage& message) {
         m_stream << " -> Yes\n";
         return MessageAnswer::Yes;
     }
+    if (message.buttons == MessageButtons::YesNoCancel) {
+        // Nobody to ask: nothing is given up.
+        m_stream << " -> Cancel\n";
+        return MessageAnswer::Cancel;
+    }
     m_stream << '\n';
     return MessageAnswer::Ok;
 }

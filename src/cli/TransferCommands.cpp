@@ -48,8 +48,10 @@ constexpr std::array<std::string_view, 4> kDownloadValues{"--scheme", "--retries
 constexpr std::array<std::string_view, 2> kDownloadFlags{"--incremental", "--verify"};
 constexpr std::array<std::string_view, 3> kVerifyValues{"--scheme", "--port", "--database"};
 constexpr std::size_t kDatabaseOptions = kBuildHasDatabase ? 1 : 0;
-constexpr auto kDownloadValueOptions = std::span(kDownloadValues).first(kDownloadValues.size() - 1 + kDatabaseOptions);
-constexpr auto kVerifyValueOptions = std::span(kVerifyValues).first(kVerifyValues.size() - 1 + kDatabaseOptions);
+constexpr auto kDownloadValueOptions =
+    std::span(kDownloadValues).first(kDownloadValues.size() - 1 + kDatabaseOptions);
+constexpr auto kVerifyValueOptions =
+    std::span(kVerifyValues).first(kVerifyValues.size() - 1 + kDatabaseOptions);
 
 std::string UpperCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -75,25 +77,15 @@ std::optional<int> JobScheme(const std::optional<std::string>& scheme, int ident
     return SchemeCatalogue::PositionForSize(FileSizeOf(path));
 }
 
-// 3 says nothing was sent; a cartridge lost after frames went out may hold anything.
-int ExitStatusFor(JobOutcome outcome, bool frameSent) {
-    switch (outcome) {
-    case JobOutcome::Completed:
-        return kExitSuccess;
-    case JobOutcome::NoCartridge:
-        return frameSent ? kExitFailure : kExitNoCartridge;
-    default:
-        return kExitFailure;
-    }
-}
-
 /// One run of a job from the terminal: database, identification, cartridge link, ports and jobs.
 class TerminalSession {
 public:
     TerminalSession(const ParsedArguments& parsed, CliStreams& streams, JobOptionsSource& options)
-        : m_streams(streams), m_messages(streams.err), m_progress(streams.out, IsTerminal(streams.out),
-                                                                     IsTerminal(streams.out) && EnableTerminalEscapes()),
-          m_link(CommandLinePorts(parsed), m_progress, [this] { return PumpMessages(); }, m_stopwatch),
+        : m_streams(streams), m_messages(streams.err),
+          m_progress(streams.out, IsTerminal(streams.out),
+                     IsTerminal(streams.out) && EnableTerminalEscapes()),
+          m_link(
+              CommandLinePorts(parsed), m_progress, [this] { return PumpMessages(); }, m_stopwatch),
           m_catalogue(MakeTerminalCatalogue(parsed.Value("--database"), m_page, m_progress, m_messages)),
           m_verify(Context(options)), m_download(Context(options), *m_catalogue, m_verify) {}
 
@@ -198,7 +190,8 @@ std::optional<int> RetryCount(const ParsedArguments& parsed, CliStreams& streams
 }
 
 int RunDownloadCommand(std::span<const std::string> arguments, CliStreams& streams) {
-    const std::optional<ParsedArguments> parsed = Parse(arguments, kDownloadValueOptions, kDownloadFlags, streams);
+    const std::optional<ParsedArguments> parsed =
+        Parse(arguments, kDownloadValueOptions, kDownloadFlags, streams);
     if (!parsed)
         return kExitUsage;
     const std::optional<int> retries = RetryCount(*parsed, streams);

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -50,12 +53,26 @@ constexpr std::array<std::pair<ImportControl, ImportChoice>, 4> kChoiceButtons{{
     {ImportControl::AlwaysKeepExisting, ImportChoice::AlwaysKeepExisting},
 }};
 
+constexpr const char* kDiffersDescription = "Differs from the other entry";
+constexpr int kGapToOwner = 8;
+
 void SetFieldText(const QWidget& dialog, ImportControl control, const std::string& text) {
     const QString shown = TextCodec::ToQt(text);
     if (auto* line = DialogBuilder::Find<QLineEdit>(dialog, Id(control)))
         line->setText(shown);
     else if (auto* lines = DialogBuilder::Find<QPlainTextEdit>(dialog, Id(control)))
         lines->setPlainText(shown);
+}
+
+// A field whose two sides disagree stands out in bold and says so to a screen reader.
+void MarkDiffering(const QWidget& dialog, ImportControl control, bool differs) {
+    QWidget* field = DialogBuilder::Find<QWidget>(dialog, Id(control));
+    if (!field)
+        return;
+    QFont font = field->font();
+    font.setBold(differs);
+    field->setFont(font);
+    field->setAccessibleDescription(differs ? QString::fromLatin1(kDiffersDescription) : QString());
 }
 
 } // namespace
@@ -77,6 +94,34 @@ ImportDialog::ImportDialog(ImportRunState& state, MessagePump pump, QWidget* own
     EnableChoices(false);
 }
 
+void ImportDialog::showEvent(QShowEvent* event) {
+    PlaceBesideOwner();
+    QDialog::showEvent(event);
+}
+
+void ImportDialog::PlaceBesideOwner() {
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    const QScreen* screen = owner->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = owner->window()->frameGeometry();
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    // Right of the main window where there is room, else left of it, else as far from it as the
+    // screen allows; never past the screen's edges.
+    int x = beside.right() + 1 + kGapToOwner;
+    if (x + frame.width() > area.right() + 1)
+        x = beside.left() - kGapToOwner - frame.width();
+    if (x < area.left())
+        x = beside.center().x() < area.center().x() ? area.right() + 1 - frame.width() : area.left();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y =
+        std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    move(x, y);
+}
+
 ImportDialog::~ImportDialog() {
     EndWait();
 }
@@ -92,8 +137,14 @@ void ImportDialog::ShowEntries(const RomRecord& found, const RomRecord& existing
 
 void ImportDialog::Refresh() {
     for (const ColumnFields& fields : kFields) {
-        SetFieldText(*this, fields.found, m_found[fields.column]);
-        SetFieldText(*this, fields.existing, m_existing[fields.column]);
+        const std::string& found = m_found[fields.column];
+        const std::string& existing = m_existing[fields.column];
+        SetFieldText(*this, fields.found, found);
+        SetFieldText(*this, fields.existing, existing);
+        // As the merge compares: both sides hold a value, and they differ.
+        const bool differs = !found.empty() && !existing.empty() && found != existing;
+        MarkDiffering(*this, fields.found, differs);
+        MarkDiffering(*this, fields.existing, differs);
     }
     SetFieldText(*this, ImportControl::StatusLine, m_statusLine);
 }

@@ -34,8 +34,11 @@ public:
 
 protected:
     void done(int result) override;
+    /// Opens beside the main window, not over it, within the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void PlaceBesideOwner();
     void Choose(ImportChoice choice);
     void EndWait();
     QPushButton& Button(int id) const;

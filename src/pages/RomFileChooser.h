@@ -1,5 +1,6 @@
 #pragma once
 #include "multicart/MulticartType.h"
+#include "shell/RomPageCommands.h"
 
 #include <QSortFilterProxyModel>
 
@@ -23,7 +24,7 @@ private:
 /// detailed view, the dialog centred at three fifths of the screen.
 namespace RomFileChooser {
 
-inline constexpr std::string_view kFilter = "Atari VCS 2600 ROM-Image (*.bin)|*.bin|All Files (*.*)|*.*";
+inline constexpr std::string_view kFilter = RomPageCommands::kRomFilter;
 inline constexpr std::string_view kTitle = "Select ROM Image";
 
 /// On confirmation the chosen path replaces pathBuffer and the answer is true.

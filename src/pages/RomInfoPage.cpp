@@ -29,29 +29,45 @@ struct FieldBinding {
     RomInfoControl control;
     int limit;
     FieldList list;
+    const char* description; ///< what a screen reader says of the field beside its label
 };
 
 constexpr std::array kFields = {
-    FieldBinding{RomColumn::MD5, RomInfoControl::Md5, kNoLimit, FieldList::None},
-    FieldBinding{RomColumn::Name, RomInfoControl::Name, 255, FieldList::None},
-    FieldBinding{RomColumn::Type, RomInfoControl::Type, 50, FieldList::Type},
-    FieldBinding{RomColumn::Manufacturer, RomInfoControl::Manufacturer, 50, FieldList::None},
-    FieldBinding{RomColumn::ModelNo, RomInfoControl::ModelNo, 50, FieldList::None},
-    FieldBinding{RomColumn::Note, RomInfoControl::Note, 255, FieldList::None},
-    FieldBinding{RomColumn::LeftDifficulty, RomInfoControl::LeftDifficulty, kNoLimit, FieldList::Difficulty},
-    FieldBinding{RomColumn::RightDifficulty, RomInfoControl::RightDifficulty, kNoLimit,
-                 FieldList::Difficulty},
-    FieldBinding{RomColumn::Left, RomInfoControl::Left, 50, FieldList::Controller},
-    FieldBinding{RomColumn::Right, RomInfoControl::Right, 50, FieldList::Controller},
-    FieldBinding{RomColumn::Format, RomInfoControl::Format, 5, FieldList::Format},
-    FieldBinding{RomColumn::Rarity, RomInfoControl::Rarity, 50, FieldList::Rarity},
-    FieldBinding{RomColumn::CPU, RomInfoControl::Cpu, kNoLimit, FieldList::Cpu},
-    FieldBinding{RomColumn::HmoveBlanks, RomInfoControl::HmoveBlanks, kNoLimit, FieldList::HmoveBlanks},
-    FieldBinding{RomColumn::XStart, RomInfoControl::XStart, kNoLimit, FieldList::None},
-    FieldBinding{RomColumn::YStart, RomInfoControl::YStart, kNoLimit, FieldList::None},
-    FieldBinding{RomColumn::Width, RomInfoControl::Width, kNoLimit, FieldList::None},
-    FieldBinding{RomColumn::Height, RomInfoControl::Height, kNoLimit, FieldList::None},
-    FieldBinding{RomColumn::FrameRate, RomInfoControl::FrameRate, kNoLimit, FieldList::None},
+    FieldBinding{RomColumn::MD5, RomInfoControl::Md5, kNoLimit, FieldList::None,
+                 "The ROM file's fingerprint, the key of its database entry; read only"},
+    FieldBinding{RomColumn::Name, RomInfoControl::Name, 255, FieldList::None, "The game's title"},
+    FieldBinding{RomColumn::Type, RomInfoControl::Type, 50, FieldList::Type,
+                 "The bankswitching type the database keeps for this ROM"},
+    FieldBinding{RomColumn::Manufacturer, RomInfoControl::Manufacturer, 50, FieldList::None,
+                 "Who made or published the game"},
+    FieldBinding{RomColumn::ModelNo, RomInfoControl::ModelNo, 50, FieldList::None,
+                 "The maker's catalogue number of the cartridge"},
+    FieldBinding{RomColumn::Note, RomInfoControl::Note, 255, FieldList::None, "Free text about this ROM"},
+    FieldBinding{RomColumn::LeftDifficulty, RomInfoControl::LeftDifficulty, kNoLimit, FieldList::Difficulty,
+                 "Left difficulty switch, A or B"},
+    FieldBinding{RomColumn::RightDifficulty, RomInfoControl::RightDifficulty, kNoLimit, FieldList::Difficulty,
+                 "Right difficulty switch, A or B"},
+    FieldBinding{RomColumn::Left, RomInfoControl::Left, 50, FieldList::Controller,
+                 "The controller the game wants in the left port"},
+    FieldBinding{RomColumn::Right, RomInfoControl::Right, 50, FieldList::Controller,
+                 "The controller the game wants in the right port"},
+    FieldBinding{RomColumn::Format, RomInfoControl::Format, 5, FieldList::Format,
+                 "The TV format the game is made for, PAL or NTSC"},
+    FieldBinding{RomColumn::Rarity, RomInfoControl::Rarity, 50, FieldList::Rarity,
+                 "How rare the cartridge is"},
+    FieldBinding{RomColumn::CPU, RomInfoControl::Cpu, kNoLimit, FieldList::Cpu, "CPU emulation setting"},
+    FieldBinding{RomColumn::HmoveBlanks, RomInfoControl::HmoveBlanks, kNoLimit, FieldList::HmoveBlanks,
+                 "Whether HMOVE blanks are emulated"},
+    FieldBinding{RomColumn::XStart, RomInfoControl::XStart, kNoLimit, FieldList::None,
+                 "First visible column of the picture"},
+    FieldBinding{RomColumn::YStart, RomInfoControl::YStart, kNoLimit, FieldList::None,
+                 "First visible line of the picture"},
+    FieldBinding{RomColumn::Width, RomInfoControl::Width, kNoLimit, FieldList::None,
+                 "Width of the visible picture"},
+    FieldBinding{RomColumn::Height, RomInfoControl::Height, kNoLimit, FieldList::None,
+                 "Height of the visible picture"},
+    FieldBinding{RomColumn::FrameRate, RomInfoControl::FrameRate, kNoLimit, FieldList::None,
+                 "Frames per second"},
 };
 static_assert(kFields.size() == kRomColumnCount);
 
@@ -107,6 +123,7 @@ RomInfoPage::RomInfoPage(QWidget* parent)
     ToolTips().Add(Id(RomInfoControl::Save), QStringLiteral("Write Info to Database."));
     for (const FieldBinding& field : kFields) {
         QWidget* control = Control(Id(field.control));
+        control->setAccessibleDescription(QString::fromLatin1(field.description));
         if (auto* combo = qobject_cast<QComboBox*>(control))
             DialogBuilder::FillList(*combo, ItemsOf(field.list));
         if (field.limit == kNoLimit)
@@ -120,6 +137,19 @@ RomInfoPage::RomInfoPage(QWidget* parent)
         save->SetImages(ResourceIds::kBitmapSave, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave);
     connect(Control<QPushButton>(Id(RomInfoControl::Save)), &QPushButton::clicked, this,
             &RomInfoPage::SaveClicked);
+}
+
+bool RomInfoPage::HasUnsavedEdits() const {
+    for (const FieldBinding& field : kFields)
+        if (TextOf(Control(Id(field.control))) != m_shown[std::size_t(field.column)].text)
+            return true;
+    return false;
+}
+
+std::string RomInfoPage::NameShown() const {
+    const Shown& shown = m_shown[std::size_t(RomColumn::Name)];
+    return TextCodec::FromQtUnlessUnchanged(TextOf(Control(Id(RomInfoControl::Name))), shown.text,
+                                            shown.from);
 }
 
 void RomInfoPage::ValuesToControls() {

@@ -26,6 +26,12 @@ public:
     /// The controls' texts into the record; a combo box gives what its edit part holds.
     void ControlsToValues();
 
+    /// Whether a control holds a text the user typed that the record has not been given back to the
+    /// database with: identification would replace it.
+    bool HasUnsavedEdits() const;
+    /// What the Name field holds now.
+    std::string NameShown() const;
+
 signals:
     /// The Save button 1068 was clicked.
     void SaveClicked();

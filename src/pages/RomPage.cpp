@@ -8,16 +8,27 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr const char* kQuickPickTip =
     "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
+constexpr const char* kQuickPickKeysTip =
+    "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image.";
+
+bool OpensContextMenu(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
 
 } // namespace
 
@@ -33,9 +44,23 @@ RomPage::RomPage(AppState& state, QWidget* parent)
             &RomPage::OnDownload);
     connect(Control<QPushButton>(Id(RomPageControl::Verify)), &QPushButton::clicked, this,
             &RomPage::OnVerify);
-    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
-        connect(Control<QPushButton>(QuickPicks::ButtonFor(number)), &QPushButton::clicked, this,
-                [this, number] { emit QuickPickClicked(number); });
+    std::vector<QPushButton*> quickPicks;
+    for (int number = 1; number <= AppSettings::kQuickPickCount; ++number) {
+        auto* button = Control<QPushButton>(QuickPicks::ButtonFor(number));
+        connect(button, &QPushButton::clicked, this, [this, number] { emit QuickPickClicked(number); });
+        // The keyboard's way to the right click.
+        button->installEventFilter(this);
+        quickPicks.push_back(button);
+    }
+    // Read and reached with Tab row by row, left to right, as they stand (quick pick 4 left of 3).
+    std::sort(quickPicks.begin(), quickPicks.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t i = 0; i < quickPicks.size(); ++i) {
+        quickPicks[i]->raise();
+        if (i > 0)
+            setTabOrder(quickPicks[i - 1], quickPicks[i]);
+    }
     // A typed or pasted path is identified when the edit ends (Enter, or the focus leaving the field).
     connect(Control<QLineEdit>(Id(RomPageControl::RomPath)), &QLineEdit::editingFinished, this, [this] {
         if (PathNamesAnotherFile())
@@ -45,8 +70,19 @@ RomPage::RomPage(AppState& state, QWidget* parent)
     connect(m_schemeList, &QComboBox::activated, this, [this] { emit SchemeChosen(); });
 }
 
+bool RomPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && OpensContextMenu(static_cast<QKeyEvent&>(*event))) {
+        bool isNumber = false;
+        const int id = watched->objectName().toInt(&isNumber);
+        emit RightClicked(isNumber ? id : kNoControlId);
+        return true;
+    }
+    return PageDialog::eventFilter(watched, event);
+}
+
 void RomPage::contextMenuEvent(QContextMenuEvent* event) {
-    QWidget* control = childAt(event->pos());
+    // From the keyboard the menu belongs to the control with the focus, wherever the pointer is.
+    QWidget* control = event->reason() == QContextMenuEvent::Keyboard ? focusWidget() : childAt(event->pos());
     bool isNumber = false;
     const int id = control ? control->objectName().toInt(&isNumber) : kNoControlId;
     emit RightClicked(isNumber ? id : kNoControlId);
@@ -163,7 +199,8 @@ void RomPage::SetQuickPickCaption(int number, const std::string& caption) {
     const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
                      2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 3;
     button->setText(button->fontMetrics().elidedText(full, Qt::ElideMiddle, room));
-    QString tip = QString::fromLatin1(kQuickPickTip);
+    QString tip =
+        QString::fromLatin1(kQuickPickTip) + QLatin1Char('\n') + QString::fromLatin1(kQuickPickKeysTip);
     const std::string& path = m_state.settings.quickPicks[std::size_t(number - 1)];
     if (!caption.empty() && !path.empty())
         tip += QLatin1Char('\n') + TextCodec::ToQt(path);
@@ -177,8 +214,12 @@ void RomPage::OnSelectRom() {
 
 void RomPage::OnDownload() {
     // The size and scheme that go out must be those of the file the field names now.
-    if (PathNamesAnotherFile())
+    if (PathNamesAnotherFile()) {
+        m_typedPathKept = false;
         emit RomPathEdited();
+        if (m_typedPathKept)
+            return;
+    }
     emit DownloadRequested();
 }
 

@@ -58,6 +58,11 @@ public:
     /// Whether the ROM File field names another file than the one identification last took; an empty
     /// field names none.
     bool PathNamesAnotherFile() const;
+    /// The path identification last took.
+    const std::string& IdentifiedPath() const { return m_identifiedPath; }
+    /// The typed path was not identified (the user kept the edited record): the download that asked
+    /// for it sends nothing.
+    void KeepTypedPathUnsent() { m_typedPathKept = true; }
 
     /// The commands the main window's menu shares with the page's buttons "...", Download and Verify.
     void OnSelectRom();
@@ -83,6 +88,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddToolTips();
@@ -95,4 +101,5 @@ private:
     std::string m_shownPathFrom;  ///< the bytes that text came from
     QComboBox* m_schemeList;
     QCheckBox* m_incremental;
+    bool m_typedPathKept = false;
 };

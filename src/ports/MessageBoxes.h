@@ -4,9 +4,9 @@
 /// The icon a message box shows.
 enum class MessageIcon { None, Information, Warning, Error, Question };
 /// The buttons a message box offers.
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 /// The button the user pressed.
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 /// One message box: caption, text (line breaks included), icon and buttons.
 struct UserMessage {

@@ -9,6 +9,7 @@ struct MenuLine {
     int command;
     std::string_view text;
     bool checkable = false;
+    std::string_view shortcut = {}; ///< the key sequence, in Qt's portable text ("Ctrl+O")
 };
 
 /// Menu 131 of the main window, in order.

@@ -28,6 +28,46 @@ std::string UpperCase(std::string_view text) {
 
 } // namespace
 
+ProgramOption ProgramOptionOf(std::string_view firstArgument) {
+    if (firstArgument == "--help" || firstArgument == "-h")
+        return ProgramOption::Help;
+    if (firstArgument == "--version")
+        return ProgramOption::Version;
+    if (!firstArgument.empty() && firstArgument.front() == '-')
+        return ProgramOption::Unknown;
+    return ProgramOption::None;
+}
+
+std::string ProgramUsage(std::string_view programName) {
+    const std::string name(programName);
+    return "usage: " + name +
+           " [ROM-FILE [-AV] [-ID] [-BS=SCHEME]]\n"
+           "       " +
+           name +
+           " FILE.mul\n"
+           "       " +
+           name +
+           " --help | --version\n"
+           "\n"
+           "Without arguments the window opens with the last ROM. With a ROM file it is sent to the\n"
+           "cartridge and the program ends, printing the last status line:\n"
+           "  -AV         verify after the download\n"
+           "  -ID         send only the sectors that differ from what the cartridge holds\n"
+           "  -BS=SCHEME  the bankswitching scheme (F8, F6SC, ...); it must come last\n"
+           "A .mul file opens on the Multicart tab.\n"
+           "\n"
+           "exit status: 0 done, 1 the download or verify failed, 2 wrong usage, 3 no cartridge found\n";
+}
+
+std::string UnknownOptionLine(std::string_view programName, std::string_view argument) {
+    const std::string option(argument);
+    const std::string upper = UpperCase(argument);
+    // The download's options belong after the ROM path.
+    if (upper == "-AV" || upper == "-ID" || upper.starts_with("-BS="))
+        return std::string(programName) + ": " + option + " needs a ROM file before it";
+    return std::string(programName) + ": unknown option '" + option + "'";
+}
+
 CommandLineRequest ParseCommandLine(std::string_view text) {
     CommandLineRequest request;
     const std::string_view trimmed = Trim(text);
@@ -68,4 +108,8 @@ bool NamesMulticartInfoFile(const CommandLineRequest& request) {
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".mul";
+}
+
+bool RunsUnattended(const CommandLineRequest& request) {
+    return request.commandLineMode && !NamesMulticartInfoFile(request);
 }

@@ -5,3 +5,10 @@ void JobOptions::SetIncrementalDownload(bool on) {
     if (m_listener)
         m_listener(on);
 }
+
+void JobOptions::SwitchIncrementalDownloadOff() {
+    const bool wasOn = IncrementalDownload();
+    SetIncrementalDownload(false);
+    if (m_verifyListener)
+        m_verifyListener(wasOn);
+}

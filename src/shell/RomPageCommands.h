@@ -10,7 +10,10 @@ class RomPageCommandsHost;
 /// their assignment by a right click.
 class RomPageCommands {
 public:
+    /// Every ROM image the choosers offer first (the names other tools give them too, in both letter
+    /// cases the file systems keep apart), then the page's own filters.
     static constexpr std::string_view kRomFilter =
+        "ROM images (*.bin *.a26 *.rom *.BIN *.A26)|*.bin;*.a26;*.rom;*.BIN;*.A26|"
         "Atari VCS 2600 ROM-Image (*.bin)|*.bin|All Files (*.*)|*.*";
     static constexpr std::string_view kChooserTitle = "Select ROM Image";
 

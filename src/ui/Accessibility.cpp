@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QComboBox>
 
 namespace Accessibility {
 namespace {
@@ -25,6 +26,8 @@ public:
             return status.isEmpty() ? QString::fromLatin1(kStatusStripName) : status;
         case QAccessible::Value:
             return status;
+        case QAccessible::Description:
+            return Strip().ShowsError() ? QString::fromLatin1(kErrorDescription) : QAccessibleWidget::text(t);
         default:
             return QAccessibleWidget::text(t);
         }
@@ -47,7 +50,44 @@ private:
     qint64 Lower() const { return Strip().GetRange(true); }
 };
 
+/// A drop-down list named by its label, its item as its value. Qt's own reads the item as the name on
+/// Linux and leaves the label to a relation, which many screen readers do not follow.
+class NamedComboBoxInterface : public QAccessibleWidget {
+public:
+    explicit NamedComboBoxInterface(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return Combo().currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction())
+            Combo().showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox& Combo() const { return *static_cast<QComboBox*>(widget()); }
+};
+
+/// The main window: a frame, as the desktop's top-level windows are, not a dialog box.
+class FrameInterface : public QAccessibleWidget {
+public:
+    explicit FrameInterface(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
 QAccessibleInterface* Create(const QString&, QObject* object) {
+    if (auto* combo = qobject_cast<QComboBox*>(object))
+        return new NamedComboBoxInterface(combo);
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->property(kFrameProperty).toBool())
+        return new FrameInterface(widget);
     if (auto* strip = dynamic_cast<StatusProgressBar*>(object))
         return new StatusStripInterface(strip);
     if (auto* indicator = dynamic_cast<ImageLabel*>(object))

@@ -10,6 +10,12 @@ namespace Accessibility {
 /// The status strip's name when it shows no text.
 inline constexpr const char* kStatusStripName = "Status";
 
+/// What the strip's description says while its text is an error.
+inline constexpr const char* kErrorDescription = "Error";
+
+/// A top-level widget with this property set reads as a frame (the application's main window).
+inline constexpr const char* kFrameProperty = "accessibleFrame";
+
 /// Makes the accessible interfaces of the window's own widgets known; once per process is enough.
 void Install();
 

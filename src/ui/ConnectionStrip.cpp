@@ -3,9 +3,12 @@
 #include "ports/MessageBoxes.h"
 #include "resources/Bitmaps.h"
 #include "resources/ResourceIds.h"
+#include "ui/Accessibility.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TextCodec.h"
+
+#include <iostream>
 
 namespace {
 
@@ -39,9 +42,25 @@ void ConnectionStrip::LoadIndicatorImages() {
 
 void ConnectionStrip::ShowIndicator(ConnectionIndicator indicator) {
     const bool found = indicator == ConnectionIndicator::Connected;
+    m_connected.SetState(1);
+    m_connected.setAccessibleName(QStringLiteral("Cartridge found"));
     m_connected.setVisible(found);
     m_notConnected.setVisible(!found);
     m_window.update();
+}
+
+void ConnectionStrip::ShowConnectionUnknown() {
+    m_notConnected.hide();
+    m_connected.SetState(0);
+    m_connected.setAccessibleName(QStringLiteral("Cartridge unknown"));
+    m_connected.show();
+    Accessibility::NameChanged(m_connected);
+    m_window.update();
+}
+
+void ConnectionStrip::MarkError(const std::string& note) {
+    m_bar.MarkError(TextCodec::ToQt(note));
+    m_bar.repaint();
 }
 
 void ConnectionStrip::RepaintWindow() {
@@ -61,6 +80,11 @@ void ConnectionStrip::ReportPermissionProblem(const std::string& text) {
     if (m_permissionProblemShown)
         return;
     m_permissionProblemShown = true;
+    // An unattended run says it on the terminal (and the strip); a box would hold the run up.
+    if (m_unattended) {
+        std::cerr << "tessaland: " << text << std::endl;
+        return;
+    }
     m_messages.Show({"Warning", text, MessageIcon::Warning, MessageButtons::Ok});
 }
 

@@ -28,6 +28,13 @@ public:
     /// Once per run in a message box; the strip shows it through the connection status.
     void ReportPermissionProblem(const std::string& text) override;
 
+    /// An unattended run (the command line's download): a permission problem goes to stderr, no box.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
+    /// Neither found nor not found (another port was chosen): the dimmed indicator until the next probe.
+    void ShowConnectionUnknown();
+    /// The text on the strip is an error (a verify error), with a note after it.
+    void MarkError(const std::string& note);
+
     void SetProgressPosition(std::int32_t position, bool repaintNow);
     /// The text (painted at the next repaint).
     void ShowText(const std::string& text);
@@ -42,4 +49,5 @@ private:
     QWidget& m_window;
     MessageBoxes& m_messages;
     bool m_permissionProblemShown = false;
+    bool m_unattended = false;
 };

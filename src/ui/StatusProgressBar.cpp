@@ -85,12 +85,29 @@ void StatusProgressBar::SetGradient(std::vector<Rgb> colours) {
 }
 
 void StatusProgressBar::SetStatusText(const QString& text) {
-    const bool changed = text != m_text || m_textShown != !text.isEmpty();
+    // An error stays marked until the next text replaces it.
+    const bool changed = text != m_text || m_textShown != !text.isEmpty() || m_error;
+    m_error = false;
     m_textShown = !text.isEmpty();
     m_text = text;
     update();
     if (changed)
         Accessibility::NameChanged(*this);
+}
+
+void StatusProgressBar::MarkError(const QString& note) {
+    if (!note.isEmpty())
+        m_text = m_text.isEmpty() ? note : m_text + QLatin1Char(' ') + note;
+    m_textShown = !m_text.isEmpty();
+    m_error = true;
+    update();
+    Accessibility::NameChanged(*this);
+}
+
+QColor StatusProgressBar::ErrorColour() const {
+    // Red that reads on the style's own background, light or dark.
+    const bool darkBackground = m_background.lightness() < 128;
+    return darkBackground ? QColor(255, 120, 120) : QColor(192, 0, 0);
 }
 
 void StatusProgressBar::SetTextColours(QColor overBar, QColor overBackground) {
@@ -146,6 +163,6 @@ void StatusProgressBar::PaintInto(QPaintDevice& device) const {
     painter.setPen(m_textOverBar);
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
     painter.setClipRect(QRect(barLength, 0, area.width() - barLength, area.height()));
-    painter.setPen(m_textOverBackground);
+    painter.setPen(m_error ? ErrorColour() : m_textOverBackground);
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

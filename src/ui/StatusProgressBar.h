@@ -37,6 +37,12 @@ public:
     void SetStatusText(const QString& text);
 
     void SetTextColours(QColor overBar, QColor overBackground);
+    /// The text shown is an error: drawn in the error colour (and read as one) until the next text;
+    /// a note is added after it.
+    void MarkError(const QString& note = {});
+    bool ShowsError() const { return m_error; }
+    /// The colour of an error's text over the background.
+    QColor ErrorColour() const;
 
     bool TextShown() const { return m_textShown; }
     const std::vector<Rgb>& Gradient() const { return m_gradient; }
@@ -70,4 +76,5 @@ private:
     QColor m_textOverBackground;
     QString m_text;
     bool m_textShown = false;
+    bool m_error = false;
 };

@@ -5,8 +5,8 @@
 #include "app/MainApp.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
-#include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
+#include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -64,6 +65,43 @@ class AccessibilityTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+
+    // A screen reader hears a drop-down list's label as its name and its item as its value, the main
+    // window as a frame, the Database fields' descriptions, and the quick picks row by row.
+    void listsByLabelWindowAsFrameFieldsDescribedQuickPicksInOrder() {
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        QString schemeName, typeName, typeValue, nameDescription;
+        QAccessible::Role windowRole = QAccessible::NoRole;
+        std::vector<int> readOrder;
+        RunWindow(installation, [&](MainWindow& window) {
+            QWidget* schemes = window.Rom().Control(Id(RomPageControl::SchemeList));
+            schemeName = Read(schemes, QAccessible::Name);
+            auto* type = window.RomInfo().Control<QComboBox>(Id(RomInfoControl::Type));
+            type->setEditText("F8");
+            typeName = Read(type, QAccessible::Name);
+            typeValue = Read(type, QAccessible::Value);
+            type->setEditText(""); // no edit left for the close to ask about
+            nameDescription =
+                Read(window.RomInfo().Control(Id(RomInfoControl::Name)), QAccessible::Description);
+            windowRole = QAccessible::queryAccessibleInterface(&window)->role();
+            QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&window.Rom());
+            std::vector<std::pair<int, int>> children; // (index among the page's children, control)
+            for (int id = 1074; id <= 1085; ++id)
+                children.emplace_back(
+                    page->indexOfChild(QAccessible::queryAccessibleInterface(window.Rom().Control(id))), id);
+            std::sort(children.begin(), children.end());
+            for (const auto& [index, id] : children)
+                readOrder.push_back(id);
+        });
+        QCOMPARE(schemeName, QString("Bankswitching"));
+        QCOMPARE(typeName, QString("Cartridge Type"));
+        QCOMPARE(typeValue, QString("F8"));
+        QVERIFY(!nameDescription.isEmpty());
+        QCOMPARE(windowRole, QAccessible::Window); // read as a frame
+        QCOMPARE(readOrder,
+                 (std::vector<int>{1074, 1075, 1077, 1076, 1078, 1079, 1081, 1080, 1082, 1083, 1085, 1084}));
+    }
     void everyControlHasANameAndEveryTipIsItsDescription() {
         SimulatedCartridge cartridge;
         Installation installation(cartridge);
@@ -76,8 +114,8 @@ private slots:
                 if (Read(widget, QAccessible::Name).trimmed().isEmpty())
                     unnamed << QString("%1 %2").arg(widget->metaObject()->className(), widget->objectName());
             }
-            for (PageDialog* page : std::initializer_list<PageDialog*>{&window.Rom(), &window.RomInfo(),
-                                                                       &window.Multicart()})
+            for (PageDialog* page :
+                 std::initializer_list<PageDialog*>{&window.Rom(), &window.RomInfo(), &window.Multicart()})
                 for (QWidget* widget : page->findChildren<QWidget*>()) {
                     const QString tip = page->ToolTips().TipOf(widget);
                     if (!tip.isEmpty() && Read(widget, QAccessible::Description) != tip)

@@ -8,15 +8,23 @@
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "shell/ProgramLocation.h"
+#include "support/RunProgram.h"
 #include "ui/StatusProgressBar.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <sstream>
+#include <iostream>
 
 namespace {
 
@@ -34,12 +42,143 @@ std::function<bool()> WindowShown(const MainApp& app) {
     return [&app] { return app.Window() && app.Window()->isVisible(); };
 }
 
+/// Counts the message boxes that wait for an answer while it lives, and closes each at once.
+class ModalBoxWatch : public QObject {
+public:
+    ModalBoxWatch() { qApp->installEventFilter(this); }
+    ~ModalBoxWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && box->isModal()) {
+            ++modalBoxes;
+            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    int modalBoxes = 0;
+};
+
 } // namespace
 
 class DownloadWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+    // A logout or kill while a box or file chooser waits: the window still closes, with the settings
+    // saved.
+    void sigtermClosesTheWindowWithABoxOrChooserOpen_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("About box") << int(MainCommand::About);
+        QTest::newRow("file chooser") << int(MainCommand::SelectRom);
+    }
+    void sigtermClosesTheWindowWithABoxOrChooserOpen() {
+        QFETCH(int, command);
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        MainApp app(installation.executable, installation.configFolder);
+        QString opened;
+        AtPump(
+            WindowShown(app),
+            [&] {
+                WhenModalOpens([&](QWidget* modal) {
+                    opened = modal->metaObject()->className();
+                    raise(SIGTERM);
+                });
+                app.Window()->RunCommand(MainCommand(command));
+            },
+            "the main window");
+        QCOMPARE(app.Run(""), 0);
+        QVERIFY(!opened.isEmpty());
+        QVERIFY(std::filesystem::exists(ProgramLocation::SettingsFilePath(installation.configFolder)));
+    }
+
+    // Every ROM that went to the cartridge joins the recent files, however it was chosen.
+    void downloadedRomsJoinTheRecentFiles() {
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        const std::string picked = installation.Rom(Image(4096), "picked.bin");
+        const std::string typed = installation.Rom(Image(4096), "typed.bin");
+        installation.WriteSettings("[Zoroduruz]\nQuickPick1=" + picked + "\n");
+        MainApp app(installation.executable, installation.configFolder);
+        std::vector<std::string> recent;
+        AtPump(
+            WindowShown(app),
+            [&] {
+                MainWindow& window = *app.Window();
+                QTest::mouseClick(window.Rom().Control<QPushButton>(Id(RomPageControl::FirstQuickPick)),
+                                  Qt::LeftButton);
+                window.Rom()
+                    .Control<QLineEdit>(Id(RomPageControl::RomPath))
+                    ->setText(QString::fromStdString(typed));
+                window.Menu().Action(MainCommand::DownloadRom)->trigger();
+                recent = app.RecentFiles().Entries();
+                window.reject();
+            },
+            "the main window");
+        app.Run("");
+        QCOMPARE(recent, (std::vector<std::string>{typed, picked}));
+    }
+
+    // The program's own options answer on the terminal and end, without a window.
+    void helpVersionAndAWrongOptionAnswerOnTheTerminal() {
+        const ProgramResult help = RunProgram(TESSALAND_APP_PATH, {"--help"});
+        QCOMPARE(help.exitStatus, 0);
+        QVERIFY2(help.out.starts_with("usage: tessaland [ROM-FILE"), help.out.c_str());
+        QCOMPARE(help.err, std::string());
+        const ProgramResult version = RunProgram(TESSALAND_APP_PATH, {"--version"});
+        QCOMPARE(version.exitStatus, 0);
+        QCOMPARE(version.out, std::string("tessaland " TESSALAND_VERSION "\n"));
+        const ProgramResult wrong = RunProgram(TESSALAND_APP_PATH, {"--frobnicate"});
+        QCOMPARE(wrong.exitStatus, 2);
+        QCOMPARE(wrong.out, std::string());
+        // One line, then the usage (after whatever the toolkit says of its environment).
+        const std::vector<std::string> lines = SplitLines(wrong.err);
+        const auto said = std::find(lines.begin(), lines.end(), "tessaland: unknown option '--frobnicate'");
+        QVERIFY2(said != lines.end() && said + 1 != lines.end(), wrong.err.c_str());
+        QVERIFY((said + 1)->starts_with("usage: tessaland"));
+    }
+
+    // The command-line mode ends as tessaland-cli does, and no box holds it up: a refusal's box shows
+    // without waiting and has closed when the run ends.
+    void commandLineModeEndsWithItsLastLineAndExitStatus_data() {
+        QTest::addColumn<QString>("rom");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("done") << "game.bin" << 0 << "8192 Bytes read. Verify OK.";
+        QTest::newRow("unreadable") << "missing.bin" << 1
+                                    << "The file %1 could not be read: No such file or directory";
+        QTest::newRow("too large") << "large.bin" << 1 << "";
+    }
+    void commandLineModeEndsWithItsLastLineAndExitStatus() {
+        QFETCH(QString, rom);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        SimulatedCartridge cartridge;
+        Installation installation(cartridge);
+        installation.Rom(Image(8192), "game.bin");
+        installation.Rom(Image(600000), "large.bin");
+        const std::string path = installation.dir.File(rom.toStdString());
+
+        std::ostringstream out, err;
+        std::streambuf* const console = std::cout.rdbuf(out.rdbuf());
+        std::streambuf* const errors = std::cerr.rdbuf(err.rdbuf());
+        ModalBoxWatch watch;
+        int exitStatus = -1;
+        {
+            MainApp app(installation.executable, installation.configFolder);
+            exitStatus = app.Run(path + " -AV");
+        }
+        std::cout.rdbuf(console);
+        std::cerr.rdbuf(errors);
+        QCOMPARE(watch.modalBoxes, 0);
+        QCOMPARE(exitStatus, status);
+        if (!line.isEmpty())
+            QCOMPARE(LastLine(out.str()), line.arg(QString::fromStdString(path)).toStdString());
+        else
+            QVERIFY2(!out.str().empty(), err.str().c_str());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<QMessageBox*>(widget) && widget->isVisible()));
+    }
     void commandLineDownloadSendsVerifiesAndClosesWithoutSaving() {
         SimulatedCartridge cartridge;
         Installation installation(cartridge);
@@ -117,7 +256,7 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         AtPump([&] { return BytesSentShown(app) >= 2560; },
                [&] { app.Window()->Menu().Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
-        QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 0);
+        QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 1); // aborted: not done
 
         QVERIFY(cartridge.WrittenSectors().size() >= 9);
         QVERIFY(cartridge.WrittenSectors().size() < 128);

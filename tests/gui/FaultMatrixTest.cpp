@@ -6,8 +6,8 @@
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "cart/JobOutcome.h"
-#include "database/RomDatabase.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "database/RomDatabase.h"
 #include "support/JobRig.h"
 #include "support/LastImageRecord.h"
 #include "support/RunProgram.h"
@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -45,8 +47,7 @@ const char* NameOf(Mode mode) {
     return "";
 }
 
-/// What one run ended with. text: the last status text (the last line of the command-line tool);
-/// the application's command-line mode shows it in a window that closes, so only its status counts.
+/// What one run ended with. text: the last status text (the last line a command line printed).
 struct Ending {
     std::string text;
     int status = 0; ///< the job's JobOutcome, or the program's exit status
@@ -60,7 +61,8 @@ const std::string kComplete = "Download complete. 4096 Bytes sent.";
 const std::string kAborted = "Download aborted. Transmission Error.";
 const std::string kVerifyOk = "4096 Bytes read. Verify OK.";
 const std::string kNotFound = "Morravine Cartridge Not Found.";
-const std::string kCannotCommunicate = "Transmission of sect. 5 has failed. Cart and Computer can't communicate.";
+const std::string kCannotCommunicate =
+    "Transmission of sect. 5 has failed. Cart and Computer can't communicate.";
 const std::string kFaulty = "Transmission of sect. 5 has failed. Serial transmission is faulty.";
 const std::string kNoBlock = "Transmission of sect. 5 has failed. Received sector length was 0 Byte..";
 
@@ -78,45 +80,84 @@ struct Fault {
 std::vector<Fault> Faults() {
     const std::string s = std::to_string(kFaultSector);
     using D = Fault::During;
-    // The application's command-line mode ends with status 0 whatever the download did.
-    const Ending app{"", 0};
-    return {
-        {"none", {}, D::Nothing,
+    // The application's command-line mode ends as tessaland-cli does: the same last line on stdout and
+    // the same exit status (filled in from the last column below).
+    const Ending app{};
+    std::vector<Fault> faults{
+        {"none",
+         {},
+         D::Nothing,
          {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kVerifyOk, kCompleted}, app, {kVerifyOk, 0}}}},
-        {"silence", {"--silent"}, D::Nothing,
+        {"silence",
+         {"--silent"},
+         D::Nothing,
          {{{"", kNoCartridge}, {"", kNoCartridge}, {"", kNoCartridge}, app, {kNotFound, 3}}}},
         // Refused in reads too.
-        {"0x7C", {"--reject-at", s}, D::Nothing,
-         {{{kAborted, kTransmissionError}, {kAborted, kTransmissionError}, {kCannotCommunicate, kTransmissionError},
-           app, {kCannotCommunicate, 1}}}},
-        {"answers the 2nd sending", {"--answer-on-sending", "2"}, D::Nothing,
+        {"0x7C",
+         {"--reject-at", s},
+         D::Nothing,
+         {{{kAborted, kTransmissionError},
+           {kAborted, kTransmissionError},
+           {kCannotCommunicate, kTransmissionError},
+           app,
+           {kCannotCommunicate, 1}}}},
+        {"answers the 2nd sending",
+         {"--answer-on-sending", "2"},
+         D::Nothing,
          {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kVerifyOk, kCompleted}, app, {kVerifyOk, 0}}}},
-        {"wrong read checksum", {"--bad-read-checksum", s}, D::Nothing,
-         {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kFaulty, kTransmissionError}, app, {kFaulty, 1}}}},
-        {"0xFE then silence", {"--stall-read", s}, D::Nothing,
-         {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kNoBlock, kTransmissionError}, app, {kNoBlock, 1}}}},
+        {"wrong read checksum",
+         {"--bad-read-checksum", s},
+         D::Nothing,
+         {{{kComplete, kCompleted},
+           {kComplete, kCompleted},
+           {kFaulty, kTransmissionError},
+           app,
+           {kFaulty, 1}}}},
+        {"0xFE then silence",
+         {"--stall-read", s},
+         D::Nothing,
+         {{{kComplete, kCompleted},
+           {kComplete, kCompleted},
+           {kNoBlock, kTransmissionError},
+           app,
+           {kNoBlock, 1}}}},
         // The differing read is read again and matches: the sector counts twice.
-        {"misread once", {"--misread-once", s}, D::Nothing,
+        {"misread once",
+         {"--misread-once", s},
+         D::Nothing,
          {{{kComplete, kCompleted},
            {kComplete, kCompleted},
            {"4352 Bytes read. Verify OK.", kCompleted},
            app,
            {"4352 Bytes read. Verify OK.", 0}}}},
         // The cartridge takes the sector and keeps the old one: only a read-back can see that.
-        {"unprogrammable", {"--unprogrammable", s}, D::Nothing,
-         {{{kComplete, kCompleted}, {kComplete, kCompleted}, {kVerifyOk, kCompleted}, app,
+        {"unprogrammable",
+         {"--unprogrammable", s},
+         D::Nothing,
+         {{{kComplete, kCompleted},
+           {kComplete, kCompleted},
+           {kVerifyOk, kCompleted},
+           app,
            {"Verify Error at sector 5.", 1}}},
          {kFaultSector}},
         // Answers 50 ms late, so that the kill lands before the fault sector's answer.
-        {"killed mid-job", {"--late", "50"}, D::KilledMidJob,
+        {"killed mid-job",
+         {"--late", "50"},
+         D::KilledMidJob,
          {{{kAborted, kTransmissionError},
            {kAborted, kTransmissionError},
            {"Transmission of sect. 5 has failed. The command was corrupted.", kTransmissionError},
            app,
            {kNotFound, 1}}}},
-        {"pseudo-terminal closed", {}, D::GoneBeforeJob,
+        {"pseudo-terminal closed",
+         {},
+         D::GoneBeforeJob,
          {{{"", kNoCartridge}, {"", kNoCartridge}, {"", kNoCartridge}, app, {kNotFound, 3}}}},
     };
+    for (Fault& fault : faults)
+        fault.endings[std::size_t(Mode::AppCommandLine)] =
+            fault.endings[std::size_t(Mode::CliDownloadVerify)];
+    return faults;
 }
 
 std::vector<std::uint8_t> NewImage() {
@@ -167,7 +208,8 @@ public:
             m_thread = std::thread([&cart] {
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
                 while (std::chrono::steady_clock::now() < deadline &&
-                       std::ranges::none_of(cart.Frames(), [](const LoggedFrame& f) { return f.sector == kFaultSector; }))
+                       std::ranges::none_of(cart.Frames(),
+                                            [](const LoggedFrame& f) { return f.sector == kFaultSector; }))
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 cart.Kill();
             });
@@ -194,7 +236,8 @@ Run RunJob(Mode mode, const Fault& fault) {
     const bool verifying = mode == Mode::Verify;
     const std::vector<std::uint8_t> image = NewImage();
     const std::vector<std::uint8_t> before =
-        verifying ? Flash(image) : Flash(mode == Mode::Incremental ? OldImage() : std::vector<std::uint8_t>{});
+        verifying ? Flash(image)
+                  : Flash(mode == Mode::Incremental ? OldImage() : std::vector<std::uint8_t>{});
     JobRig rig(fault.options, before);
     if (mode == Mode::Incremental)
         WriteLastImageRecord(rig.startDirectory.Path().string(), OldImage());
@@ -212,8 +255,9 @@ Run RunJob(Mode mode, const Fault& fault) {
     run.ending = {rig.progress.Text(), int(outcome)};
     run.buttonsReset = rig.page.downloadText != "Abort." && rig.page.verifyText != "Abort." &&
                        rig.page.downloadEnabled && rig.page.verifyEnabled;
-    run.portFree = fault.during != Fault::During::Nothing ? DescriptorsOn(rig.cart.DevicePath()) == 1 // the hold
-                                                          : rig.PortIsFree();
+    run.portFree = fault.during != Fault::During::Nothing
+                       ? DescriptorsOn(rig.cart.DevicePath()) == 1 // the hold
+                       : rig.PortIsFree();
     run.flash = rig.cart.Flash();
     run.falseClaims = FalseLastImageClaims(rig.startDirectory.Path().string(), run.flash);
     return run;
@@ -221,7 +265,8 @@ Run RunJob(Mode mode, const Fault& fault) {
 
 /// The application's folder with its database, the user's settings and a working directory.
 struct Installation {
-    Installation() : executable(dir.File("tessaland")), configFolder(dir.File("config")), work(dir.File("work")) {
+    Installation()
+        : executable(dir.File("tessaland")), configFolder(dir.File("config")), work(dir.File("work")) {
         RomDatabase::Create(dir.File("vcsbase.mdb"));
         std::filesystem::create_directories(work);
     }
@@ -248,19 +293,25 @@ Run RunProgramJob(Mode mode, const Fault& fault) {
         for (const char* name : {"TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
             setenv(name, "", 1);
         {
+            std::ostringstream out;
+            std::streambuf* const console = std::cout.rdbuf(out.rdbuf());
             MainApp app(installation.executable, installation.configFolder);
             run.ending.status = app.Run(rom + " -AV -BS=4K");
+            std::cout.rdbuf(console);
+            run.ending.text = LastLine(out.str());
         }
         unsetenv("TESSALAND_COM1");
         std::filesystem::current_path(previous);
         // The command line's options never reach the settings, whatever the download's end.
-        const std::vector<std::uint8_t> settings = ReadFileBytes(installation.configFolder + "/Zoroduruz/settings.ini");
-        run.buttonsReset = std::string(settings.begin(), settings.end()).find("AutoVerify=True") == std::string::npos;
+        const std::vector<std::uint8_t> settings =
+            ReadFileBytes(installation.configFolder + "/Zoroduruz/settings.ini");
+        run.buttonsReset =
+            std::string(settings.begin(), settings.end()).find("AutoVerify=True") == std::string::npos;
     } else {
         const ProgramResult result =
             RunProgram(TESSALAND_CLI_PATH,
-                       {"download", rom, "--scheme", "4K", "--verify", "--port", cart.DevicePath(), "--database",
-                        installation.dir.File("vcsbase.mdb")},
+                       {"download", rom, "--scheme", "4K", "--verify", "--port", cart.DevicePath(),
+                        "--database", installation.dir.File("vcsbase.mdb")},
                        installation.work);
         const std::vector<std::string> lines = SplitLines(result.out);
         run.ending = {lines.empty() ? "" : lines.back(), result.exitStatus};
@@ -302,8 +353,9 @@ private slots:
         const Fault cell = Faults()[std::size_t(fault)];
         QElapsedTimer timer;
         timer.start();
-        const Run run = job == Mode::AppCommandLine || job == Mode::CliDownloadVerify ? RunProgramJob(job, cell)
-                                                                                     : RunJob(job, cell);
+        const Run run = job == Mode::AppCommandLine || job == Mode::CliDownloadVerify
+                            ? RunProgramJob(job, cell)
+                            : RunJob(job, cell);
         qInfo("%s | %s | %d | %s | claims not in flash: [%s] | %lld ms", NameOf(job), cell.name,
               run.ending.status, run.ending.text.c_str(), Texts(run.falseClaims).c_str(), timer.elapsed());
 
@@ -313,7 +365,8 @@ private slots:
         QVERIFY(run.portFree);
         QVERIFY(run.buttonsReset);
         // A verify reads every claim back; only a download without one can repeat the cartridge's word.
-        const bool verified = job == Mode::Verify || job == Mode::AppCommandLine || job == Mode::CliDownloadVerify;
+        const bool verified =
+            job == Mode::Verify || job == Mode::AppCommandLine || job == Mode::CliDownloadVerify;
         QCOMPARE(run.falseClaims, verified ? std::vector<int>{} : cell.unverifiedClaims);
     }
 };

@@ -1,15 +1,16 @@
 // The import's conflict dialog in the whole application: buttons enabled only while the run waits, a
 // click ends the wait, the close box stops the run, and the main window stays usable meanwhile.
+#include "pages/ImportDialog.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
-#include "pages/ImportDialog.h"
+#include "database/RomRecord.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
-#include "support/ScopedEnvironment.h"
 #include "support/DatabaseFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "ui/StatusProgressBar.h"
 
@@ -23,6 +24,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -61,6 +66,53 @@ class ImportDialogTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+
+    // The dialog opens beside the main window within the screen, marks the fields whose sides
+    // differ, labels the notes, and keeps every field inside its group's frame.
+    void dialogStandsBesideTheWindowAndMarksWhatDiffers() {
+        QWidget owner;
+        owner.setGeometry(20, 40, 200, 150);
+        owner.show();
+        ImportRunState state;
+        ImportDialog dialog(state, {}, &owner);
+        RomRecord found, existing;
+        found[RomColumn::MD5] = existing[RomColumn::MD5] = kA;
+        found[RomColumn::Name] = "Found Name";
+        existing[RomColumn::Name] = "Existing Name";
+        found[RomColumn::Manufacturer] = existing[RomColumn::Manufacturer] = "Activision";
+        found[RomColumn::Note] = "only here";
+        dialog.ShowEntries(found, existing);
+        dialog.Refresh();
+        dialog.show();
+
+        const QRect screen = owner.screen()->availableGeometry();
+        // Within the screen as far as its size allows (the test platform's screen is narrower than it).
+        const QRect placed = dialog.frameGeometry();
+        QVERIFY(placed.left() >= screen.left() && placed.top() >= screen.top());
+        QVERIFY(placed.right() <= screen.right() || placed.width() > screen.width());
+        QVERIFY(placed.bottom() <= screen.bottom() || placed.height() > screen.height());
+        if (screen.width() >= owner.frameGeometry().right() + 8 + dialog.frameGeometry().width())
+            QVERIFY(!dialog.frameGeometry().intersects(owner.frameGeometry()));
+        auto field = [&](ImportControl control) {
+            return dialog.findChild<QWidget*>(QString::number(Id(control)));
+        };
+        QVERIFY(field(ImportControl::FoundName)->font().bold());
+        QVERIFY(field(ImportControl::ExistingName)->font().bold());
+        QVERIFY(!field(ImportControl::FoundManufacturer)->font().bold());
+        QVERIFY(!field(ImportControl::FoundNote)->font().bold()); // empty on one side: no conflict
+        int noteLabels = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            noteLabels += label->text() == "Note" ? 1 : 0;
+        QCOMPARE(noteLabels, 2);
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+            for (QWidget* inside : dialog.findChildren<QWidget*>()) {
+                if (inside->parentWidget() != &dialog || qobject_cast<QGroupBox*>(inside) ||
+                    !group->geometry().intersects(inside->geometry()))
+                    continue;
+                QVERIFY2(group->geometry().adjusted(1, 1, -1, -1).contains(inside->geometry()),
+                         qPrintable(inside->objectName()));
+            }
+    }
     void waitsForAChoiceWhileTheWindowStaysUsableAndTheCloseBoxStops() {
         TempDir dir;
         const std::string database = dir.File("vcsbase.mdb");

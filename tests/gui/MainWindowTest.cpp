@@ -19,6 +19,7 @@
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -57,6 +59,8 @@ public:
         : MainWindowServices(state, database, messages, [] { return true; }, [] { return PortTable({}); }) {}
 
     bool ProbeCartridge() override {
+        if (beforeProbe)
+            beforeProbe();
         ++probes;
         window->Strip().ShowIndicator(cartridge ? ConnectionIndicator::Connected
                                                 : ConnectionIndicator::NotConnected);
@@ -87,6 +91,7 @@ public:
     std::string permissionProblem; ///< what the link says of a port refused for lack of rights
     std::vector<std::string> identified;
     int probes = 0;
+    std::function<void()> beforeProbe;
 };
 
 /// One run of the main window against a settings file of its own.
@@ -138,6 +143,127 @@ class MainWindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+    // In the command-line mode the refused port is said on stderr and the strip; no box waits.
+    void aRefusedPortInTheCommandLineModeGoesToStderrWithoutABox() {
+        const std::string text = "Cannot open /dev/ttyS0: permission denied.";
+        Window window("", false, "/roms/game.bin -AV");
+        window.services.permissionProblem = text;
+        int boxes = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        watch.start();
+        std::ostringstream err;
+        std::streambuf* const errors = std::cerr.rdbuf(err.rdbuf());
+        window.dialog->Initialise();
+        std::cerr.rdbuf(errors);
+        QCOMPARE(boxes, 0);
+        QVERIFY2(err.str().find("tessaland: " + text + "\n") != std::string::npos, err.str().c_str());
+        QCOMPARE(window.dialog->CommandLineExitStatus(), 3);
+        QCOMPARE(window.dialog->CommandLineStatusLine(), text);
+    }
+
+    // Another port: the indicator no longer speaks of the old one, and the probe follows at once
+    // (unless a job holds the port).
+    void choosingAnotherPortShowsUnknownAndProbesAtOnce() {
+        Window window("", true);
+        window.services.ports = {{.devicePath = "/dev/ttyUSB0"}};
+        window.dialog->Initialise();
+        QCOMPARE(window.probes, 1);
+        bool unknownWhileProbing = false;
+        window.services.beforeProbe = [&] {
+            const ImageLabel& lit = window.dialog->Strip().Indicator(true);
+            unknownWhileProbing = lit.isVisibleTo(window.dialog.get()) && lit.State() == 0 &&
+                                  !window.dialog->Strip().Indicator(false).isVisibleTo(window.dialog.get());
+        };
+        window.dialog->Menu().Ports().PortActions()[0]->trigger();
+        QCOMPARE(window.probes, 2);
+        QVERIFY(unknownWhileProbing);
+        QCOMPARE(window.dialog->Strip().Indicator(true).State(), 1);
+        window.Action(MainCommand::PortAutomatic)->trigger();
+        QCOMPARE(window.probes, 3);
+        window.dialog->Menu().Ports().PortActions()[0]->trigger(); // the same port again
+        window.dialog->Menu().Ports().PortActions()[0]->trigger();
+        QCOMPARE(window.probes, 4);
+    }
+
+    // Every menu and item can be reached by its letter; the three commands used most have keys.
+    void everyMenuAndItemHasAMnemonic() {
+        Window window;
+        window.services.ports = {{.devicePath = "/dev/ttyUSB0"}};
+        window.dialog->Initialise();
+        QStringList missing;
+        std::function<void(QMenu*)> look = [&](QMenu* menu) {
+            if (!menu->title().contains('&'))
+                missing << menu->title();
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                if (action->menu())
+                    look(action->menu());
+                else if (!QKeySequence::mnemonic(action->text()).count())
+                    missing << action->text();
+            }
+        };
+        for (QAction* top : window.dialog->Menu().Bar().actions())
+            look(top->menu());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QCOMPARE(window.Action(MainCommand::SelectRom)->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(window.Action(MainCommand::DownloadRom)->shortcut(), QKeySequence("Ctrl+D"));
+        QCOMPARE(window.Action(MainCommand::VerifyRom)->shortcut(), QKeySequence("Ctrl+E"));
+    }
+
+    // Shift+F10 and the Menu key do on a quick pick what the right click does.
+    void quickPickIsAssignedFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void quickPickIsAssignedFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TempDir files;
+        const std::string rom = files.File("River Raid.bin");
+        WriteFile(rom, std::string(4096, 'r'));
+        Window window;
+        window.dialog->Initialise();
+        AnswerFileChooser(rom);
+        QTest::keyClick(window.RomControl<QPushButton>(RomPageControl(1076)), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(window.state.settings.quickPicks[2], rom);
+        QCOMPARE(window.RomControl<QPushButton>(RomPageControl(1076))->text(), QString("River Raid"));
+    }
+
+    // A verify error stands out, and says that incremental download went off with it.
+    void verifyErrorIsMarkedAndSaysIncrementalWentOff() {
+        Window window;
+        window.dialog->Initialise();
+        window.dialog->Options().SetIncrementalDownload(true);
+        window.dialog->Strip().ShowText("Verify Error at sector 5.");
+        window.dialog->Options().SwitchIncrementalDownloadOff();
+        const StatusProgressBar& strip = window.dialog->Strip().Bar();
+        QCOMPARE(window.StatusText(),
+                 QString("Verify Error at sector 5. Incremental Download switched off."));
+        QVERIFY(strip.ShowsError());
+        QVERIFY(!window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window.dialog->Strip().Bar());
+        QCOMPARE(read->text(QAccessible::Description), QString("Error"));
+        // The text far right of the bar is drawn in the error colour.
+        const QImage picture = strip.Render();
+        bool errorColoured = false;
+        for (int x = picture.width() / 2; x < picture.width() && !errorColoured; ++x)
+            for (int y = 0; y < picture.height() && !errorColoured; ++y)
+                errorColoured = QColor(picture.pixel(x, y)) == strip.ErrorColour();
+        QVERIFY(errorColoured);
+        window.dialog->Strip().ShowText("Downloading: 256 Bytes Sent.");
+        QVERIFY(!strip.ShowsError());
+    }
     // The close saves the settings as the window ends; a save that fails (a full disk) is said on
     // stderr, the one place left to say it.
     void aSettingsSaveThatFailsAtCloseIsSaidOnStderr() {
@@ -164,19 +290,19 @@ private slots:
     void menuHasEveryCommandWithItsText() {
         Window window;
         const std::vector<std::pair<MainCommand, QString>> commands = {
-            {MainCommand::SelectRom, "Select ROM ..."},
-            {MainCommand::DownloadRom, "Download ROM"},
-            {MainCommand::VerifyRom, "Verify ROM"},
+            {MainCommand::SelectRom, "&Select ROM ..."},
+            {MainCommand::DownloadRom, "&Download ROM"},
+            {MainCommand::VerifyRom, "&Verify ROM"},
             {MainCommand::Exit, "E&xit"},
             {MainCommand::Connect, "&Connect"},
             {MainCommand::ImportPro, "&Import .PRO File ..."},
             {MainCommand::WriteInfo, "&Write Info to Database"},
-            {MainCommand::AutoDownload, "Auto download after file select"},
-            {MainCommand::AutoVerify, "Auto verify after download"},
-            {MainCommand::IncrementalDownload, "Incremental Download"},
-            {MainCommand::DetectScheme, "Detect bankswitching from the ROM's content"},
-            {MainCommand::Retry0, "0"},
-            {MainCommand::Retry3, "3"},
+            {MainCommand::AutoDownload, "Auto &download after file select"},
+            {MainCommand::AutoVerify, "Auto &verify after download"},
+            {MainCommand::IncrementalDownload, "&Incremental Download"},
+            {MainCommand::DetectScheme, "Detect &bankswitching from the ROM's content"},
+            {MainCommand::Retry0, "&0"},
+            {MainCommand::Retry3, "&3"},
             {MainCommand::About, "&About"},
         };
         for (const auto& [command, text] : commands) {
@@ -188,7 +314,7 @@ private slots:
         QStringList titles;
         for (QAction* menu : window.dialog->Menu().Bar().actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "Options", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Device", "D&atabase", "&Options", "&Help"}));
         QCOMPARE(window.dialog->windowTitle(), QString("Morravine Tessaland"));
     }
 
@@ -207,7 +333,7 @@ private slots:
             window.dialog->Initialise();
             QAction* automatic = window.Action(MainCommand::PortAutomatic);
             QVERIFY(automatic && automatic->isChecked());
-            QCOMPARE(automatic->text(), QString("Automatic"));
+            QCOMPARE(automatic->text(), QString("&Automatic"));
             auto* portMenu = qobject_cast<QMenu*>(automatic->parent());
             QCOMPARE(portMenu->title(), QString("&Port"));
             const QList<QAction*> device =
@@ -216,8 +342,8 @@ private slots:
             QStringList texts;
             for (QAction* action : window.dialog->Menu().Ports().PortActions())
                 texts << action->text();
-            QCOMPARE(texts, (QStringList{QString::fromUtf8("/dev/ttyACM3 \u2014 USB 2341:0043"),
-                                         QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART")}));
+            QCOMPARE(texts, (QStringList{QString::fromUtf8("&1 /dev/ttyACM3 \u2014 USB 2341:0043"),
+                                         QString::fromUtf8("&2 /dev/ttyUSB0 \u2014 FT232R USB UART")}));
             window.dialog->Menu().Ports().PortActions()[1]->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string("/dev/ttyUSB0"));
             QVERIFY(!automatic->isChecked());
@@ -236,7 +362,7 @@ private slots:
             window.dialog->Menu().Ports().Rebuild();
             const auto& actions = window.dialog->Menu().Ports().PortActions();
             QCOMPARE(actions.size(), std::size_t(2));
-            QCOMPARE(actions[1]->text(), QString("/dev/ttyUSB0 (missing)"));
+            QCOMPARE(actions[1]->text(), QString("&2 /dev/ttyUSB0 (missing)"));
             QVERIFY(actions[1]->isChecked());
             window.Action(MainCommand::PortAutomatic)->trigger();
             QCOMPARE(window.state.settings.chosenPort, std::string());

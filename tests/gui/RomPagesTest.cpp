@@ -147,6 +147,83 @@ class RomPagesTest : public GuiTest {
     Q_OBJECT
 
 private slots:
+    // Edits on the Database page are asked about before identification replaces them (another ROM
+    // dropped, a typed path sent, the window closed): Yes writes them back, No drops them, Cancel keeps
+    // the record, the ROM and the window as they were.
+    void editedRecordIsAskedAboutBeforeItIsReplaced_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const char* how : {"drop", "typed path and Download", "close"})
+            for (const int answer : {int(QMessageBox::Yes), int(QMessageBox::No), int(QMessageBox::Cancel)})
+                QTest::addRow("%s, %s", how,
+                              answer == QMessageBox::Yes  ? "Yes"
+                              : answer == QMessageBox::No ? "No"
+                                                          : "Cancel")
+                    << QString(how) << answer;
+    }
+    void editedRecordIsAskedAboutBeforeItIsReplaced() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        Window window;
+        const std::string first = window.Rom("first.bin", 4096, 'a');
+        const std::string second = window.Rom("second.bin", 4096, 'b');
+        window.dialog->DropFiles({first}, {});
+        auto* name = window.InfoControl<QLineEdit>(RomInfoControl::Name);
+        name->setText("My Game");
+
+        QString question;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            question = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        if (how == "drop") {
+            window.dialog->DropFiles({second}, {});
+        } else if (how == "close") {
+            window.dialog->show();
+            window.dialog->close();
+        } else {
+            window.RomControl<QLineEdit>(Id(RomPageControl::RomPath))
+                ->setText(QString::fromStdString(second));
+            window.downloads->clear();
+            window.dialog->Rom().OnDownload();
+        }
+        QCOMPARE(question, QString("Save the changes to the record of My Game?"));
+
+        const std::string stored = window.Row(FingerprintFile(first)).empty()
+                                       ? std::string()
+                                       : window.Row(FingerprintFile(first))[std::size_t(RomColumn::Name)];
+        QCOMPARE(stored, std::string(answer == QMessageBox::Yes ? "My Game" : ""));
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(name->text(), QString("My Game"));
+            QCOMPARE(window.dialog->RomInfo().CurrentRecord()[RomColumn::MD5], FingerprintFile(first));
+            if (how == "close")
+                QVERIFY(window.dialog->isVisible());
+            if (how == "typed path and Download")
+                QCOMPARE(window.downloads->count(), 0); // nothing went out for the kept ROM
+            // Settled: the window closes without asking again once the edits are gone.
+            name->setText("");
+            window.dialog->close();
+        } else if (how != "close") {
+            QCOMPARE(window.dialog->RomInfo().CurrentRecord()[RomColumn::MD5], FingerprintFile(second));
+        } else {
+            QVERIFY(!window.dialog->isVisible());
+        }
+    }
+
+    // A new ROM, however it comes, takes the last job's result off the strip.
+    void aNewRomClearsTheLastResultFromTheStrip() {
+        Window window;
+        const std::string rom = window.Rom("next.bin", 4096);
+        window.dialog->Strip().ShowText("4096 Bytes read. Verify OK.");
+        window.dialog->DropFiles({rom}, {});
+        QCOMPARE(window.StatusText(), QString::fromStdString(window.services.ConnectionMessage()));
+        window.dialog->Strip().ShowText("4096 Bytes read. Verify OK.");
+        AnswerFileChooser(rom);
+        window.dialog->RunCommand(MainCommand::SelectRom);
+        QCOMPARE(window.StatusText(), QString::fromStdString(window.services.ConnectionMessage()));
+    }
     void controlsStandAtTheirDialogUnits() {
         Window window;
         RomPage& rom = window.dialog->Rom();
@@ -158,7 +235,8 @@ private slots:
         QCOMPARE(window.RomControl(Id(RomPageControl::Download))->geometry(),
                  units.ToPixels(315, 69, 51, 14));
         QCOMPARE(rom.ToolTips().TipOf(window.RomControl(1080)),
-                 QString("Right Click to select ROM-Image. Left Click to Download the chosen ROM."));
+                 QString("Right Click to select ROM-Image. Left Click to Download the chosen ROM.\n"
+                         "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image."));
         QCOMPARE(window.RomControl(1080)->toolTipDuration(), 5000);
 
         RomInfoPage& info = window.dialog->RomInfo();
@@ -226,10 +304,9 @@ private slots:
         // The user's choice is stored and wins over the content from then on.
         window.ChooseScheme(3);
         QCOMPARE(window.Row(md5)[std::size_t(RomColumn::Type)], std::string("F8SC"));
-        window.dialog->Strip().ShowText("");
         window.dialog->DropFiles({rom}, {});
         QCOMPARE(window.SchemeList()->currentIndex(), 3);
-        QCOMPARE(window.StatusText(), QString(""));
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found.")); // no word of detection
 
         // Off: the size decides, and the status strip says nothing.
         window.dialog->Menu().Action(MainCommand::DetectScheme)->trigger();
@@ -238,7 +315,7 @@ private slots:
         WriteFile(other, image);
         window.dialog->DropFiles({other}, {});
         QCOMPARE(window.SchemeList()->currentIndex(), 2);
-        QCOMPARE(window.StatusText(), QString(""));
+        QCOMPARE(window.StatusText(), QString("Morravine Cartridge Not Found."));
     }
 
     void unreadableFileNamesFileAndCauseAndLeavesThePageAsItWas() {

@@ -180,7 +180,8 @@ private slots:
             emptyTip = window.Rom().ToolTips().TipOf(window.Rom().Control(1076));
         });
 
-        const QString tip = "Right Click to select ROM-Image. Left Click to Download the chosen ROM.";
+        const QString tip = "Right Click to select ROM-Image. Left Click to Download the chosen ROM.\n"
+                            "From the keyboard: Shift+F10 or the Menu key selects the ROM-Image.";
         QVERIFY2(wideText.startsWith("WW") && wideText.endsWith("WW") && wideText.contains(QChar(0x2026)),
                  qPrintable(wideText));
         QVERIFY2(wideTextWidth <= room, qPrintable(QString("%1 > %2").arg(wideTextWidth).arg(room)));

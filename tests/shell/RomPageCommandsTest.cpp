@@ -80,7 +80,9 @@ TEST(RomPageCommands, SelectRomChoosesFromTheCurrentFolderIdentifiesAndRemembers
     EXPECT_EQ(page.host.log,
               (std::vector<std::string>{"read", "reset progress", "choose in /roms/old/",
                                         "identify /roms/new/game.bin", "recent /roms/new/game.bin", "show"}));
-    EXPECT_EQ(page.host.lastFilter, "Atari VCS 2600 ROM-Image (*.bin)|*.bin|All Files (*.*)|*.*");
+    EXPECT_EQ(page.host.lastFilter,
+              "ROM images (*.bin *.a26 *.rom *.BIN *.A26)|*.bin;*.a26;*.rom;*.BIN;*.A26|"
+              "Atari VCS 2600 ROM-Image (*.bin)|*.bin|All Files (*.*)|*.*");
     EXPECT_EQ(page.host.lastTitle, "Select ROM Image");
     EXPECT_TRUE(page.messages.Shown().empty());
 }
