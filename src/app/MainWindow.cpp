@@ -397,11 +397,14 @@ void MainWindow::RunCommand(MainCommand command) {
     case MainCommand::SelectRom:
         m_romPage->OnSelectRom();
         break;
+    // On the Library tab the file of the list's current row is the one sent or compared.
     case MainCommand::DownloadRom:
-        m_romPage->OnDownload();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->DownloadCurrent())
+            m_romPage->OnDownload();
         break;
     case MainCommand::VerifyRom:
-        m_romPage->OnVerify();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->VerifyCurrent())
+            m_romPage->OnVerify();
         break;
     case MainCommand::Exit:
         // During a job, Exit ends it as the close box does, and the window closes after it.

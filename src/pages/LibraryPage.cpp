@@ -134,12 +134,6 @@ LibraryPage::LibraryPage(AppState& state, QWidget* parent)
         m_filter->setFocus(Qt::ShortcutFocusReason);
         m_filter->selectAll();
     });
-    auto* download = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this, nullptr, nullptr,
-                                   Qt::WidgetWithChildrenShortcut);
-    connect(download, &QShortcut::activated, this, [this] {
-        if (const std::string path = CurrentPath(); !path.empty())
-            emit DownloadRequested(path);
-    });
     AddToolTips();
     ShowProgress();
 }
@@ -340,6 +334,20 @@ std::vector<std::string> LibraryPage::SelectedPaths() const {
     return paths;
 }
 
+bool LibraryPage::DownloadCurrent() {
+    const std::string path = CurrentPath();
+    if (!path.empty())
+        emit DownloadRequested(path);
+    return !path.empty();
+}
+
+bool LibraryPage::VerifyCurrent() {
+    const std::string path = CurrentPath();
+    if (!path.empty())
+        emit VerifyRequested(path);
+    return !path.empty();
+}
+
 std::string LibraryPage::CurrentPath() const {
     const LibraryRow* row = m_model->RowAt(m_list->currentIndex().row());
     return row ? row->path : std::string();
@@ -357,9 +365,9 @@ void LibraryPage::ShowContextMenu(const QPoint& at) {
         return;
 
     QMenu menu(this);
-    QAction* download = menu.addAction(QStringLiteral("Download"));
-    download->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    QAction* verify = menu.addAction(QStringLiteral("Verify"));
+    // The window's Download ROM and Verify ROM (Ctrl+D, Ctrl+E) take the current row on this page.
+    QAction* download = menu.addAction(QStringLiteral("Download\tCtrl+D"));
+    QAction* verify = menu.addAction(QStringLiteral("Verify\tCtrl+E"));
     QAction* add = menu.addAction(selected.size() == 1 ? QStringLiteral("Add to Multicart")
                                                        : QStringLiteral("Add %1 files to Multicart").arg(selected.size()));
     QMenu* quickPicks = menu.addMenu(QStringLiteral("Assign to Quick Pick"));

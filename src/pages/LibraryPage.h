@@ -64,6 +64,10 @@ public:
     QTableView& List() const { return *m_list; }
     /// The files selected, in the list's order (the current one alone when nothing is selected).
     std::vector<std::string> SelectedPaths() const;
+    /// File > Download ROM and Verify ROM (Ctrl+D, Ctrl+E) while this page is shown: the current row's
+    /// file; false when no row is current.
+    bool DownloadCurrent();
+    bool VerifyCurrent();
     /// What the status strip shows for this tab, and the page's own line.
     QString StatusText() const;
 
