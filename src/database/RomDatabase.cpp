@@ -161,8 +161,10 @@ void RomDatabase::Create(const std::string& path) {
 }
 
 DatabaseOpenOutcome RomDatabase::Open(const std::string& path, MessageBoxes& messages) {
-    if (!m_openOutcome)
+    if (!m_openOutcome) {
+        m_path = path;
         m_openOutcome = OpenFile(path, messages);
+    }
     return *m_openOutcome;
 }
 

@@ -51,6 +51,8 @@ public:
     /// DatabaseReadOnly; runs once, later calls give the first outcome again.
     DatabaseOpenOutcome Open(const std::string& path, MessageBoxes& messages);
 
+    /// The path Open was given, whether or not the file opened; empty before Open.
+    const std::string& FilePath() const { return m_path; }
     /// True while the file is open (and before Open has run).
     bool DatabaseAvailable() const { return m_available; }
     /// True when nothing may be written; always true when the database is not available.
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<SqliteConnection> m_connection;
     std::unique_ptr<SqliteTransaction> m_batch;
     std::optional<DatabaseOpenOutcome> m_openOutcome;
+    std::string m_path;
     bool m_available = true;
     bool m_readOnly = false;
 };

@@ -99,6 +99,38 @@ bool IsImageFile(const std::string& imagePath, const PathEntry& entry, MessageBo
     return false;
 }
 
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// The build's own input is never its output, whatever the rules allow: a BINPATH that names one of
+// the selection's ROMs, the info file or the ROM database would destroy what the image was just made
+// from, or the database it is registered in.
+bool IsInputOfTheBuild(const std::string& imagePath, const PathEntry& entry,
+                       const MulticartSelection& selection, const RomDatabase& database,
+                       MessageBoxes& messages) {
+    if (entry.kind != PathEntryKind::RegularFile)
+        return false;
+    const auto refuse = [&](const char* what) {
+        Tell(messages, "Error.", imagePath + " is " + what + "; no multicart image was written.");
+        return true;
+    };
+    const auto names = [&](const std::string& path) {
+        const PathEntry other = InspectPathEntry(path);
+        return other.kind == PathEntryKind::RegularFile && SameFile(other.identity, entry.identity);
+    };
+    if (!selection.InfoFilePath().empty() && names(selection.InfoFilePath()))
+        return refuse("the info file itself");
+    if (!database.FilePath().empty() && names(database.FilePath()))
+        return refuse("the ROM database");
+    for (int row = 1; row <= selection.LastEntryRow(); ++row) {
+        const std::string& rom = selection.Entry(row).filePath;
+        if (!rom.empty() && names(rom))
+            return refuse("a ROM of this selection");
+    }
+    return false;
+}
+
 // Whether a file at the image path may be replaced: one that Create did not write only when the
 // rules allow it.
 bool MayReplaceImage(const std::string& imagePath, const PathEntry& entry, const MulticartBuildRules& rules,
@@ -192,6 +224,7 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
     }
     const PathEntry existing = InspectPathEntry(imagePath);
     if (!IsImageFile(imagePath, existing, messages) ||
+        IsInputOfTheBuild(imagePath, existing, selection, identification.database, messages) ||
         !BuildWithoutMissingRoms(missing, rules.missingRoms, messages))
         return {};
     if (!MayReplaceImage(imagePath, existing, rules, messages)) {

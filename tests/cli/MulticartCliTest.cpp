@@ -251,6 +251,46 @@ TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
     EXPECT_EQ(ReadFileBytes(image), good);
 }
 
+// --force replaces an image, never the build's own input: a BINPATH that names one of the selection's
+// ROMs, the info file itself or the ROM database (hand-written, or from someone else) writes nothing
+// and keeps them all.
+TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
+    const std::string duel = Rom("Duel.bin", 4096, 1);
+    const std::string sky = Rom("Sky-Hop.bin", 2048, 3);
+    const std::string info = dir.File("games.mul");
+    struct Case {
+        std::string binPath;
+        std::string named;
+        std::string what;
+    };
+    const std::vector<Case> cases{
+        {duel, duel, "a ROM of this selection"},
+        {"Sky-Hop.bin", sky, "a ROM of this selection"},
+        {"./../" + dir.Path().filename().string() + "/Duel.bin", duel, "a ROM of this selection"},
+        {"games.mul", info, "the info file itself"},
+        {"vcsbase.mdb", database, "the ROM database"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "[IMAGES]\r\nTYPE=0\r\nBINPATH=" + c.binPath +
+                                 "\r\nMenu001=DUEL\r\nFile001=" + duel +
+                                 "\r\nMenu002=SKY\r\nFile002=Sky-Hop.bin\r\n";
+        WriteFile(info, text);
+        const std::vector<std::uint8_t> duelBefore = ReadFileBytes(duel);
+        const std::vector<std::uint8_t> skyBefore = ReadFileBytes(sky);
+        const std::vector<std::uint8_t> databaseBefore = ReadFileBytes(database);
+        const ProgramResult built = Cli({"multicart", "build", info, "--database", database, "--force"});
+        EXPECT_EQ(built.exitStatus, 1) << c.binPath;
+        EXPECT_EQ(built.out, "") << c.binPath;
+        EXPECT_EQ(built.err, "tessaland-cli: Error.: " + c.named + " is " + c.what +
+                                 "; no multicart image was written.\n")
+            << c.binPath;
+        EXPECT_EQ(ReadFileBytes(duel), duelBefore) << c.binPath;
+        EXPECT_EQ(ReadFileBytes(sky), skyBefore) << c.binPath;
+        EXPECT_EQ(ReadFileBytes(info), std::vector<std::uint8_t>(text.begin(), text.end())) << c.binPath;
+        EXPECT_EQ(ReadFileBytes(database), databaseBefore) << c.binPath;
+    }
+}
+
 // create stores full ROM paths, writes a forced file anew, and names a ROM path it cannot keep.
 TEST_F(MulticartCli, CreateStoresFullPathsFreshFilesAndRefusesLineBreaks) {
     std::filesystem::create_directories(dir.File("roms"));

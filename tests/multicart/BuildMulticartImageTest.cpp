@@ -303,19 +303,21 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
 TEST_F(BuildImage, ARelativeImagePathLiesInTheInfoFilesFolder) {
     std::filesystem::create_directories(dir.File("carts/sub"));
     std::filesystem::create_directories(dir.File("out"));
-    for (const auto& [typed, expected] : {std::pair{"multi.bin", "carts/sub/multi.bin"},
-                                          std::pair{"../../out/multi.bin", "out/multi.bin"}}) {
+    for (const auto& [typed, inDir] : {std::pair{"multi.bin", "carts/sub/multi.bin"},
+                                       std::pair{"../../out/multi.bin", "out/multi.bin"}}) {
         SCOPED_TRACE(typed);
+        // In the platform's own spelling of the path (backslashes on Windows).
+        const std::string expected = std::filesystem::path(dir.File(inDir)).make_preferred().string();
         Type(0);
         selection.AssignRom(1, Rom("a.bin", 4096, 1));
         selection.SetInfoFilePath(dir.File("carts/sub/games.mul"));
         selection.SetImagePath(typed);
-        EXPECT_EQ(MulticartImageTarget(selection), dir.File(expected));
+        EXPECT_EQ(MulticartImageTarget(selection), expected);
         const MulticartBuildResult result = Build();
         ASSERT_TRUE(result.written) << NewMessages().front();
-        EXPECT_EQ(result.imagePath, dir.File(expected));
-        EXPECT_EQ(ReadFileBytes(dir.File(expected)).size(), 8192u);
-        EXPECT_EQ(pages.romPath, dir.File(expected));
+        EXPECT_EQ(result.imagePath, expected);
+        EXPECT_EQ(ReadFileBytes(expected).size(), 8192u);
+        EXPECT_EQ(pages.romPath, expected);
         EXPECT_EQ(selection.ImagePath(), typed); // the selection keeps what the file says
     }
 }
