@@ -6,6 +6,7 @@
 #include "app/SystemMenu.h"
 #include "catalogue/DetectScheme.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "pages/LibraryPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
@@ -22,6 +23,7 @@
 #include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
+#include "shell/WindowPlacement.h"
 #include "ui/Accessibility.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ImageLabel.h"
@@ -35,8 +37,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -49,6 +53,7 @@ namespace {
 constexpr int kRomTab = 0;
 constexpr int kDatabaseTab = 1;
 constexpr int kMulticartTab = 2;
+constexpr int kLibraryTab = 3;
 constexpr std::size_t kStartDirectoryLimit = 2000;
 constexpr const char* kIncrementalOffNote = "Incremental Download switched off.";
 
@@ -70,14 +75,18 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     setProperty(Accessibility::kFrameProperty, true);
     DialogBuilder::Build(*m_client, dialog);
     setFont(m_client->font());
-    m_client->setFixedSize(m_client->size());
+    // The window grows from the size its table gives; the pages' anchors spread the controls.
+    m_client->setMinimumSize(m_client->size());
+    // A main window to the window manager (a dialog may be offered no maximise), with its buttons.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     m_tabs = DialogBuilder::Find<TabPageHost>(*m_client, Id(MainControl::TabHost));
     auto* bar = DialogBuilder::Find<StatusProgressBar>(*m_client, Id(MainControl::StatusBar));
@@ -89,7 +98,8 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     m_romPage = new RomPage(m_state, this);
     m_infoPage = new RomInfoPage(this);
     m_multicartPage = new MulticartPage(m_state.settings, m_settingsStorage, this);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
+    m_libraryPage = new LibraryPage(m_state, this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage, m_libraryPage})
         page->hide();
 
     m_menu = new MainMenu(*m_menuBar, m_state.settings, m_options, recentFiles,
@@ -114,6 +124,7 @@ MainWindow::~MainWindow() {
     delete m_romPage;
     delete m_infoPage;
     delete m_multicartPage;
+    delete m_libraryPage;
 }
 
 void MainWindow::Initialise() {
@@ -123,6 +134,7 @@ void MainWindow::Initialise() {
     m_tabs->AddPage(QStringLiteral("ROM"), kRomTab, m_romPage, false);
     m_tabs->AddPage(QStringLiteral("Database"), kDatabaseTab, m_infoPage, false);
     m_tabs->AddPage(QStringLiteral("Multicart"), kMulticartTab, m_multicartPage, false);
+    m_tabs->AddPage(QStringLiteral("Library"), kLibraryTab, m_libraryPage, false);
 
     const std::string_view aboutItem = LoadStringResource(ResourceIds::kStringAboutMenuItem);
     if (!aboutItem.empty())
@@ -151,6 +163,10 @@ void MainWindow::Initialise() {
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     m_romPage->ValuesToControls();
+    RestorePlacement();
+    // The command line's one download needs no library.
+    if (!m_state.commandLine.commandLineMode)
+        m_libraryPage->LoadFolders();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
         RunCommandLineDownload(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
@@ -338,6 +354,7 @@ void MainWindow::CloseAfterJob() {
 
 void MainWindow::SaveSettings() {
     m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
+    StorePlacement();
     // The window is closing (a close box, Exit, a termination signal): stderr is all that is left.
     if (!SettingsStore::Save(m_settingsStorage, m_state.settings)) {
         const std::string problem = m_settingsStorage.SaveProblem();
@@ -346,16 +363,48 @@ void MainWindow::SaveSettings() {
     }
 }
 
+void MainWindow::RestorePlacement() {
+    const AppSettings& settings = m_state.settings;
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+    const std::optional<ScreenRect> place = WindowPlacement::PlaceOnScreens(
+        {settings.windowLeft, settings.windowTop, settings.windowWidth, settings.windowHeight},
+        minimum.width(), minimum.height(), screens);
+    if (place)
+        setGeometry(place->x, place->y, place->width, place->height);
+    if (settings.windowMaximised == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::StorePlacement() {
+    AppSettings& settings = m_state.settings;
+    const bool maximised = isMaximized();
+    // A maximised window keeps the place it goes back to.
+    const QRect place = maximised && normalGeometry().isValid() ? normalGeometry() : geometry();
+    settings.windowLeft = place.x();
+    settings.windowTop = place.y();
+    settings.windowWidth = place.width();
+    settings.windowHeight = place.height();
+    settings.windowMaximised = maximised ? 1 : 0;
+}
+
 void MainWindow::RunCommand(MainCommand command) {
     switch (command) {
     case MainCommand::SelectRom:
         m_romPage->OnSelectRom();
         break;
+    // On the Library tab the file of the list's current row is the one sent or compared.
     case MainCommand::DownloadRom:
-        m_romPage->OnDownload();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->DownloadCurrent())
+            m_romPage->OnDownload();
         break;
     case MainCommand::VerifyRom:
-        m_romPage->OnVerify();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->VerifyCurrent())
+            m_romPage->OnVerify();
         break;
     case MainCommand::Exit:
         // During a job, Exit ends it as the close box does, and the window closes after it.
@@ -404,6 +453,8 @@ void MainWindow::OnTabStripClicked(int index) {
     } else if (index == kMulticartTab) {
         m_multicartPage->UpdateReadiness();
         text = m_multicartPage->ReadinessHint();
+    } else if (index == kLibraryTab) {
+        text = m_libraryPage->StatusText();
     }
     m_strip->Bar().SetStatusText(text);
     m_strip->Bar().repaint();

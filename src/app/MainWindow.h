@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class LibraryPage;
 class MainMenu;
 class MulticartPage;
 class QMenuBar;
@@ -75,6 +76,7 @@ public:
     RomPage& Rom() const { return *m_romPage; }
     RomInfoPage& RomInfo() const { return *m_infoPage; }
     MulticartPage& Multicart() const { return *m_multicartPage; }
+    LibraryPage& Library() const { return *m_libraryPage; }
 
 signals:
     /// Commands whose work belongs to the import and the ROM information write-back.
@@ -98,6 +100,9 @@ private:
     void IdentifyLastRom();
     void RunCommandLineDownload(bool romReadable);
     void SaveSettings();
+    /// The size, place and maximised state of the last close, kept on the screens there are now.
+    void RestorePlacement();
+    void StorePlacement();
     void OnTabStripClicked(int index);
     /// File > Exit and the close box during a job: the job ends first, then the window closes.
     bool StopRunningJob();
@@ -118,6 +123,7 @@ private:
     RomPage* m_romPage = nullptr;
     RomInfoPage* m_infoPage = nullptr;
     MulticartPage* m_multicartPage = nullptr;
+    LibraryPage* m_libraryPage = nullptr;
     MainMenu* m_menu = nullptr;
 
     bool m_endedByInitialisation = false;

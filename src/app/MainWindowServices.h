@@ -64,6 +64,10 @@ public:
 
 private:
     void ConnectRomPage();
+    /// The Library's commands: the file becomes the ROM page's ROM first.
+    void ConnectLibraryPage();
+    void OpenFromLibrary(const std::string& path);
+    void AssignQuickPick(int number, const std::string& path);
     void ReportFileError(const FileError& error);
     /// What identification works on: the database, the ROM and information pages, the scheme state.
     IdentificationContext Identification();
@@ -85,6 +89,8 @@ private:
     /// A download or verify from the ROM page; a ROM it sent or read back joins the recent files.
     void RunCartridgeJob(const std::function<JobOutcome()>& job, bool download);
     void StoreScheme();
+    /// The Library's files, in its order, into the multicart's free rows; the refusals are named.
+    void AddToMulticart(const std::vector<std::string>& paths);
     /// Menu command 135. One import at a time, and none while a download or verify runs; the other
     /// commands stay usable during the import.
     void ImportProFile();

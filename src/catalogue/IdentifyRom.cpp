@@ -24,24 +24,17 @@ void RefreshPages(IdentificationContext& context) {
     context.infoPage.Refresh();
 }
 
-struct ChosenScheme {
-    int position;
-    SchemeChoice choice;
-};
-
 // The record's Type decides first, then the scheme remembered for the file last downloaded
 // (same spelling of the path), then the content (when asked), then the size.
-ChosenScheme ChooseScheme(const RomRecord& record, const std::string& path, std::uint64_t size,
-                          const IdentificationContext& context) {
-    const std::string& type = record[RomColumn::Type];
-    if (!type.empty())
-        return {SchemeCatalogue::PositionForType(type).value_or(0), SchemeChoice::Type};
+ChosenScheme ChooseSchemeFor(const RomRecord& record, const std::string& path, std::uint64_t size,
+                             const IdentificationContext& context) {
+    std::optional<int> remembered;
     if (path == context.lastDownloadedPath && context.currentSchemePosition != SchemeCatalogue::kNoSelection)
-        return {context.currentSchemePosition, SchemeChoice::LastDownloaded};
+        remembered = context.currentSchemePosition;
+    std::function<std::optional<int>()> detect;
     if (context.detectScheme)
-        if (const std::optional<int> detected = DetectFileScheme(path).position)
-            return {*detected, SchemeChoice::Detected};
-    return {SchemeCatalogue::PositionForSize(size), SchemeChoice::Size};
+        detect = [&path] { return DetectFileScheme(path).position; };
+    return ChooseScheme(record[RomColumn::Type], remembered, detect, size);
 }
 
 } // namespace
@@ -76,7 +69,7 @@ SchemeChoice IdentifyRom(const std::string& path, IdentificationContext& context
 
     ChosenScheme chosen{SchemeCatalogue::kNoSelection, SchemeChoice::None};
     if (schemeKnown) {
-        chosen = ChooseScheme(record, path, size, context);
+        chosen = ChooseSchemeFor(record, path, size, context);
         context.romPage.SelectScheme(chosen.position);
         context.currentSchemePosition = chosen.position;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/SchemeChoice.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,15 +22,6 @@ struct IdentificationContext {
     /// Whether a file without Type or remembered scheme gets the scheme its content shows before the
     /// one its size suggests.
     bool detectScheme;
-};
-
-/// What decided the scheme identification selected.
-enum class SchemeChoice {
-    None, ///< nothing selected: an empty path, or the lookup failed
-    Type,
-    LastDownloaded,
-    Detected,
-    Size,
 };
 
 /// What identification learns from the file alone, without the database: shows the path and the
