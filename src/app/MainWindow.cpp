@@ -1,17 +1,16 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/CommandLineRun.h"
 #include "app/MainMenu.h"
 #include "app/PortMenu.h"
 #include "app/SystemMenu.h"
-#include "catalogue/DetectScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "pages/LibraryPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
-#include "platform/RegularFile.h"
 #include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
@@ -20,16 +19,16 @@
 #include "resources/MenuTable.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommandLine.h"
-#include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
-#include "shell/WindowPlacement.h"
 #include "ui/Accessibility.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
+#include "ui/WindowPlace.h"
+#include "ui/DialogCloser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,10 +36,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -115,6 +112,7 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     });
     // A verify error stands out on the strip, saying when it switched the option off.
     m_options.OnSwitchedOffByVerify([this](bool wasOn) { m_strip->MarkError(wasOn ? kIncrementalOffNote : ""); });
+    m_closer = new DialogCloser(*this);
     setAcceptDrops(true);
 }
 
@@ -163,15 +161,15 @@ void MainWindow::Initialise() {
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     m_romPage->ValuesToControls();
-    RestorePlacement();
+    WindowPlace::Restore(*this, m_state.settings);
     // The command line's one download needs no library.
     if (!m_state.commandLine.commandLineMode)
         m_libraryPage->LoadFolders();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
-        RunCommandLineDownload(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
+        RunCommandLine(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
     } else {
-        IdentifyLastRom();
+        m_services.IdentifyLastRom();
     }
     m_settingsStorage.Close();
 }
@@ -200,55 +198,13 @@ void MainWindow::LoadSettings() {
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
-void MainWindow::IdentifyLastRom() {
-    const std::string path = m_state.settings.romFileText;
-    try {
-        m_services.IdentifyRom(path);
-    } catch (const FileError& error) {
-        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
-        // box here would come before the window, at every start, since the path would be saved again.
-        std::error_code ignored;
-        const bool missing = !std::filesystem::exists(path, ignored);
-        m_state.settings.romFileText.clear();
-        m_romPage->SetRomSizeText("");
-        m_romPage->ValuesToControls();
-        m_strip->ShowText(missing ? "Last ROM not found: " + path
-                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
-        m_strip->Bar().repaint();
-    }
-}
-
-void MainWindow::RunCommandLineDownload(bool romReadable) {
+void MainWindow::RunCommandLine(bool romReadable) {
     show();
     repaint();
     QCoreApplication::processEvents();
-
     m_commandLineMode = true;
-    const CommandLineRequest& request = m_state.commandLine;
-    m_romPage->SelectScheme(0);
-    std::optional<int> detected;
-    try {
-        if (romReadable && m_state.settings.detectScheme == 1)
-            detected = DetectFileScheme(request.romPath).position;
-    } catch (const FileError&) {
-        // The file went away since identification; the download reports it.
-    }
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
-    // A ROM file that could not be read is not sent; the window ends all the same.
-    if (m_cartridgeFoundAtStart && romReadable) {
-        // The download runs with the command line's options; the check marks keep the stored ones.
-        m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
-        m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
-        m_romPage->OnDownload();
-        m_commandLineExitStatus = m_services.LastDownloadExitStatus();
-        m_commandLineStatusLine = TextCodec::FromQt(m_strip->Bar().WindowText());
-    } else if (!romReadable) {
-        m_commandLineExitStatus = kExitFailure;
-        m_commandLineStatusLine = m_services.LastFileError();
-    } else {
-        m_commandLineExitStatus = kExitNoCartridge;
-        m_commandLineStatusLine = m_services.ConnectionMessage();
-    }
+    m_commandLineOutcome = RunCommandLineDownload(m_state.commandLine, m_state.settings, *m_romPage, m_services,
+                                                  *m_strip, m_cartridgeFoundAtStart, romReadable);
     m_messages.CloseUnattendedBoxes();
     EndAsByOk();
 }
@@ -296,48 +252,18 @@ void MainWindow::reject() {
 }
 
 bool MainWindow::ConfirmRecordReplaced() {
-    if (!m_infoPage->HasUnsavedEdits())
-        return true;
     // Nobody to ask; the edits stay unwritten, as nothing is written to the database unasked.
-    if (m_terminating || m_unattended)
+    if (m_closer->Started() || m_unattended)
         return true;
-    std::string name = m_infoPage->NameShown();
-    if (name.empty())
-        name = BaseNameOfPath(m_romPage->IdentifiedPath());
-    if (name.empty())
-        name = m_infoPage->CurrentRecord()[RomColumn::MD5];
-    const MessageAnswer answer = m_messages.Show({TextCodec::FromQt(windowTitle()),
-                                                  "Save the changes to the record of " + name + "?",
-                                                  MessageIcon::Question, MessageButtons::YesNoCancel});
-    if (answer == MessageAnswer::Cancel)
-        return false;
-    if (answer == MessageAnswer::Yes) {
-        emit WriteInfoToDatabaseRequested();
-        // Read only, or the database refused: the edits are not lost by going on.
-        return !m_infoPage->HasUnsavedEdits();
-    }
-    // No: the edits go, so that nothing asks about them again.
-    m_infoPage->ValuesToControls();
-    return true;
+    return m_infoPage->ConfirmEditsReplaced(m_messages, TextCodec::FromQt(windowTitle()),
+                                            BaseNameOfPath(m_romPage->IdentifiedPath()),
+                                            [this] { emit WriteInfoToDatabaseRequested(); });
 }
 
 void MainWindow::EndForTermination() {
-    m_terminating = true;
     // A box or chooser opened from now on (by the command that was waiting on one) closes at once.
-    qApp->installEventFilter(this);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog != this && dialog->isVisible())
-            dialog->reject();
+    m_closer->Start();
     close();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (m_terminating && event->type() == QEvent::Show) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog != this && dialog->isWindow())
-            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void MainWindow::OnPortChosen() {
@@ -354,42 +280,13 @@ void MainWindow::CloseAfterJob() {
 
 void MainWindow::SaveSettings() {
     m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
-    StorePlacement();
+    WindowPlace::Store(*this, m_state.settings);
     // The window is closing (a close box, Exit, a termination signal): stderr is all that is left.
     if (!SettingsStore::Save(m_settingsStorage, m_state.settings)) {
         const std::string problem = m_settingsStorage.SaveProblem();
         std::cerr << "tessaland: The settings could not be saved" << (problem.empty() ? "" : ": ") << problem
                   << '\n';
     }
-}
-
-void MainWindow::RestorePlacement() {
-    const AppSettings& settings = m_state.settings;
-    std::vector<ScreenRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        screens.push_back({area.x(), area.y(), area.width(), area.height()});
-    }
-    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
-    const std::optional<ScreenRect> place = WindowPlacement::PlaceOnScreens(
-        {settings.windowLeft, settings.windowTop, settings.windowWidth, settings.windowHeight},
-        minimum.width(), minimum.height(), screens);
-    if (place)
-        setGeometry(place->x, place->y, place->width, place->height);
-    if (settings.windowMaximised == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void MainWindow::StorePlacement() {
-    AppSettings& settings = m_state.settings;
-    const bool maximised = isMaximized();
-    // A maximised window keeps the place it goes back to.
-    const QRect place = maximised && normalGeometry().isValid() ? normalGeometry() : geometry();
-    settings.windowLeft = place.x();
-    settings.windowTop = place.y();
-    settings.windowWidth = place.width();
-    settings.windowHeight = place.height();
-    settings.windowMaximised = maximised ? 1 : 0;
 }
 
 void MainWindow::RunCommand(MainCommand command) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CommandLineRun.h"
 #include "app/WindowServices.h"
 #include "platform/SettingsStorage.h"
 #include "resources/MenuCommands.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class LibraryPage;
+class DialogCloser;
 class MainMenu;
 class MulticartPage;
 class QMenuBar;
@@ -59,10 +61,8 @@ public:
     /// Escape on the window: ends it without saving the settings, once the edited record is settled.
     void reject() override;
 
-    /// The command-line mode's end: the last status line and the exit status (0 done, 1 failed,
-    /// 3 no cartridge).
-    const std::string& CommandLineStatusLine() const { return m_commandLineStatusLine; }
-    int CommandLineExitStatus() const { return m_commandLineExitStatus; }
+    /// What the command-line mode ended with.
+    const CommandLineOutcome& CommandLineResult() const { return m_commandLineOutcome; }
 
     /// Before the record on the Database page is replaced: when it holds edits, asks whether to save
     /// them (Yes writes the record back, No drops them). False when they are to stay (Cancel, or a
@@ -91,18 +91,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadSettings();
-    /// The ROM of the last run (LastBin); one that cannot be read any more is cleared with a note on
-    /// the status strip.
-    void IdentifyLastRom();
-    void RunCommandLineDownload(bool romReadable);
+    void RunCommandLine(bool romReadable);
     void SaveSettings();
-    /// The size, place and maximised state of the last close, kept on the screens there are now.
-    void RestorePlacement();
-    void StorePlacement();
     void OnTabStripClicked(int index);
     /// File > Exit and the close box during a job: the job ends first, then the window closes.
     bool StopRunningJob();
@@ -132,7 +125,6 @@ private:
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
     bool m_unattended = false;      ///< command-line mode: no box may wait
-    bool m_terminating = false;     ///< the process was asked to end
-    std::string m_commandLineStatusLine;
-    int m_commandLineExitStatus = 0;
+    CommandLineOutcome m_commandLineOutcome;
+    DialogCloser* m_closer = nullptr;
 };

@@ -22,6 +22,9 @@
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 constexpr int kRomTab = 0;
@@ -369,4 +372,22 @@ void MainWindowServices::ShowStored(const std::string& text) {
     m_window->RomInfo().ValuesToControls();
     m_window->update();
     m_pump();
+}
+
+void MainWindowServices::IdentifyLastRom() {
+    const std::string path = m_state.settings.romFileText;
+    try {
+        IdentifyRom(path);
+    } catch (const FileError& error) {
+        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
+        // box here would come before the window, at every start, since the path would be saved again.
+        std::error_code ignored;
+        const bool missing = !std::filesystem::exists(path, ignored);
+        m_state.settings.romFileText.clear();
+        m_window->Rom().SetRomSizeText("");
+        m_window->Rom().ValuesToControls();
+        m_window->Strip().ShowText(missing ? "Last ROM not found: " + path
+                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_window->Strip().Bar().repaint();
+    }
 }

@@ -56,6 +56,7 @@ public:
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
     bool RunGuarded(const std::function<void()>& command) override;
+    void IdentifyLastRom() override;
     bool CommandKeptRecord() const override { return m_commandKeptRecord; }
     std::string LastFileError() const override { return m_lastFileError; }
     bool PumpMessages() override { return m_pump(); }
