@@ -103,7 +103,8 @@ std::vector<RomFile> ListRomFiles(const std::vector<std::string>& folders, const
             if (ignored)
                 continue;
             std::string path = entry.path().string();
-            if (!seen.insert(path).second)
+            // Compared as one spelling: "C:\roms/Activision" and "C:\roms\Activision" are one folder.
+            if (!seen.insert(entry.path().lexically_normal().string()).second)
                 continue;
             // The iterator joins each name to the folder as given, so the folder is the path's start.
             std::string relative = path.substr(std::min(path.size(), folder.size()));

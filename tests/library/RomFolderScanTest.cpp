@@ -52,10 +52,13 @@ protected:
 
 TEST_F(RomFolderTest, ListsTheCartridgesSizesBelowEveryFolderByEnding) {
     const std::vector<RomFile> files = ListRomFiles({Folder()}, ExtensionFilter(".bin .a26 .rom"), m_stop);
-    EXPECT_EQ(RelativePaths(files), (std::vector<std::string>{"Activision/River Raid.BIN", "Activision/deep/Kaboom.a26",
-                                                              "Pitfall.bin", "largest.rom"}));
+    // The relative paths in the platform's own spelling (backslashes on Windows).
+    std::vector<std::string> expected;
+    for (const char* path : {"Activision/River Raid.BIN", "Activision/deep/Kaboom.a26", "Pitfall.bin", "largest.rom"})
+        expected.push_back(std::filesystem::path(path).make_preferred().string());
+    EXPECT_EQ(RelativePaths(files), expected);
     for (const RomFile& file : files)
-        EXPECT_EQ(file.path, Folder() + "/" + file.relativePath);
+        EXPECT_EQ(std::filesystem::path(file.path), std::filesystem::path(Folder()) / file.relativePath);
 
     // Every ending; the same folder twice (or inside another) lists each file once.
     const std::vector<RomFile> all =
