@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
 
     start = Clock::now();
     for (int s = 0; s < sectors; ++s) {
-        const int result = protocol.ReadSector(std::uint16_t(s % kSectorCount), data, port);
-        if (result != CartridgeProtocol::kSectorIntact) {
-            std::fprintf(stderr, "cartlink_bench: sector %d read gave %d\n", s, result);
+        const ReadResult result = protocol.ReadSector(std::uint16_t(s % kSectorCount), data, port);
+        if (result != ReadResult::Intact) {
+            std::fprintf(stderr, "cartlink_bench: sector %d read gave result %d\n", s, int(result));
             return 1;
         }
     }

@@ -30,10 +30,8 @@ public:
     void SetRomSizeText(const std::string&) override {}
     void SelectScheme(int) override {}
     void Refresh() override {}
-    std::string DownloadButtonText() const override { return m_download; }
-    void SetDownloadButtonText(const std::string& text) override { m_download = text; }
-    std::string VerifyButtonText() const override { return m_verify; }
-    void SetVerifyButtonText(const std::string& text) override { m_verify = text; }
+    void SetDownloadButtonText(const std::string&) override {}
+    void SetVerifyButtonText(const std::string&) override {}
     void EnableDownloadButton(bool) override {}
     void EnableVerifyButton(bool) override {}
     RomPageValues TakeValues() override { return values; }
@@ -41,9 +39,6 @@ public:
     void RunFileChooser() override {}
     void SetIncrementalCheck(bool) override {}
     RomPageValues values;
-
-private:
-    std::string m_download = "Download", m_verify = "Verify";
 };
 
 class Progress : public ProgressSink {

@@ -12,3 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Self-contained programs: no libstdc++ or libgcc DLLs to carry along.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The Qt for mingw (scripts/qt-for-mingw) is a second root to find packages in.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSALAND_WINDOWS_QT)
+if(TESSALAND_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH "${TESSALAND_WINDOWS_QT}")
+endif()

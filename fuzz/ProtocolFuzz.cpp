@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         protocol.SendSector(s, sector, port);
         std::array<std::uint8_t, CartridgeFrames::kSectorSize> read;
         read.fill(0xA5);
-        const int result = protocol.ReadSector(s, read, port);
-        if (result != CartridgeProtocol::kSectorIntact && result >= 0)
+        const ReadResult result = protocol.ReadSector(s, read, port);
+        // The fuzzed port hands over whole blocks or nothing: no block is ever short.
+        if (result == ReadResult::ShortBlock)
             std::abort();
-        if (result != CartridgeProtocol::kSectorIntact &&
+        if (result != ReadResult::Intact &&
             std::any_of(read.begin(), read.end(), [](std::uint8_t b) { return b != 0xA5; }))
             std::abort(); // a failed read leaves the destination as it was
     }

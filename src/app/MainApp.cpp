@@ -52,8 +52,8 @@ int MainApp::Run(const std::string& commandLineText) {
     int status = 0;
     if (unattended) {
         // As tessaland-cli ends: the last status line, and what became of the download.
-        std::cout << m_mainDialog->CommandLineStatusLine() << std::endl;
-        status = m_mainDialog->CommandLineExitStatus();
+        std::cout << m_mainDialog->CommandLineResult().statusLine << std::endl;
+        status = m_mainDialog->CommandLineResult().exitStatus;
         m_messages.CloseUnattendedBoxes();
     }
     m_messages.SetOwner(nullptr);

@@ -1,16 +1,16 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/CommandLineRun.h"
 #include "app/MainMenu.h"
 #include "app/PortMenu.h"
 #include "app/SystemMenu.h"
-#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "pages/LibraryPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
 #include "platform/PathParts.h"
 #include "platform/ProcessPaths.h"
 #include "resources/Bitmaps.h"
@@ -19,7 +19,6 @@
 #include "resources/MenuTable.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommandLine.h"
-#include "shell/ExitStatus.h"
 #include "shell/QuickPicks.h"
 #include "shell/SettingsStore.h"
 #include "ui/Accessibility.h"
@@ -28,6 +27,8 @@
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
+#include "ui/WindowPlace.h"
+#include "ui/DialogCloser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ namespace {
 constexpr int kRomTab = 0;
 constexpr int kDatabaseTab = 1;
 constexpr int kMulticartTab = 2;
+constexpr int kLibraryTab = 3;
 constexpr std::size_t kStartDirectoryLimit = 2000;
 constexpr const char* kIncrementalOffNote = "Incremental Download switched off.";
 
@@ -70,14 +72,18 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     setProperty(Accessibility::kFrameProperty, true);
     DialogBuilder::Build(*m_client, dialog);
     setFont(m_client->font());
-    m_client->setFixedSize(m_client->size());
+    // The window grows from the size its table gives; the pages' anchors spread the controls.
+    m_client->setMinimumSize(m_client->size());
+    // A main window to the window manager (a dialog may be offered no maximise), with its buttons.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     m_tabs = DialogBuilder::Find<TabPageHost>(*m_client, Id(MainControl::TabHost));
     auto* bar = DialogBuilder::Find<StatusProgressBar>(*m_client, Id(MainControl::StatusBar));
@@ -89,7 +95,8 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     m_romPage = new RomPage(m_state, this);
     m_infoPage = new RomInfoPage(this);
     m_multicartPage = new MulticartPage(m_state.settings, m_settingsStorage, this);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage})
+    m_libraryPage = new LibraryPage(m_state, this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage, m_libraryPage})
         page->hide();
 
     m_menu = new MainMenu(*m_menuBar, m_state.settings, m_options, recentFiles,
@@ -105,6 +112,7 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     });
     // A verify error stands out on the strip, saying when it switched the option off.
     m_options.OnSwitchedOffByVerify([this](bool wasOn) { m_strip->MarkError(wasOn ? kIncrementalOffNote : ""); });
+    m_closer = new DialogCloser(*this);
     setAcceptDrops(true);
 }
 
@@ -114,6 +122,7 @@ MainWindow::~MainWindow() {
     delete m_romPage;
     delete m_infoPage;
     delete m_multicartPage;
+    delete m_libraryPage;
 }
 
 void MainWindow::Initialise() {
@@ -123,6 +132,7 @@ void MainWindow::Initialise() {
     m_tabs->AddPage(QStringLiteral("ROM"), kRomTab, m_romPage, false);
     m_tabs->AddPage(QStringLiteral("Database"), kDatabaseTab, m_infoPage, false);
     m_tabs->AddPage(QStringLiteral("Multicart"), kMulticartTab, m_multicartPage, false);
+    m_tabs->AddPage(QStringLiteral("Library"), kLibraryTab, m_libraryPage, false);
 
     const std::string_view aboutItem = LoadStringResource(ResourceIds::kStringAboutMenuItem);
     if (!aboutItem.empty())
@@ -151,11 +161,15 @@ void MainWindow::Initialise() {
         m_tabs->SetCurrentIndex(kMulticartTab);
     }
     m_romPage->ValuesToControls();
+    WindowPlace::Restore(*this, m_state.settings);
+    // The command line's one download needs no library.
+    if (!m_state.commandLine.commandLineMode)
+        m_libraryPage->LoadFolders();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
-        RunCommandLineDownload(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
+        RunCommandLine(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
     } else {
-        IdentifyLastRom();
+        m_services.IdentifyLastRom();
     }
     m_settingsStorage.Close();
 }
@@ -184,55 +198,13 @@ void MainWindow::LoadSettings() {
     m_romPage->SetIncrementalCheck(settings.incrementalDownload == 1);
 }
 
-void MainWindow::IdentifyLastRom() {
-    const std::string path = m_state.settings.romFileText;
-    try {
-        m_services.IdentifyRom(path);
-    } catch (const FileError& error) {
-        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
-        // box here would come before the window, at every start, since the path would be saved again.
-        std::error_code ignored;
-        const bool missing = !std::filesystem::exists(path, ignored);
-        m_state.settings.romFileText.clear();
-        m_romPage->SetRomSizeText("");
-        m_romPage->ValuesToControls();
-        m_strip->ShowText(missing ? "Last ROM not found: " + path
-                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
-        m_strip->Bar().repaint();
-    }
-}
-
-void MainWindow::RunCommandLineDownload(bool romReadable) {
+void MainWindow::RunCommandLine(bool romReadable) {
     show();
     repaint();
     QCoreApplication::processEvents();
-
     m_commandLineMode = true;
-    const CommandLineRequest& request = m_state.commandLine;
-    m_romPage->SelectScheme(0);
-    std::optional<int> detected;
-    try {
-        if (romReadable && m_state.settings.detectScheme == 1)
-            detected = DetectFileScheme(request.romPath).position;
-    } catch (const FileError&) {
-        // The file went away since identification; the download reports it.
-    }
-    m_romPage->SelectScheme(CommandLineSchemePosition(request, FileSizeOf(request.romPath), detected));
-    // A ROM file that could not be read is not sent; the window ends all the same.
-    if (m_cartridgeFoundAtStart && romReadable) {
-        // The download runs with the command line's options; the check marks keep the stored ones.
-        m_state.settings.autoVerify = request.autoVerifyRequest ? 1 : 0;
-        m_state.settings.incrementalDownload = request.incrementalRequest ? 1 : 0;
-        m_romPage->OnDownload();
-        m_commandLineExitStatus = m_services.LastDownloadExitStatus();
-        m_commandLineStatusLine = TextCodec::FromQt(m_strip->Bar().WindowText());
-    } else if (!romReadable) {
-        m_commandLineExitStatus = kExitFailure;
-        m_commandLineStatusLine = m_services.LastFileError();
-    } else {
-        m_commandLineExitStatus = kExitNoCartridge;
-        m_commandLineStatusLine = m_services.ConnectionMessage();
-    }
+    m_commandLineOutcome = RunCommandLineDownload(m_state.commandLine, m_state.settings, *m_romPage, m_services,
+                                                  *m_strip, m_cartridgeFoundAtStart, romReadable);
     m_messages.CloseUnattendedBoxes();
     EndAsByOk();
 }
@@ -280,48 +252,18 @@ void MainWindow::reject() {
 }
 
 bool MainWindow::ConfirmRecordReplaced() {
-    if (!m_infoPage->HasUnsavedEdits())
-        return true;
     // Nobody to ask; the edits stay unwritten, as nothing is written to the database unasked.
-    if (m_terminating || m_unattended)
+    if (m_closer->Started() || m_unattended)
         return true;
-    std::string name = m_infoPage->NameShown();
-    if (name.empty())
-        name = BaseNameOfPath(m_romPage->IdentifiedPath());
-    if (name.empty())
-        name = m_infoPage->CurrentRecord()[RomColumn::MD5];
-    const MessageAnswer answer = m_messages.Show({TextCodec::FromQt(windowTitle()),
-                                                  "Save the changes to the record of " + name + "?",
-                                                  MessageIcon::Question, MessageButtons::YesNoCancel});
-    if (answer == MessageAnswer::Cancel)
-        return false;
-    if (answer == MessageAnswer::Yes) {
-        emit WriteInfoToDatabaseRequested();
-        // Read only, or the database refused: the edits are not lost by going on.
-        return !m_infoPage->HasUnsavedEdits();
-    }
-    // No: the edits go, so that nothing asks about them again.
-    m_infoPage->ValuesToControls();
-    return true;
+    return m_infoPage->ConfirmEditsReplaced(m_messages, TextCodec::FromQt(windowTitle()),
+                                            BaseNameOfPath(m_romPage->IdentifiedPath()),
+                                            [this] { emit WriteInfoToDatabaseRequested(); });
 }
 
 void MainWindow::EndForTermination() {
-    m_terminating = true;
     // A box or chooser opened from now on (by the command that was waiting on one) closes at once.
-    qApp->installEventFilter(this);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog != this && dialog->isVisible())
-            dialog->reject();
+    m_closer->Start();
     close();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (m_terminating && event->type() == QEvent::Show) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog != this && dialog->isWindow())
-            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void MainWindow::OnPortChosen() {
@@ -338,6 +280,7 @@ void MainWindow::CloseAfterJob() {
 
 void MainWindow::SaveSettings() {
     m_state.settings.infoFilePath = m_multicartPage->InfoFilePathForSettings();
+    WindowPlace::Store(*this, m_state.settings);
     // The window is closing (a close box, Exit, a termination signal): stderr is all that is left.
     if (!SettingsStore::Save(m_settingsStorage, m_state.settings)) {
         const std::string problem = m_settingsStorage.SaveProblem();
@@ -351,11 +294,14 @@ void MainWindow::RunCommand(MainCommand command) {
     case MainCommand::SelectRom:
         m_romPage->OnSelectRom();
         break;
+    // On the Library tab the file of the list's current row is the one sent or compared.
     case MainCommand::DownloadRom:
-        m_romPage->OnDownload();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->DownloadCurrent())
+            m_romPage->OnDownload();
         break;
     case MainCommand::VerifyRom:
-        m_romPage->OnVerify();
+        if (m_tabs->CurrentIndex() != kLibraryTab || !m_libraryPage->VerifyCurrent())
+            m_romPage->OnVerify();
         break;
     case MainCommand::Exit:
         // During a job, Exit ends it as the close box does, and the window closes after it.
@@ -404,6 +350,8 @@ void MainWindow::OnTabStripClicked(int index) {
     } else if (index == kMulticartTab) {
         m_multicartPage->UpdateReadiness();
         text = m_multicartPage->ReadinessHint();
+    } else if (index == kLibraryTab) {
+        text = m_libraryPage->StatusText();
     }
     m_strip->Bar().SetStatusText(text);
     m_strip->Bar().repaint();
@@ -424,7 +372,7 @@ void MainWindow::DropFiles(const std::vector<std::string>& paths, QPoint dropPoi
         m_romPage->ValuesToControls();
         update();
     } else if (tab == kMulticartTab) {
-        m_multicartPage->AddDroppedFiles(paths, dropPoint);
+        m_multicartPage->FilesDropped(paths, dropPoint);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CommandLineRun.h"
 #include "app/WindowServices.h"
 #include "platform/SettingsStorage.h"
 #include "resources/MenuCommands.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class LibraryPage;
+class DialogCloser;
 class MainMenu;
 class MulticartPage;
 class QMenuBar;
@@ -58,10 +61,8 @@ public:
     /// Escape on the window: ends it without saving the settings, once the edited record is settled.
     void reject() override;
 
-    /// The command-line mode's end: the last status line and the exit status (0 done, 1 failed,
-    /// 3 no cartridge).
-    const std::string& CommandLineStatusLine() const { return m_commandLineStatusLine; }
-    int CommandLineExitStatus() const { return m_commandLineExitStatus; }
+    /// What the command-line mode ended with.
+    const CommandLineOutcome& CommandLineResult() const { return m_commandLineOutcome; }
 
     /// Before the record on the Database page is replaced: when it holds edits, asks whether to save
     /// them (Yes writes the record back, No drops them). False when they are to stay (Cancel, or a
@@ -75,6 +76,7 @@ public:
     RomPage& Rom() const { return *m_romPage; }
     RomInfoPage& RomInfo() const { return *m_infoPage; }
     MulticartPage& Multicart() const { return *m_multicartPage; }
+    LibraryPage& Library() const { return *m_libraryPage; }
 
 signals:
     /// Commands whose work belongs to the import and the ROM information write-back.
@@ -89,14 +91,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadSettings();
-    /// The ROM of the last run (LastBin); one that cannot be read any more is cleared with a note on
-    /// the status strip.
-    void IdentifyLastRom();
-    void RunCommandLineDownload(bool romReadable);
+    void RunCommandLine(bool romReadable);
     void SaveSettings();
     void OnTabStripClicked(int index);
     /// File > Exit and the close box during a job: the job ends first, then the window closes.
@@ -118,6 +116,7 @@ private:
     RomPage* m_romPage = nullptr;
     RomInfoPage* m_infoPage = nullptr;
     MulticartPage* m_multicartPage = nullptr;
+    LibraryPage* m_libraryPage = nullptr;
     MainMenu* m_menu = nullptr;
 
     bool m_endedByInitialisation = false;
@@ -126,7 +125,6 @@ private:
     bool m_closeRequestedDuringJob = false;
     bool m_commandLineMode = false; ///< the window runs the command line's download and ends
     bool m_unattended = false;      ///< command-line mode: no box may wait
-    bool m_terminating = false;     ///< the process was asked to end
-    std::string m_commandLineStatusLine;
-    int m_commandLineExitStatus = 0;
+    CommandLineOutcome m_commandLineOutcome;
+    DialogCloser* m_closer = nullptr;
 };

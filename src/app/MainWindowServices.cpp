@@ -7,18 +7,27 @@
 #include "database/WriteInfoToDatabase.h"
 #include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
+#include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
+#include "pages/LibraryPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
 #include "shell/AppState.h"
 #include "shell/ExitStatus.h"
+#include "shell/QuickPicks.h"
 #include "shell/RecentFileList.h"
 #include "ui/FileChooser.h"
 #include "ui/StatusProgressBar.h"
+#include "ui/TabPageHost.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
+
+constexpr int kRomTab = 0;
 
 constexpr const char* kAnotherImportText =
     "A .PRO File is being imported. Import of .PRO Files is possible again when it has ended.";
@@ -50,6 +59,63 @@ void MainWindowServices::Attach(MainWindow& window, RecentFileList& recentFiles)
     });
     QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window, [this] { WriteInfoToDatabase(); });
     window.Multicart().SetServices(this);
+    window.Library().SetDatabase(&m_database);
+    ConnectLibraryPage();
+}
+
+void MainWindowServices::ConnectLibraryPage() {
+    LibraryPage& library = m_window->Library();
+    QObject::connect(&library, &LibraryPage::OpenRequested, m_window,
+                     [this](const std::string& path) { OpenFromLibrary(path); });
+    QObject::connect(&library, &LibraryPage::DownloadRequested, m_window, [this](const std::string& path) {
+        // The ROM page shows the download and holds its Abort.
+        m_window->Tabs().SetCurrentIndex(kRomTab);
+        m_window->OpenFileAndDownload(path);
+    });
+    QObject::connect(&library, &LibraryPage::VerifyRequested, m_window, [this](const std::string& path) {
+        m_window->Tabs().SetCurrentIndex(kRomTab);
+        m_state.settings.romFileText = path;
+        m_window->Rom().ValuesToControls();
+        if (RunGuarded([this, path] { IdentifyRom(path); }))
+            m_window->Rom().OnVerify();
+    });
+    QObject::connect(&library, &LibraryPage::AddToMulticartRequested, m_window,
+                     [this](const std::vector<std::string>& paths) { AddToMulticart(paths); });
+    QObject::connect(&library, &LibraryPage::AssignQuickPickRequested, m_window,
+                     [this](int number, const std::string& path) { AssignQuickPick(number, path); });
+}
+
+void MainWindowServices::OpenFromLibrary(const std::string& path) {
+    m_state.settings.romFileText = path;
+    if (!RunGuarded([this, path] { IdentifyRom(path); }))
+        return;
+    AddRecentFile(path);
+    m_window->Rom().ValuesToControls();
+    m_window->Tabs().SetCurrentIndex(kRomTab);
+}
+
+void MainWindowServices::AssignQuickPick(int number, const std::string& path) {
+    if (number < 1 || number > AppSettings::kQuickPickCount)
+        return;
+    m_state.settings.quickPicks[std::size_t(number - 1)] = path;
+    SetQuickPickCaption(number, QuickPicks::Caption(path));
+    m_window->Strip().ShowText("Quick Pick " + std::to_string(number) + ": " + path);
+    m_window->Strip().Bar().repaint();
+}
+
+void MainWindowServices::AddToMulticart(const std::vector<std::string>& paths) {
+    MulticartPage& page = m_window->Multicart();
+    page.ControlsToValues();
+    // The rules of a drop, from the first free row on; each refused file is named.
+    const AddedRomFiles result = AddDroppedFiles(page.Selection(), paths, 1, m_database, m_messages);
+    if (result.text.empty())
+        return;
+    page.ValuesToControls();
+    page.UpdateReadiness();
+    Progress().SetText(result.text);
+    Progress().RepaintNow();
+    if (std::size_t(result.added) != paths.size())
+        m_messages.Show({"Warning", result.text, MessageIcon::Warning, MessageButtons::Ok});
 }
 
 void MainWindowServices::ConnectRomPage() {
@@ -240,6 +306,7 @@ void MainWindowServices::RunImport() {
                          MessageIcon::Error, MessageButtons::Ok});
 
     m_window->Strip().ShowText(ProFileImport::FinalText(result.imported));
+    m_window->Library().DatabaseChanged();
     romPage.ValuesToControls();
     m_window->update();
     m_pump();
@@ -299,9 +366,28 @@ const RomRecord& MainWindowServices::CurrentRecord() {
 
 void MainWindowServices::ShowStored(const std::string& text) {
     m_window->Strip().ShowText(text);
+    m_window->Library().RecordStored(m_window->RomInfo().CurrentRecord());
     m_window->Rom().ValuesToControls();
     // What the fields hold is in the database now: no edits wait.
     m_window->RomInfo().ValuesToControls();
     m_window->update();
     m_pump();
+}
+
+void MainWindowServices::IdentifyLastRom() {
+    const std::string path = m_state.settings.romFileText;
+    try {
+        IdentifyRom(path);
+    } catch (const FileError& error) {
+        // A last ROM that has gone since the last run is forgotten and said so once, on the strip: a
+        // box here would come before the window, at every start, since the path would be saved again.
+        std::error_code ignored;
+        const bool missing = !std::filesystem::exists(path, ignored);
+        m_state.settings.romFileText.clear();
+        m_window->Rom().SetRomSizeText("");
+        m_window->Rom().ValuesToControls();
+        m_window->Strip().ShowText(missing ? "Last ROM not found: " + path
+                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_window->Strip().Bar().repaint();
+    }
 }

@@ -56,6 +56,7 @@ public:
     std::string ConnectionMessage() override;
     void IdentifyRom(const std::string& path) override;
     bool RunGuarded(const std::function<void()>& command) override;
+    void IdentifyLastRom() override;
     bool CommandKeptRecord() const override { return m_commandKeptRecord; }
     std::string LastFileError() const override { return m_lastFileError; }
     bool PumpMessages() override { return m_pump(); }
@@ -64,6 +65,10 @@ public:
 
 private:
     void ConnectRomPage();
+    /// The Library's commands: the file becomes the ROM page's ROM first.
+    void ConnectLibraryPage();
+    void OpenFromLibrary(const std::string& path);
+    void AssignQuickPick(int number, const std::string& path);
     void ReportFileError(const FileError& error);
     /// What identification works on: the database, the ROM and information pages, the scheme state.
     IdentificationContext Identification();
@@ -85,6 +90,8 @@ private:
     /// A download or verify from the ROM page; a ROM it sent or read back joins the recent files.
     void RunCartridgeJob(const std::function<JobOutcome()>& job, bool download);
     void StoreScheme();
+    /// The Library's files, in its order, into the multicart's free rows; the refusals are named.
+    void AddToMulticart(const std::vector<std::string>& paths);
     /// Menu command 135. One import at a time, and none while a download or verify runs; the other
     /// commands stay usable during the import.
     void ImportProFile();

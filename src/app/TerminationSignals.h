@@ -5,8 +5,8 @@
 class QSocketNotifier;
 
 /// Closes the main window as the user would when the process is asked to end (SIGTERM, or SIGHUP
-/// when its terminal goes): a running job first ends as by Abort, so LastImage.bin and its record
-/// still say what was sent. One per process.
+/// when its terminal goes; on Windows its console closing, or the session ending): a running job
+/// first ends as by Abort, so LastImage.bin and its record still say what was sent. One per process.
 class TerminationSignals {
 public:
     explicit TerminationSignals(std::function<void()> closeWindow);

@@ -26,6 +26,9 @@ public:
     /// Runs a user command to its end; a file that cannot be read ends it with a message box, and the
     /// ROM page keeps showing what it showed. False when it ended so.
     virtual bool RunGuarded(const std::function<void()>& command) = 0;
+    /// The ROM of the last run (LastBin); one that cannot be read any more is cleared with a note on
+    /// the status strip.
+    virtual void IdentifyLastRom() = 0;
     /// The last command RunGuarded ran ended at the edited record's Cancel.
     virtual bool CommandKeptRecord() const { return false; }
     /// What the last file that could not be read gave as its error, for the command-line mode's end.

@@ -17,6 +17,10 @@ struct CartridgeJobState {
     std::vector<std::uint8_t> LastImageBuffer = std::vector<std::uint8_t>(kImageBufferSize);
     /// Set by a click on a button that reads "Abort."; the running job ends after its sector.
     bool AbortRequested = false;
+    /// A download runs and its button offers to abort it; a click then asks it to end.
+    bool DownloadRunning = false;
+    /// A verify runs and its button offers to abort it; a click then asks it to end.
+    bool VerifyRunning = false;
     /// Set by a verify that found differing data; the Download button then runs the job again.
     bool RetryRequested = false;
     /// The ROM path of the latest download that got past its checks (seeded from LastBin).

@@ -1,5 +1,7 @@
 #include "cart/CartridgeLink.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 CartridgeLink::CartridgeLink(PortTable ports, ConnectionView& display, MessagePump pumpMessages,
@@ -50,10 +52,20 @@ SerialPort CartridgeLink::OpenPort(std::string_view portName) {
     return port;
 }
 
-IdentifyReply CartridgeLink::ProbePort(std::string_view portName) {
+IdentifyReply CartridgeLink::ProbePort(std::string_view portName, bool& opened) {
     SerialPort port = OpenPort(portName);
+    opened = port.IsOpen();
     CartridgeProtocol protocol;
     return protocol.Identify(port); // closed with port, whatever came
+}
+
+void CartridgeLink::WaitQuiet(int quietMs) {
+    m_stopwatch.Start();
+    while (m_stopwatch.ElapsedSeconds() < quietMs / 1000.0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(SerialPort::kReadSliceMs));
+        if (m_pumpMessages)
+            m_pumpMessages(); // a quit request is the caller's to remember, as in a read
+    }
 }
 
 bool CartridgeLink::Probe() {
@@ -62,9 +74,10 @@ bool CartridgeLink::Probe() {
     m_busyDevice.clear();
     m_permissionProblem.clear();
     m_portInUse.clear();
+    bool opened = false;
     // A remembered port that is no longer among the ports (another choice) is not asked.
     if (!m_cartridgePortName.empty() && m_ports.Find(m_cartridgePortName)) {
-        const IdentifyReply reply = ProbePort(m_cartridgePortName);
+        const IdentifyReply reply = ProbePort(m_cartridgePortName, opened);
         // The remembered port answering again changes nothing, not even a different reply text;
         // only a port handed in at the start has no message yet.
         if (reply.found && m_connectionMessage.empty())
@@ -72,11 +85,29 @@ bool CartridgeLink::Probe() {
         if (reply.found)
             return true;
     }
+    // The ports that opened and did not answer as the cartridge: one of them may hold a frame that
+    // an interrupted program cut. Asked again together after each quiet time, so that a scan over
+    // several such ports pays each wait once, not once a port.
+    std::vector<const PortEntry*> silent;
     for (const PortEntry& entry : m_ports.Entries()) {
-        const IdentifyReply reply = ProbePort(entry.name);
+        const IdentifyReply reply = ProbePort(entry.name, opened);
         if (reply.found) {
             ShowConnected(reply, entry);
             return true;
+        }
+        if (opened)
+            silent.push_back(&entry);
+    }
+    for (const int quietMs : kCutFrameQuietMs) {
+        if (silent.empty())
+            break;
+        WaitQuiet(quietMs);
+        for (const PortEntry* entry : silent) {
+            const IdentifyReply reply = ProbePort(entry->name, opened);
+            if (reply.found) {
+                ShowConnected(reply, *entry);
+                return true;
+            }
         }
     }
     m_connectionMessage = kNotFoundMessage;

@@ -6,15 +6,22 @@
 #include "platform/Stopwatch.h"
 #include "ports/MessagePump.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Finds the cartridge on the port table and remembers where it answered and what it said.
 class CartridgeLink {
 public:
     static constexpr int kBaudRate = 115200;
     static constexpr std::string_view kNotFoundMessage = "Morravine Cartridge Not Found.";
+    /// A program ended in the middle of a frame leaves the cartridge holding its first part, which
+    /// swallows the next identify request until the line has been quiet long enough for the
+    /// cartridge to drop it. How long that is differs between cartridges: ports that opened and gave
+    /// no cartridge's answer are asked again after each of these quiet times, input dropped each time.
+    static constexpr std::array<int, 2> kCutFrameQuietMs{600, 2100};
 
     /// Where to look, asked afresh at every Probe (an adapter plugged in meanwhile is found).
     using PortSource = std::function<PortTable()>;
@@ -25,7 +32,8 @@ public:
     CartridgeLink(PortSource ports, ConnectionView& display, MessagePump pumpMessages,
                   Stopwatch& stopwatch, std::string rememberedPort = {});
 
-    /// Looks for the cartridge: the remembered port first, then every port of the table in order.
+    /// Looks for the cartridge: the remembered port first, then every port of the table in order;
+    /// when none answered, the ports that opened are asked again after each kCutFrameQuietMs.
     bool Probe();
     /// Probe, then show ConnectionMessage on the status strip. Menu Device > Connect, and the first
     /// step of every download and verify.
@@ -63,7 +71,10 @@ public:
     SerialPort OpenPort(std::string_view portName);
 
 private:
-    IdentifyReply ProbePort(std::string_view portName);
+    /// Asks one port; opened says whether it opened (only such a port can hold a cartridge).
+    IdentifyReply ProbePort(std::string_view portName, bool& opened);
+    /// Lets quietMs pass with nothing sent, the messages dispatched on the read slice grid.
+    void WaitQuiet(int quietMs);
     void ShowConnected(const IdentifyReply& reply, const PortEntry& port);
 
     PortSource m_portSource;

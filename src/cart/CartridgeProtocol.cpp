@@ -66,27 +66,27 @@ bool CartridgeProtocol::Settle(SerialPort& port) {
     return refused;
 }
 
-int CartridgeProtocol::ReadSector(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> destination,
-                                  SerialPort& port) {
+ReadResult CartridgeProtocol::ReadSector(std::uint16_t sector,
+                                         std::span<std::uint8_t, kSectorSize> destination, SerialPort& port) {
     const ReadRequest request = BuildReadRequest(sector);
     port.DiscardInput(); // a late block of an earlier request is not this sector's
     port.Write(request.data(), request.size());
 
     const AnswerByte answer = ReadAnswerByte(port);
     if (answer.byte != kReadAccepted)
-        return answer.byte == 0 ? kCommandCorrupted : kCannotCommunicate;
+        return answer.byte == 0 ? ReadResult::CommandCorrupted : ReadResult::CannotCommunicate;
 
     std::array<std::uint8_t, kReadBlockSize> block{};
     const int received = port.Read(block.data(), block.size(), kSectorBlockTimeoutMs);
     // Acknowledged whatever came, so that the cartridge is ready for the next request.
     SendAcknowledgement(port);
     if (received <= 0)
-        return kBlockMissing;
+        return ReadResult::BlockMissing;
     const auto data = std::span(block).first<kSectorSize>();
     if (XorChecksum(data) != block[kSectorSize])
-        return kChecksumWrong;
+        return ReadResult::ChecksumWrong;
     std::ranges::copy(data, destination.begin());
-    return received - 1;
+    return received == int(kReadBlockSize) ? ReadResult::Intact : ReadResult::ShortBlock;
 }
 
 IdentifyReply CartridgeProtocol::Identify(SerialPort& port) {

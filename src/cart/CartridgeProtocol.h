@@ -24,6 +24,16 @@ struct SectorAnswer {
     bool earlierRefused = false;
 };
 
+/// How a sector read ended, from the answer byte and the block as they came over the line.
+enum class ReadResult {
+    Intact,            ///< the whole block came and its XOR matched
+    ShortBlock,        ///< a block shorter than a sector came, its XOR matching by chance
+    ChecksumWrong,     ///< the data block's XOR did not match
+    CommandCorrupted,  ///< answer 0, or no answer byte
+    BlockMissing,      ///< accepted, but the data block did not come
+    CannotCommunicate, ///< an answer other than 0xFE and 0
+};
+
 /// What the cartridge said to an identify request.
 struct IdentifyReply {
     bool found = false;
@@ -36,13 +46,6 @@ struct IdentifyReply {
 /// taken for a later frame's.
 class CartridgeProtocol {
 public:
-    // Results of ReadSector.
-    static constexpr int kSectorIntact = 256;
-    static constexpr int kChecksumWrong = -1;     ///< the data block's XOR did not match
-    static constexpr int kCommandCorrupted = -2;  ///< answer 0, or no answer byte
-    static constexpr int kBlockMissing = -3;      ///< accepted, but the data block did not come
-    static constexpr int kCannotCommunicate = -4; ///< an answer other than 0xFE and 0
-
     static constexpr int kAnswerByteTimeoutMs = 140;
     static constexpr int kIdentifyCharacterTimeoutMs = 10;
     static constexpr int kSectorBlockTimeoutMs = 2000;
@@ -72,9 +75,9 @@ public:
     bool Settle(SerialPort& port);
     /// No answer wait timed out since the line was last seen in step.
     bool InStep() const { return !m_unsettled; }
-    /// Reads one sector back: kSectorIntact with destination filled, or a negative code and destination
-    /// untouched.
-    int ReadSector(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,
+    /// Reads one sector back: Intact with destination filled; otherwise destination is untouched unless
+    /// a short block passed its checksum.
+    ReadResult ReadSector(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,
                    SerialPort& port);
     /// Asks who is there; found when the reply text has at least 10 characters.
     IdentifyReply Identify(SerialPort& port);

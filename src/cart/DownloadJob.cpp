@@ -9,7 +9,7 @@
 #include "cart/RecordWriteBack.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/LeadingNumber.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"
@@ -63,8 +63,13 @@ std::string DownloadJob::SentNote(std::size_t sent, std::size_t sectors) {
            " sectors; the others were already on the cartridge.";
 }
 
+void DownloadJob::ShowRunning(bool running) {
+    m_context.state.DownloadRunning = running;
+    m_context.page.SetDownloadButtonText(std::string(running ? kAbortButton : kDownloadButton));
+}
+
 JobOutcome DownloadJob::ResetButtons(JobOutcome outcome) {
-    m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
+    ShowRunning(false);
     m_context.page.EnableVerifyButton(true);
     return outcome;
 }
@@ -154,7 +159,7 @@ DownloadJob::SendOutcome DownloadJob::SendSectors(const ImageLayout& layout, std
 }
 
 JobOutcome DownloadJob::AbortEnding(SerialPort& port) {
-    m_context.page.SetDownloadButtonText(std::string(kDownloadButton));
+    ShowRunning(false);
     m_context.progress.SetText("Download Aborted.");
     m_context.progress.SetPosition(0);
     m_context.progress.Repaint();
@@ -172,14 +177,14 @@ JobOutcome DownloadJob::RunDownload() {
         return JobOutcome::Ignored;
 
     page.EnableVerifyButton(false);
-    if (page.DownloadButtonText() == kAbortButton) {
+    if (state.DownloadRunning) {
         // An abort request for the job running further down the call stack; it ends after its sector.
         page.EnableVerifyButton(true);
-        page.SetDownloadButtonText(std::string(kDownloadButton));
+        ShowRunning(false);
         state.AbortRequested = true;
         return JobOutcome::AbortRequested;
     }
-    page.SetDownloadButtonText(std::string(kAbortButton));
+    ShowRunning(true);
     state.AbortRequested = false;
 
     if (!m_context.ConnectCartridge())
@@ -239,7 +244,7 @@ JobOutcome DownloadJob::RunDownload() {
     if (!m_context.options.AutoVerify())
         return ResetButtons(outcome);
     page.EnableVerifyButton(true);
-    page.SetDownloadButtonText(std::string(kDownloadButton));
+    ShowRunning(false);
     const JobOutcome verified = m_verify.RunVerify();
     // A verify that found the cartridge right does not make a failed download a good one: the
     // download's text is the last word then.

@@ -28,7 +28,7 @@ public:
     /// more times. Returns the last run's outcome.
     JobOutcome DownloadButtonClicked();
     /// One download (and the verify after it when Auto verify is on: a failed verify is then the
-    /// result, a good one does not undo a failed download); while the Download button reads "Abort."
+    /// result, a good one does not undo a failed download); while a download runs (its button reads "Abort.")
     /// it asks the running one to end.
     JobOutcome RunDownload();
 
@@ -40,6 +40,8 @@ private:
     enum class SendOutcome { Sent, TransmissionError, Aborted };
 
     /// The buttons back to Download and Verify; passes the outcome on.
+    /// The Download button's caption ("Abort." while running) and the running flag, set together.
+    void ShowRunning(bool running);
     JobOutcome ResetButtons(JobOutcome outcome);
     bool ImageFits(const RomPageValues& values, std::uint8_t deviceCode);
     std::size_t ReadImage(const std::string& path);

@@ -4,6 +4,7 @@
 #include "cart/LastJobMarker.h"
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileError.h"
 
 #include <algorithm>
 #include <array>
@@ -58,8 +59,7 @@ void KnownSectors::ReadFor(std::span<const std::uint8_t> lastImage, const std::s
         m_known.set(s, (record[kBitsAt + s / 8] >> (s % 8)) & 1);
 }
 
-bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId,
-                            std::string& cause) const {
+void KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId) const {
     std::vector<std::uint8_t> record(kRecordSize);
     std::ranges::copy(kTag, record.begin());
     std::copy_n(jobId.begin(), std::min(jobId.size(), kIdSize), record.begin() + kIdAt);
@@ -67,7 +67,8 @@ bool KnownSectors::WriteFor(std::span<const std::uint8_t> lastImage, const std::
     for (std::size_t s = 0; s < kSectors; ++s)
         if (m_known.test(s))
             record[kBitsAt + s / 8] |= std::uint8_t(1 << (s % 8));
-    return ReplaceFileAtomically(m_path, record, cause);
+    if (std::string cause; !ReplaceFileAtomically(m_path, record, cause))
+        throw FileError(m_path, cause);
 }
 
 void KnownSectors::Withdraw() const {

@@ -27,9 +27,9 @@ public:
     /// last touched the cartridge; every sector is unknown when the record is missing or damaged, or
     /// was written with other content or by another job.
     void ReadFor(std::span<const std::uint8_t> lastImage, const std::string& jobId);
-    /// Replaces the record (a new file, then a rename), tied to lastImage and the job; false with the reason.
-    bool WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId,
-                  std::string& cause) const;
+    /// Replaces the record (a new file, then a rename), tied to lastImage and the job; throws FileError
+    /// when that fails.
+    void WriteFor(std::span<const std::uint8_t> lastImage, const std::string& jobId) const;
     /// For a record that could not be replaced: removes it, or else empties it in place, so that it
     /// vouches for nothing.
     void Withdraw() const;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileError.h"
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ bool LastImageFile::ReadInto(std::span<std::uint8_t> buffer) const {
     return ReadFileInto(m_path, buffer) >= kSize;
 }
 
-bool LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause) const {
-    std::string ignored;
-    return ReplaceFileAtomically(m_path, buffer.first(kSize), cause ? *cause : ignored);
+void LastImageFile::WriteFrom(std::span<const std::uint8_t> buffer) const {
+    if (std::string cause; !ReplaceFileAtomically(m_path, buffer.first(kSize), cause))
+        throw FileError(m_path, cause);
 }

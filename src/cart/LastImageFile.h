@@ -16,8 +16,8 @@ public:
     /// file leaves buffer unchanged.
     bool ReadInto(std::span<std::uint8_t> buffer) const;
     /// Replaces the file with the first 524288 bytes of buffer; the old file stays when that fails,
-    /// and cause (when given) says why.
-    bool WriteFrom(std::span<const std::uint8_t> buffer, std::string* cause = nullptr) const;
+    /// and a FileError says why.
+    void WriteFrom(std::span<const std::uint8_t> buffer) const;
 
 private:
     std::string m_path;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 
 #include <algorithm>
@@ -55,18 +56,17 @@ std::string LastJobMarker::Read() const {
     return IsId(text) ? text : std::string();
 }
 
-std::string LastJobMarker::Claim(std::string& cause) const {
-    if (m_folder.empty()) {
-        cause = std::string("no folder for it is known (set ") + kFolderVariable + ")";
-        return {};
-    }
+std::string LastJobMarker::Claim() const {
+    if (m_folder.empty())
+        throw FileError(kFileName, std::string("no folder for it is known (set ") + kFolderVariable + ")");
     std::error_code failure;
     std::filesystem::create_directories(m_folder, failure);
     const std::string id = NewId();
+    std::string cause;
     if (!failure && ReplaceFileAtomically(m_path, id, cause))
         return id;
     if (failure)
         cause = failure.message();
     WithdrawFile(m_path);
-    return {};
+    throw FileError(m_path, cause);
 }

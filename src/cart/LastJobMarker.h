@@ -21,9 +21,9 @@ public:
     const std::string& Folder() const { return m_folder; }
     /// The id of the job that last touched the cartridge; empty when there is none or it cannot be read.
     std::string Read() const;
-    /// Names a new job as the last one (a new file, then a rename) and returns its id. Empty, with the
-    /// reason in cause, when that fails; the old marker is then removed where it can be.
-    std::string Claim(std::string& cause) const;
+    /// Names a new job as the last one (a new file, then a rename) and returns its id. Throws FileError
+    /// when that fails; the old marker is then removed where it can be.
+    std::string Claim() const;
 
 private:
     std::string m_folder;

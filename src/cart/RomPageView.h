@@ -13,10 +13,8 @@ struct RomPageValues {
 /// page, the CLI and the tests implement it.
 class RomPageView : public RomChoiceView {
 public:
-    virtual std::string DownloadButtonText() const = 0; ///< control 1003
-    virtual void SetDownloadButtonText(const std::string& text) = 0;
-    virtual std::string VerifyButtonText() const = 0; ///< control 1005
-    virtual void SetVerifyButtonText(const std::string& text) = 0;
+    virtual void SetDownloadButtonText(const std::string& text) = 0; ///< control 1003
+    virtual void SetVerifyButtonText(const std::string& text) = 0;   ///< control 1005
     virtual void EnableDownloadButton(bool enabled) = 0;
     virtual void EnableVerifyButton(bool enabled) = 0;
 

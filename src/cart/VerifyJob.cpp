@@ -21,13 +21,13 @@ using namespace JobTexts;
 
 namespace {
 
-std::string TransmissionFailure(int result, int sector) {
+std::string TransmissionFailure(ReadResult result, int sector) {
     switch (result) {
-    case CartridgeProtocol::kChecksumWrong:
+    case ReadResult::ChecksumWrong:
         return WithNumber("Transmission of sect. %ld has failed. Serial transmission is faulty.", sector);
-    case CartridgeProtocol::kCommandCorrupted:
+    case ReadResult::CommandCorrupted:
         return WithNumber("Transmission of sect. %ld has failed. The command was corrupted.", sector);
-    case CartridgeProtocol::kBlockMissing:
+    case ReadResult::BlockMissing:
         return WithNumber("Transmission of sect. %ld has failed. Received sector length was 0 Byte..",
                           sector);
     default:
@@ -58,16 +58,21 @@ void VerifyJob::Record(std::size_t sector, std::span<const std::uint8_t> block, 
     }
 }
 
+void VerifyJob::ShowRunning(bool running) {
+    m_context.state.VerifyRunning = running;
+    m_context.page.SetVerifyButtonText(std::string(running ? kAbortButton : kVerifyButton));
+}
+
 JobOutcome VerifyJob::ResetButtons(JobOutcome outcome) {
-    m_context.page.SetVerifyButtonText(std::string(kVerifyButton));
+    ShowRunning(false);
     m_context.page.EnableDownloadButton(true);
     return outcome;
 }
 
-int VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> block,
-                               SerialPort& port) {
-    int result = m_protocol.ReadSector(sector, block, port);
-    for (int read = 1; read < kReadsPerPass && result <= 0; ++read)
+ReadResult VerifyJob::ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, kSectorSize> block,
+                                      SerialPort& port) {
+    ReadResult result = m_protocol.ReadSector(sector, block, port);
+    for (int read = 1; read < kReadsPerPass && result != ReadResult::Intact; ++read)
         result = m_protocol.ReadSector(sector, block, port);
     return result;
 }
@@ -93,13 +98,13 @@ JobOutcome VerifyJob::RunVerify() {
         return JobOutcome::Ignored;
 
     RomPageValues values = page.TakeValues();
-    if (page.VerifyButtonText() == kAbortButton) {
+    if (state.VerifyRunning) {
         // An abort request for the verify running further down the call stack.
         ResetButtons(JobOutcome::AbortRequested);
         state.AbortRequested = true;
         return JobOutcome::AbortRequested;
     }
-    page.SetVerifyButtonText(std::string(kAbortButton));
+    ShowRunning(true);
     page.EnableDownloadButton(false);
     state.AbortRequested = false;
 
@@ -147,8 +152,8 @@ JobOutcome VerifyJob::RunVerify() {
         const Sector expected = layout.DataAt(i);
         bool equal = false;
         for (int pass = 0; pass < kPasses && !equal; ++pass) {
-            const int result = ReadUntilIntact(sector, block, port);
-            if (result != CartridgeProtocol::kSectorIntact)
+            const ReadResult result = ReadUntilIntact(sector, block, port);
+            if (result != ReadResult::Intact)
                 return EndWith(JobOutcome::TransmissionError, TransmissionFailure(result, sector), port);
             bytesReceived += long(kSectorSize);
             equal = std::ranges::equal(block, expected);

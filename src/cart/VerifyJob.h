@@ -18,14 +18,16 @@ public:
 
     explicit VerifyJob(CartridgeJobContext context);
 
-    /// Starts a verify, or, while the Verify button reads "Abort.", asks the running one to end.
+    /// Starts a verify, or, while a verify runs (its button reads "Abort."), asks the running one to end.
     JobOutcome RunVerify();
 
 private:
+    /// The Verify button's caption ("Abort." while running) and the running flag, set together.
+    void ShowRunning(bool running);
     /// The buttons back to Verify and Download; passes the outcome on.
     JobOutcome ResetButtons(JobOutcome outcome);
-    int ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
-                        SerialPort& port);
+    ReadResult ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
+                               SerialPort& port);
     JobOutcome EndWith(JobOutcome outcome, const std::string& text, SerialPort& port);
     void Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal);
 

@@ -2,11 +2,13 @@
 
 #include "catalogue/ImageCode.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -289,4 +291,14 @@ std::string DetectionText(const SchemeDetection& detection) {
     const std::string type =
         detection.position ? std::string(SchemeCatalogue::TypeStringFor(*detection.position)) : "unknown";
     return type + " (" + std::string(detection.rule) + ")";
+}
+
+SchemeDetection DetectFileScheme(const std::string& path) {
+    // The cartridge's flash: nothing larger can be downloaded, so there is no scheme to find for it.
+    // One byte more than it takes tells a file that is too large.
+    constexpr std::size_t kLargestImage = 524288;
+    const std::vector<std::uint8_t> image = ReadRegularFile(path, kLargestImage + 1);
+    if (image.size() > kLargestImage)
+        return {std::nullopt, "larger than the cartridge"};
+    return DetectScheme(image);
 }

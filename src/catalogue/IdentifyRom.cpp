@@ -1,13 +1,21 @@
 #include "catalogue/IdentifyRom.h"
 
 #include "database/DatabaseError.h"
-#include "catalogue/DetectFileScheme.h"
-#include "database/ReportDatabaseError.h"
+#include "catalogue/DetectScheme.h"
 #include "catalogue/RomChoiceView.h"
 #include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "catalogue/ShowRomFile.h"
+#include "catalogue/RomFingerprint.h"
+#include "platform/RegularFile.h"
+
+std::uint64_t ShowRomFile(const std::string& path, RomChoiceView& romPage, RomInfoView& infoPage) {
+    const std::uint64_t size = FileSizeOf(path);
+    romPage.SetRomPath(path);
+    romPage.SetRomSizeText(std::to_string(size) + " Bytes.");
+    infoPage.CurrentRecord()[RomColumn::MD5] = FingerprintFile(path);
+    return size;
+}
 
 namespace {
 
@@ -16,24 +24,17 @@ void RefreshPages(IdentificationContext& context) {
     context.infoPage.Refresh();
 }
 
-struct ChosenScheme {
-    int position;
-    SchemeChoice choice;
-};
-
 // The record's Type decides first, then the scheme remembered for the file last downloaded
 // (same spelling of the path), then the content (when asked), then the size.
-ChosenScheme ChooseScheme(const RomRecord& record, const std::string& path, std::uint64_t size,
-                          const IdentificationContext& context) {
-    const std::string& type = record[RomColumn::Type];
-    if (!type.empty())
-        return {SchemeCatalogue::PositionForType(type).value_or(0), SchemeChoice::Type};
+ChosenScheme ChooseSchemeFor(const RomRecord& record, const std::string& path, std::uint64_t size,
+                             const IdentificationContext& context) {
+    std::optional<int> remembered;
     if (path == context.lastDownloadedPath && context.currentSchemePosition != SchemeCatalogue::kNoSelection)
-        return {context.currentSchemePosition, SchemeChoice::LastDownloaded};
+        remembered = context.currentSchemePosition;
+    std::function<std::optional<int>()> detect;
     if (context.detectScheme)
-        if (const std::optional<int> detected = DetectFileScheme(path).position)
-            return {*detected, SchemeChoice::Detected};
-    return {SchemeCatalogue::PositionForSize(size), SchemeChoice::Size};
+        detect = [&path] { return DetectFileScheme(path).position; };
+    return ChooseScheme(record[RomColumn::Type], remembered, detect, size);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ SchemeChoice IdentifyRom(const std::string& path, IdentificationContext& context
 
     ChosenScheme chosen{SchemeCatalogue::kNoSelection, SchemeChoice::None};
     if (schemeKnown) {
-        chosen = ChooseScheme(record, path, size, context);
+        chosen = ChooseSchemeFor(record, path, size, context);
         context.romPage.SelectScheme(chosen.position);
         context.currentSchemePosition = chosen.position;
     }

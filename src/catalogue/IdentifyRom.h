@@ -1,4 +1,7 @@
 #pragma once
+#include "catalogue/SchemeChoice.h"
+
+#include <cstdint>
 #include <string>
 
 class MessageBoxes;
@@ -21,14 +24,10 @@ struct IdentificationContext {
     bool detectScheme;
 };
 
-/// What decided the scheme identification selected.
-enum class SchemeChoice {
-    None, ///< nothing selected: an empty path, or the lookup failed
-    Type,
-    LastDownloaded,
-    Detected,
-    Size,
-};
+/// What identification learns from the file alone, without the database: shows the path and the
+/// size text on the ROM page and puts the file's fingerprint into the current record. Returns the
+/// size. A file that cannot be read throws FileError once path and size are set.
+std::uint64_t ShowRomFile(const std::string& path, RomChoiceView& romPage, RomInfoView& infoPage);
 
 /// The status strip's note that the scheme came from the ROM's content.
 std::string SchemeDetectedText(int position);

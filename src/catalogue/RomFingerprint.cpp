@@ -35,3 +35,9 @@ RomFingerprint FingerprintFile(const std::string& path) {
     }
     return HexDigits(md5.Finish());
 }
+
+RomFingerprint FingerprintBytes(std::span<const std::uint8_t> bytes) {
+    Md5 md5;
+    md5.Update(bytes.data(), bytes.size());
+    return HexDigits(md5.Finish());
+}

@@ -1,6 +1,6 @@
 #include "cli/CatalogueCommands.h"
 
-#include "catalogue/DetectFileScheme.h"
+#include "catalogue/DetectScheme.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "multicart/MenuName.h"

@@ -1,9 +1,8 @@
 #include "cli/DatabaseCommands.h"
 
 #include "database/DatabaseError.h"
-#include "catalogue/DetectFileScheme.h"
+#include "catalogue/DetectScheme.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"

@@ -1,8 +1,8 @@
 // The terminal's catalogue in a build without the ROM database: as when the database is not
 // available, the file alone is known, and its content (else the download's size rule) chooses the
 // scheme.
-#include "catalogue/DetectFileScheme.h"
-#include "catalogue/ShowRomFile.h"
+#include "catalogue/DetectScheme.h"
+#include "catalogue/IdentifyRom.h"
 #include "cli/TerminalCatalogue.h"
 #include "cli/TerminalRomPage.h"
 

@@ -13,7 +13,7 @@
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 
 #include "shell/DatabaseLocation.h"

@@ -15,10 +15,8 @@ public:
     RomRecord& CurrentRecord() override { return m_record; }
 
     // What the jobs use.
-    std::string DownloadButtonText() const override { return m_downloadText; }
-    void SetDownloadButtonText(const std::string& text) override { m_downloadText = text; }
-    std::string VerifyButtonText() const override { return m_verifyText; }
-    void SetVerifyButtonText(const std::string& text) override { m_verifyText = text; }
+    void SetDownloadButtonText(const std::string&) override {}
+    void SetVerifyButtonText(const std::string&) override {}
     void EnableDownloadButton(bool) override {}
     void EnableVerifyButton(bool) override {}
     RomPageValues TakeValues() override { return m_values; }
@@ -30,6 +28,4 @@ private:
     RomPageValues m_values;
     RomRecord m_record;
     int m_scheme = SchemeCatalogue::kNoSelection;
-    std::string m_downloadText = "Download";
-    std::string m_verifyText = "Verify";
 };

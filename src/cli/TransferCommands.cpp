@@ -13,7 +13,7 @@
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 #include "platform/TerminalEscapes.h"
 

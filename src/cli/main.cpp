@@ -7,6 +7,7 @@
 #include "cli/DatabaseCommands.h"
 #include "cli/MulticartCommands.h"
 #include "cli/ImportCommands.h"
+#include "cli/LibraryCommands.h"
 #endif
 
 #include <iostream>
@@ -21,6 +22,7 @@ std::vector<CliCommand> AllCommands() {
     groups.push_back(DatabaseCommands());
     groups.push_back(MulticartCommands());
     groups.push_back(ImportCommands());
+    groups.push_back(LibraryCommands());
 #endif
     groups.push_back(TransferCommands());
     for (auto group : groups)

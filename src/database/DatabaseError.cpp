@@ -1,5 +1,7 @@
 #include "database/DatabaseError.h"
 
+#include "ports/MessageBoxes.h"
+
 #include <sqlite3.h>
 
 DatabaseFailure DatabaseError::FailureOfSqliteCode(int code) {
@@ -12,4 +14,8 @@ DatabaseFailure DatabaseError::FailureOfSqliteCode(int code) {
     default:
         return DatabaseFailure::Other;
     }
+}
+
+void ReportDatabaseError(MessageBoxes& messages, const DatabaseError& error) {
+    messages.Show({"Info.", error.Description(), MessageIcon::Information, MessageButtons::Ok});
 }

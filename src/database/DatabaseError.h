@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+class MessageBoxes;
+
 /// What kind of failure of the ROM database it was, where the store tells.
 enum class DatabaseFailure {
     Other,
@@ -24,3 +26,7 @@ public:
 private:
     DatabaseFailure m_failure;
 };
+
+/// Tells the user about a failed database operation: caption "Info.", information icon, OK,
+/// the store's description as the text.
+void ReportDatabaseError(MessageBoxes& messages, const DatabaseError& error);

@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "database/PrivateDatabaseCopy.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomColumnSql.h"
 #include "database/SqliteConnection.h"
 #include "database/SqliteStatement.h"
@@ -347,6 +346,22 @@ void RomDatabase::RollbackBatch() {
 
 RowSet RomDatabase::OpenRowsOf(std::string_view fingerprint) {
     return RowSet::OpenByFingerprint(Connection(), fingerprint);
+}
+
+void RomDatabase::ReadAllRows(std::span<const RomColumn> columns,
+                              const std::function<void(const std::vector<std::string>& values)>& row) {
+    if (!m_connection || columns.empty())
+        return;
+    std::string sql;
+    for (RomColumn column : columns)
+        sql += (sql.empty() ? "SELECT " : ", ") + QuotedColumnName(column);
+    SqliteStatement statement(*m_connection, sql + " FROM ROMIMAGES ORDER BY rowid");
+    std::vector<std::string> values(columns.size());
+    while (statement.Step()) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            values[i] = statement.ColumnText(int(i));
+        row(values);
+    }
 }
 
 RowSet RomDatabase::OpenAllRows() {

@@ -2,6 +2,7 @@
 #include "database/RomRecord.h"
 #include "database/RowSet.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,11 @@ public:
     void CommitBatch();
     /// Ends the batch and undoes its writes; nothing when no batch is open.
     void RollbackBatch();
+
+    /// Every row's texts of the requested columns, in one query, handed to row one by one (the
+    /// Library looks its files up in one pass). Nothing when the database is not open.
+    void ReadAllRows(std::span<const RomColumn> columns,
+                     const std::function<void(const std::vector<std::string>& values)>& row);
 
     /// Row sets for callers that work row by row (the import); they must not outlive the database.
     RowSet OpenRowsOf(std::string_view fingerprint);

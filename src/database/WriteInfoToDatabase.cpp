@@ -1,7 +1,6 @@
 #include "database/WriteInfoToDatabase.h"
 
 #include "database/DatabaseError.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "database/WriteBackPages.h"
 #include "ports/MessageBoxes.h"

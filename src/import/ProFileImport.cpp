@@ -3,7 +3,7 @@
 #include "database/DatabaseError.h"
 #include "database/RomDatabase.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "ports/MessageBoxes.h"
 
 #include <algorithm>

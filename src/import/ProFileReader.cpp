@@ -1,7 +1,6 @@
 #include "import/ProFileReader.h"
 
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "multicart/AdmitRom.h"
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"

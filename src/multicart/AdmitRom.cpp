@@ -1,11 +1,10 @@
 #include "multicart/AdmitRom.h"
 
 #include "database/DatabaseError.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 
 #include <array>
 

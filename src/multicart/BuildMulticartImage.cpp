@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/ReportDatabaseError.h"
 #include "database/RomDatabase.h"
 #include "multicart/MenuTemplateFile.h"
 #include "multicart/MulticartInfoFile.h"
@@ -207,9 +206,11 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
         return {};
     }
     if (menuTemplate.fromFile) {
-        if (const auto cause = ExportTemplateHeader(menuTemplate.bytes, startDirectory))
-            Tell(messages, "Error.",
-                 "The file " + TemplateHeaderPath(startDirectory) + " could not be written: " + *cause);
+        try {
+            ExportTemplateHeader(menuTemplate.bytes, startDirectory);
+        } catch (const FileError& error) {
+            Tell(messages, "Error.", "The file " + error.FileName() + " could not be written: " + error.Cause());
+        }
     }
 
     std::vector<std::string> missing;

@@ -3,7 +3,8 @@
 #include "multicart/MenuTemplates.h"
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
-#include "platform/FileSize.h"
+#include "platform/FileError.h"
+#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
 
 #include <cstdio>
@@ -64,11 +65,8 @@ std::string TemplateHeaderText(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::optional<std::string> ExportTemplateHeader(std::span<const std::uint8_t> bytes,
-                                                const std::string& startDirectory) {
-    const std::string text = TemplateHeaderText(bytes);
-    std::string cause;
-    if (ReplaceFileAtomically(TemplateHeaderPath(startDirectory), text, cause))
-        return std::nullopt;
-    return cause;
+void ExportTemplateHeader(std::span<const std::uint8_t> bytes, const std::string& startDirectory) {
+    const std::string path = TemplateHeaderPath(startDirectory);
+    if (std::string cause; !ReplaceFileAtomically(path, TemplateHeaderText(bytes), cause))
+        throw FileError(path, cause);
 }

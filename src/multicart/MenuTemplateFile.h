@@ -2,7 +2,6 @@
 #include "multicart/MulticartType.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +22,5 @@ MenuTemplateChoice ChooseMenuTemplate(const MulticartType& type, const std::stri
 std::string TemplateHeaderPath(const std::string& startDirectory);
 /// The text of MULTICART.H for bytes: "0x%02X, " sixteen to a line, every line ended by CR LF.
 std::string TemplateHeaderText(std::span<const std::uint8_t> bytes);
-/// Writes MULTICART.H into startDirectory, replacing one that is there; the cause when it could not.
-std::optional<std::string> ExportTemplateHeader(std::span<const std::uint8_t> bytes,
-                                                const std::string& startDirectory);
+/// Writes MULTICART.H into startDirectory, replacing one that is there; throws FileError when it could not.
+void ExportTemplateHeader(std::span<const std::uint8_t> bytes, const std::string& startDirectory);

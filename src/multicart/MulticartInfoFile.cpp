@@ -3,6 +3,7 @@
 #include "multicart/MenuName.h"
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
+#include "platform/FileError.h"
 #include "platform/PathParts.h"
 #include "platform/ProfileFile.h"
 #include "ports/MessageBoxes.h"
@@ -60,9 +61,11 @@ InfoFileSave SaveInfoFile(MulticartSelection& selection, MessageBoxes& messages,
     }
     if (!refused.empty())
         return {InfoFileSaveOutcome::WriteFailed, refused};
-    std::string cause;
-    if (!file.Save(path, cause))
-        return {InfoFileSaveOutcome::WriteFailed, cause};
+    try {
+        file.Save(path);
+    } catch (const FileError& error) {
+        return {InfoFileSaveOutcome::WriteFailed, error.Cause()};
+    }
     return {InfoFileSaveOutcome::Saved, {}};
 }
 

@@ -13,7 +13,7 @@
 #include "pages/MulticartServices.h"
 #include "pages/MulticartTableModel.h"
 #include "pages/RomFileChooser.h"
-#include "platform/FileSize.h"
+#include "platform/RegularFile.h"
 #include "platform/PathParts.h"
 #include "ports/ProgressSink.h"
 #include "resources/Bitmaps.h"
@@ -271,12 +271,12 @@ void MulticartPage::Connect() {
                 [this, handler] { (this->*handler)(); });
     };
     button(MulticartControl::ChooseInfo, &MulticartPage::ChooseInfoFile);
-    button(MulticartControl::Save, &MulticartPage::SaveInfoFile);
-    button(MulticartControl::New, &MulticartPage::NewInfoFile);
-    button(MulticartControl::Delete, &MulticartPage::DeleteInfoFile);
+    button(MulticartControl::Save, &MulticartPage::SaveClicked);
+    button(MulticartControl::New, &MulticartPage::NewClicked);
+    button(MulticartControl::Delete, &MulticartPage::DeleteClicked);
     button(MulticartControl::ChooseImage, &MulticartPage::ChooseImagePath);
-    button(MulticartControl::Create, &MulticartPage::BuildMulticartImage);
-    button(MulticartControl::LoadFolder, &MulticartPage::BulkLoadFolder);
+    button(MulticartControl::Create, &MulticartPage::CreateClicked);
+    button(MulticartControl::LoadFolder, &MulticartPage::LoadFolderClicked);
     button(MulticartControl::MenuPreview, &MulticartPage::ShowMenuPreview);
     connect(Control<QPushButton>(Id(MulticartControl::MoveUp)), &QPushButton::clicked, this,
             [this] { MoveEntry(-1); });
@@ -471,8 +471,12 @@ std::string MulticartPage::InfoFilePathForSettings() {
     return m_selection.InfoFilePath();
 }
 
+bool MulticartPage::TakesRowClicks() const {
+    return m_clickGuard->ElapsedSeconds() >= kClickGuardSeconds;
+}
+
 void MulticartPage::OnCellClicked(int row, int column) {
-    if (m_clickGuard->ElapsedSeconds() < kClickGuardSeconds || row < 0)
+    if (!TakesRowClicks() || row < 0)
         return;
     if (NeedsType() || row == 0)
         return;
@@ -609,7 +613,7 @@ void MulticartPage::ChooseImagePath() {
     UpdateReadiness();
 }
 
-void MulticartPage::AddDroppedFiles(const std::vector<std::string>& paths, QPoint dropPoint) {
+void MulticartPage::FilesDropped(const std::vector<std::string>& paths, QPoint dropPoint) {
     if (!m_services)
         return;
     int startRow = MulticartTableModel::TableRow(m_grid->currentIndex());
@@ -618,11 +622,11 @@ void MulticartPage::AddDroppedFiles(const std::vector<std::string>& paths, QPoin
         // Off the rows (the header, above, below or beside the grid) the first entry row is taken.
         startRow = modelRow >= 0 ? modelRow + 1 : 1;
     }
-    const AddedRomFiles added = ::AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
+    const AddedRomFiles added = AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
     ShowBatchResult(added.text);
 }
 
-void MulticartPage::BulkLoadFolder() {
+void MulticartPage::LoadFolderClicked() {
     if (!m_services)
         return;
     // It opens at the folder loaded last.
@@ -632,7 +636,7 @@ void MulticartPage::BulkLoadFolder() {
         return;
     SettingsStore::WriteMultiFilePath(m_storage, folder);
     const AddedRomFiles added =
-        ::BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
+        BulkLoadFolder(m_selection, folder, m_services->Database(), Messages(), m_services->Progress());
     ShowBatchResult(added.text);
 }
 
@@ -649,7 +653,7 @@ void MulticartPage::ChooseInfoFile() {
     UpdateReadiness();
 }
 
-void MulticartPage::SaveInfoFile() {
+void MulticartPage::SaveClicked() {
     ControlsToValues();
     // Another selection's file, or this one's after a change of type, is not written over unasked.
     if (const MulticartType* type = m_selection.Type()) {
@@ -669,7 +673,7 @@ void MulticartPage::SaveInfoFile() {
                 return;
         }
     }
-    const InfoFileSave save = ::SaveInfoFile(m_selection, Messages());
+    const InfoFileSave save = SaveInfoFile(m_selection, Messages());
     ValuesToControls();
     if (save.outcome == InfoFileSaveOutcome::Saved)
         RememberSaved();
@@ -683,7 +687,7 @@ void MulticartPage::SaveInfoFile() {
         ShowStatus("Saved " + m_selection.InfoFilePath() + ".");
 }
 
-void MulticartPage::NewInfoFile() {
+void MulticartPage::NewClicked() {
     ControlsToValues();
     // Changes without entries (a type, a path, the TV standard) are asked about as entries are.
     const std::string question =
@@ -693,21 +697,21 @@ void MulticartPage::NewInfoFile() {
         return;
     }
     m_lastBuiltImage.reset();
-    if (::NewInfoFile(m_selection, Messages()))
+    if (NewInfoFile(m_selection, Messages()))
         RememberSaved();
     ValuesToControls();
     UpdateReadiness();
 }
 
-void MulticartPage::DeleteInfoFile() {
+void MulticartPage::DeleteClicked() {
     ControlsToValues();
     m_lastBuiltImage.reset();
-    ::DeleteInfoFile(m_selection, Messages());
+    DeleteInfoFile(m_selection, Messages());
     ValuesToControls();
     UpdateReadiness();
 }
 
-void MulticartPage::BuildMulticartImage() {
+void MulticartPage::CreateClicked() {
     ControlsToValues();
     if (!m_services)
         return;

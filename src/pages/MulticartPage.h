@@ -42,6 +42,9 @@ public:
     MulticartPage(const AppSettings& settings, SettingsStorage& storage, QWidget* parent = nullptr);
     ~MulticartPage() override;
 
+    /// Whether a click on a row button now counts (kClickGuardSeconds have passed).
+    bool TakesRowClicks() const;
+
     /// The application's services; without them the page shows and edits, but admits, builds and
     /// reports nothing that needs the database or the status strip. Not owned.
     void SetServices(MulticartServices* services);
@@ -53,7 +56,7 @@ public:
 
     /// Files dropped on the main window while this page is selected; dropPoint is in the coordinates
     /// of the page's window.
-    void AddDroppedFiles(const std::vector<std::string>& paths, QPoint dropPoint);
+    void FilesDropped(const std::vector<std::string>& paths, QPoint dropPoint);
     /// Enables Create, Save and Delete for the selection as it stands and, while the page is the
     /// selected tab, shows the hint on the status strip.
     void UpdateReadiness();
@@ -76,12 +79,12 @@ public:
     void ChangeMulticartType(int index);
     void NormaliseImagePath();
     void ChooseImagePath();
-    void BulkLoadFolder();
+    void LoadFolderClicked();
     void ChooseInfoFile();
-    void SaveInfoFile();
-    void NewInfoFile();
-    void DeleteInfoFile();
-    void BuildMulticartImage();
+    void SaveClicked();
+    void NewClicked();
+    void DeleteClicked();
+    void CreateClicked();
     /// Enter in the info-file box: loads the file it names, after asking when changes are unsaved.
     void LoadTypedInfoFile();
     /// Opens the menu preview beside the page (or brings it to the front).

@@ -1,6 +1,7 @@
 #include "pages/RomInfoPage.h"
 
 #include "catalogue/SchemeCatalogue.h"
+#include "ports/MessageBoxes.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTables.h"
 #include "resources/ResourceIds.h"
@@ -179,4 +180,27 @@ void RomInfoPage::ControlsToValues() {
         m_record[field.column] =
             TextCodec::FromQtUnlessUnchanged(TextOf(Control(Id(field.control))), shown.text, shown.from);
     }
+}
+
+bool RomInfoPage::ConfirmEditsReplaced(MessageBoxes& messages, const std::string& caption,
+                                       const std::string& fallbackName, const std::function<void()>& save) {
+    if (!HasUnsavedEdits())
+        return true;
+    std::string name = NameShown();
+    if (name.empty())
+        name = fallbackName;
+    if (name.empty())
+        name = m_record[RomColumn::MD5];
+    const MessageAnswer answer = messages.Show({caption, "Save the changes to the record of " + name + "?",
+                                                MessageIcon::Question, MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    if (answer == MessageAnswer::Yes) {
+        save();
+        // Read only, or the database refused: the edits are not lost by going on.
+        return !HasUnsavedEdits();
+    }
+    // No: the edits go, so that nothing asks about them again.
+    ValuesToControls();
+    return true;
 }

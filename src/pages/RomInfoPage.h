@@ -3,10 +3,13 @@
 #include "database/RomRecord.h"
 #include "ui/PageDialog.h"
 
+class MessageBoxes;
+
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <string>
 
 /// The ROM information page (dialog 156): the current ROM's database entry, one control per field.
@@ -31,6 +34,11 @@ public:
     bool HasUnsavedEdits() const;
     /// What the Name field holds now.
     std::string NameShown() const;
+    /// Before the edits not yet written are replaced: "Save the changes to the record of NAME?" Yes
+    /// runs save, No drops the edits. True to go on; false for Cancel, or a save that did not take
+    /// (the edits are kept). fallbackName names the record when its Name field is empty.
+    bool ConfirmEditsReplaced(MessageBoxes& messages, const std::string& caption, const std::string& fallbackName,
+                              const std::function<void()>& save);
 
 signals:
     /// The Save button 1068 was clicked.

@@ -154,16 +154,8 @@ QPushButton& RomPage::Button(RomPageControl control) const {
     return *Control<QPushButton>(Id(control));
 }
 
-std::string RomPage::DownloadButtonText() const {
-    return TextCodec::FromQt(Button(RomPageControl::Download).text());
-}
-
 void RomPage::SetDownloadButtonText(const std::string& text) {
     Button(RomPageControl::Download).setText(TextCodec::ToQt(text));
-}
-
-std::string RomPage::VerifyButtonText() const {
-    return TextCodec::FromQt(Button(RomPageControl::Verify).text());
 }
 
 void RomPage::SetVerifyButtonText(const std::string& text) {

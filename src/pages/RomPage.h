@@ -40,9 +40,7 @@ public:
     int SelectedScheme() const override;
 
     // What the jobs use: buttons 1003 and 1005, the values, the file chooser, check box 1060.
-    std::string DownloadButtonText() const override;
     void SetDownloadButtonText(const std::string& text) override;
-    std::string VerifyButtonText() const override;
     void SetVerifyButtonText(const std::string& text) override;
     void EnableDownloadButton(bool enabled) override;
     void EnableVerifyButton(bool enabled) override;

@@ -19,6 +19,9 @@ std::string UserStateFolder();
 /// (Windows: %LOCALAPPDATA%). Empty when neither is known.
 std::string UserDataFolder();
 
+/// The folder for per-user files that may be thrown away and made again: $XDG_CACHE_HOME when it is
+/// an absolute path, else ~/.cache (Windows: %LOCALAPPDATA%). Empty when neither is known.
+std::string UserCacheFolder();
 /// The folder of the executable file, ending with its separator; empty when the executable is unknown.
 std::string ProgramDirectory();
 

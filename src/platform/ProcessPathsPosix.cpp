@@ -44,6 +44,10 @@ std::string UserDataFolder() {
     return XdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
+std::string UserCacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", "/.cache");
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     if (!getcwd(buffer.data(), buffer.size()))

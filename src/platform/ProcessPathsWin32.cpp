@@ -29,6 +29,10 @@ std::string UserDataFolder() {
     return UserStateFolder();
 }
 
+std::string UserCacheFolder() {
+    return UserStateFolder();
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(MAX_PATH + 1);
     const DWORD length = GetCurrentDirectoryA(DWORD(buffer.size()), buffer.data());

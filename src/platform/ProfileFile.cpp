@@ -104,6 +104,7 @@ std::string ProfileFile::Text() const {
     return text;
 }
 
-bool ProfileFile::Save(const std::string& path, std::string& cause) const {
-    return ReplaceFileAtomically(path, Text(), cause);
+void ProfileFile::Save(const std::string& path) const {
+    if (std::string cause; !ReplaceFileAtomically(path, Text(), cause))
+        throw FileError(path, cause);
 }

@@ -23,8 +23,8 @@ public:
 
     /// The whole file as it would be written.
     std::string Text() const;
-    /// Writes the file (beside it, then renamed over it); false with the system's cause on failure.
-    bool Save(const std::string& path, std::string& cause) const;
+    /// Writes the file (beside it, then renamed over it); throws FileError when that fails.
+    void Save(const std::string& path) const;
 
 private:
     struct SectionSpan {

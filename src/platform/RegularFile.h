@@ -35,3 +35,6 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t l
 
 /// Whether path names a regular file (links followed), asked without opening it.
 bool IsRegularFile(const std::string& path);
+
+/// The size of the file in bytes; 0 when the path is empty or names no regular file.
+std::uint64_t FileSizeOf(const std::string& path);

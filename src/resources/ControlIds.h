@@ -73,6 +73,21 @@ enum class MulticartControl {
     ImageLabel = 1067,
 };
 
+/// The Library page (dialog 190).
+enum class LibraryControl {
+    FolderLabel = 3000,
+    Folders = 3001,
+    AddFolder = 3002,
+    RemoveFolder = 3003,
+    Rescan = 3004,
+    Stop = 3005,
+    FilterLabel = 3006,
+    Filter = 3007,
+    UnknownOnly = 3008,
+    List = 3009,
+    Progress = 3010,
+};
+
 /// The conflict dialog of the import (dialog 177): one field per column on each side.
 enum class ImportControl {
     FoundName = 1020,

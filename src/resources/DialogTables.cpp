@@ -9,14 +9,15 @@ namespace DialogTables {
 namespace {
 
 using enum ControlKind;
+using namespace Anchors;
 constexpr std::string_view kFont = "Microsoft Sans Serif";
 constexpr int kPointSize = 10;
 
 constexpr std::array kMainControls = {
-    DialogControl{Id(MainControl::TabHost), TabHost, "", 2, 2, 384, 166},
-    DialogControl{Id(MainControl::StatusBar), StatusBar, "", 2, 170, 352, 12},
-    DialogControl{Id(MainControl::ConnectedIndicator), ImageLabel, "", 356, 168, 30, 16},
-    DialogControl{Id(MainControl::NotConnectedIndicator), ImageLabel, "", 356, 168, 30, 16},
+    Anchored({Id(MainControl::TabHost), TabHost, "", 2, 2, 384, 166}, kFill),
+    Anchored({Id(MainControl::StatusBar), StatusBar, "", 2, 170, 352, 12}, kStretchAcrossAtBottom),
+    Anchored({Id(MainControl::ConnectedIndicator), ImageLabel, "", 356, 168, 30, 16}, kFollowBottomRight),
+    Anchored({Id(MainControl::NotConnectedIndicator), ImageLabel, "", 356, 168, 30, 16}, kFollowBottomRight),
 };
 
 constexpr std::array kAboutControls = {
@@ -29,59 +30,60 @@ constexpr std::array kAboutControls = {
 
 constexpr std::array kRomControls = {
     DialogControl{kNoControlId, Picture, "", 4, 7, 25, 22, ResourceIds::kBitmapRomPagePicture},
-    DialogControl{kNoControlId, Label,
-                  "Select ROM file and bankswitching type, then click on the Download button to send the ROM "
-                  "to the Morravine Cartridge.",
-                  40, 11, 313, 20},
+    Anchored({kNoControlId, Label,
+              "Select ROM file and bankswitching type, then click on the Download button to send the ROM "
+              "to the Morravine Cartridge.",
+              40, 11, 313, 20},
+             kStretchAcross),
     DialogControl{kNoControlId, Label, "ROM File", 4, 35, 36, 14},
-    DialogControl{Id(RomPageControl::RomPath), Edit, "", 40, 35, 313, 14},
-    DialogControl{Id(RomPageControl::Browse), PushButton, "...", 353, 35, 13, 14},
+    Anchored({Id(RomPageControl::RomPath), Edit, "", 40, 35, 313, 14}, kStretchAcross),
+    Anchored({Id(RomPageControl::Browse), PushButton, "...", 353, 35, 13, 14}, kFollowRight),
     DialogControl{kNoControlId, Label, "ROM Size", 4, 54, 36, 12},
     DialogControl{Id(RomPageControl::RomSize), CentredLabel, "", 40, 54, 47, 12},
     DialogControl{kNoControlId, Label, "Bankswitching ", 90, 54, 49, 12},
-    DialogControl{Id(RomPageControl::SchemeList), DropDownList, "", 140, 54, 117, 118},
-    DialogControl{Id(RomPageControl::Incremental), CheckBox, "Incremental Download", 260, 54, 106, 12},
-    DialogControl{Id(RomPageControl::Verify), PushButton, "Verify", 260, 69, 51, 14},
-    DialogControl{Id(RomPageControl::Download), PushButton, "Download", 315, 69, 51, 14},
-    DialogControl{kNoControlId, GroupBox, "Quick Pick", 4, 84, 362, 58},
+    Anchored({Id(RomPageControl::SchemeList), DropDownList, "", 140, 54, 117, 118}, Span(0, 40)),
+    Anchored({Id(RomPageControl::Incremental), CheckBox, "Incremental Download", 260, 54, 106, 12}, kFollowRight),
+    Anchored({Id(RomPageControl::Verify), PushButton, "Verify", 260, 69, 51, 14}, kFollowRight),
+    Anchored({Id(RomPageControl::Download), PushButton, "Download", 315, 69, 51, 14}, kFollowRight),
+    Anchored({kNoControlId, GroupBox, "Quick Pick", 4, 84, 362, 58}, kStretchAcross),
     // Columns 3 and 4 hold the even quick pick left of the odd one: 4 before 3, 8 before 7, 12 before 11.
-    DialogControl{1074, PushButton, "", 12, 96, 82, 12},
-    DialogControl{1075, PushButton, "", 101, 96, 82, 12},
-    DialogControl{1077, PushButton, "", 190, 96, 82, 12},
-    DialogControl{1076, PushButton, "", 279, 96, 82, 12},
-    DialogControl{1078, PushButton, "", 12, 109, 82, 12},
-    DialogControl{1079, PushButton, "", 101, 109, 82, 12},
-    DialogControl{1081, PushButton, "", 190, 109, 82, 12},
-    DialogControl{1080, PushButton, "", 279, 109, 82, 12},
-    DialogControl{1082, PushButton, "", 12, 122, 82, 12},
-    DialogControl{1083, PushButton, "", 101, 122, 82, 12},
-    DialogControl{1085, PushButton, "", 190, 122, 82, 12},
-    DialogControl{1084, PushButton, "", 279, 122, 82, 12},
+    Anchored({1074, PushButton, "", 12, 96, 82, 12}, Share(0)),
+    Anchored({1075, PushButton, "", 101, 96, 82, 12}, Share(33)),
+    Anchored({1077, PushButton, "", 190, 96, 82, 12}, Share(67)),
+    Anchored({1076, PushButton, "", 279, 96, 82, 12}, Share(100)),
+    Anchored({1078, PushButton, "", 12, 109, 82, 12}, Share(0)),
+    Anchored({1079, PushButton, "", 101, 109, 82, 12}, Share(33)),
+    Anchored({1081, PushButton, "", 190, 109, 82, 12}, Share(67)),
+    Anchored({1080, PushButton, "", 279, 109, 82, 12}, Share(100)),
+    Anchored({1082, PushButton, "", 12, 122, 82, 12}, Share(0)),
+    Anchored({1083, PushButton, "", 101, 122, 82, 12}, Share(33)),
+    Anchored({1085, PushButton, "", 190, 122, 82, 12}, Share(67)),
+    Anchored({1084, PushButton, "", 279, 122, 82, 12}, Share(100)),
 };
 
 // The hidden fields are never shown; they carry what identification read through to the write-back.
 constexpr std::array kRomInfoControls = {
     DialogControl{kNoControlId, Label, "Name", 4, 9, 23, 10},
-    DialogControl{Id(RomInfoControl::Name), Edit, "", 28, 7, 197, 12},
-    DialogControl{kNoControlId, Label, "Manufacturer", 228, 9, 44, 10},
-    DialogControl{Id(RomInfoControl::Manufacturer), Edit, "", 273, 7, 96, 12},
+    Anchored({Id(RomInfoControl::Name), Edit, "", 28, 7, 197, 12}, Span(0, 50)),
+    Anchored({kNoControlId, Label, "Manufacturer", 228, 9, 44, 10}, Share(50)),
+    Anchored({Id(RomInfoControl::Manufacturer), Edit, "", 273, 7, 96, 12}, Span(50, 100)),
     DialogControl{kNoControlId, Label, "MD5", 4, 23, 23, 10},
-    DialogControl{Id(RomInfoControl::Md5), ReadOnlyEdit, "", 28, 21, 143, 12},
-    DialogControl{kNoControlId, Label, "Model No.", 174, 23, 33, 10},
-    DialogControl{Id(RomInfoControl::ModelNo), Edit, "", 208, 21, 62, 12},
-    DialogControl{kNoControlId, Label, "Rarity", 273, 23, 21, 10},
-    DialogControl{Id(RomInfoControl::Rarity), ComboBox, "", 295, 21, 74, 100},
+    Anchored({Id(RomInfoControl::Md5), ReadOnlyEdit, "", 28, 21, 143, 12}, Span(0, 50)),
+    Anchored({kNoControlId, Label, "Model No.", 174, 23, 33, 10}, Share(50)),
+    Anchored({Id(RomInfoControl::ModelNo), Edit, "", 208, 21, 62, 12}, Span(50, 75)),
+    Anchored({kNoControlId, Label, "Rarity", 273, 23, 21, 10}, Share(75)),
+    Anchored({Id(RomInfoControl::Rarity), ComboBox, "", 295, 21, 74, 100}, Span(75, 100)),
     DialogControl{kNoControlId, Label, "Note", 4, 39, 23, 10},
-    DialogControl{Id(RomInfoControl::Note), MultiLineEdit, "", 28, 37, 219, 53},
-    DialogControl{kNoControlId, Label, "Cartridge Type", 252, 38, 51, 10},
-    DialogControl{Id(RomInfoControl::Type), ComboBox, "", 304, 36, 65, 120},
-    DialogControl{kNoControlId, Label, "Display Format", 252, 51, 51, 10},
-    DialogControl{Id(RomInfoControl::Format), ComboBox, "", 304, 49, 65, 40},
-    DialogControl{kNoControlId, Label, "Left Controller", 252, 64, 51, 10},
-    DialogControl{Id(RomInfoControl::Left), ComboBox, "", 304, 62, 65, 90},
-    DialogControl{kNoControlId, Label, "Right Controller", 252, 77, 51, 10},
-    DialogControl{Id(RomInfoControl::Right), ComboBox, "", 304, 75, 65, 90},
-    DialogControl{Id(RomInfoControl::Save), BitmapButton, "", 355, 91, 13, 12},
+    Anchored({Id(RomInfoControl::Note), MultiLineEdit, "", 28, 37, 219, 53}, kFill),
+    Anchored({kNoControlId, Label, "Cartridge Type", 252, 38, 51, 10}, kFollowRight),
+    Anchored({Id(RomInfoControl::Type), ComboBox, "", 304, 36, 65, 120}, kFollowRight),
+    Anchored({kNoControlId, Label, "Display Format", 252, 51, 51, 10}, kFollowRight),
+    Anchored({Id(RomInfoControl::Format), ComboBox, "", 304, 49, 65, 40}, kFollowRight),
+    Anchored({kNoControlId, Label, "Left Controller", 252, 64, 51, 10}, kFollowRight),
+    Anchored({Id(RomInfoControl::Left), ComboBox, "", 304, 62, 65, 90}, kFollowRight),
+    Anchored({kNoControlId, Label, "Right Controller", 252, 77, 51, 10}, kFollowRight),
+    Anchored({Id(RomInfoControl::Right), ComboBox, "", 304, 75, 65, 90}, kFollowRight),
+    Anchored({Id(RomInfoControl::Save), BitmapButton, "", 355, 91, 13, 12}, kFollowRight),
     DialogControl{kNoControlId, Label, "Left Difficulty", 4, 100, 50, 10, 0, true},
     DialogControl{Id(RomInfoControl::LeftDifficulty), ComboBox, "", 56, 98, 30, 40, 0, true},
     DialogControl{kNoControlId, Label, "Right Difficulty", 90, 100, 50, 10, 0, true},
@@ -106,23 +108,37 @@ constexpr std::array kMulticartControls = {
     DialogControl{Id(MulticartControl::TypeLabel), Label, "Type", 3, 6, 19, 10},
     DialogControl{Id(MulticartControl::TypeList), DropDownList, "", 22, 4, 41, 52},
     DialogControl{Id(MulticartControl::InfoLabel), Label, "Multicart Info (*.mul)", 67, 6, 62, 9},
-    DialogControl{Id(MulticartControl::InfoPath), Edit, "", 130, 4, 182, 12},
-    DialogControl{Id(MulticartControl::ChooseInfo), PushButton, "...", 313, 4, 13, 12},
-    DialogControl{Id(MulticartControl::Delete), BitmapButton, "", 327, 4, 13, 12},
-    DialogControl{Id(MulticartControl::New), BitmapButton, "", 341, 4, 13, 12},
-    DialogControl{Id(MulticartControl::Save), BitmapButton, "", 355, 4, 13, 12},
-    DialogControl{Id(MulticartControl::Grid), Grid, "", 3, 17, 351, 96},
-    DialogControl{Id(MulticartControl::Summary), Label, "", 3, 114, 351, 10},
-    DialogControl{Id(MulticartControl::MoveUp), BitmapButton, "", 355, 17, 13, 12},
-    DialogControl{Id(MulticartControl::LoadFolder), BitmapButton, "", 355, 59, 13, 14},
-    DialogControl{Id(MulticartControl::MenuPreview), PushButton, "TV", 355, 86, 13, 14},
-    DialogControl{Id(MulticartControl::MoveDown), BitmapButton, "", 355, 113, 13, 12},
-    DialogControl{Id(MulticartControl::ImageLabel), Label, "Create Multi-ROM:", 3, 131, 64, 11},
-    DialogControl{Id(MulticartControl::ImagePath), Edit, "", 67, 130, 210, 12},
-    DialogControl{Id(MulticartControl::ChooseImage), PushButton, "...", 277, 130, 13, 12},
-    DialogControl{Id(MulticartControl::Create), PushButton, "Create", 292, 130, 24, 12},
-    DialogControl{Id(MulticartControl::Pal), RadioButton, "PAL", 318, 129, 22, 13},
-    DialogControl{Id(MulticartControl::Ntsc), RadioButton, "NTSC", 340, 129, 28, 13},
+    Anchored({Id(MulticartControl::InfoPath), Edit, "", 130, 4, 182, 12}, kStretchAcross),
+    Anchored({Id(MulticartControl::ChooseInfo), PushButton, "...", 313, 4, 13, 12}, kFollowRight),
+    Anchored({Id(MulticartControl::Delete), BitmapButton, "", 327, 4, 13, 12}, kFollowRight),
+    Anchored({Id(MulticartControl::New), BitmapButton, "", 341, 4, 13, 12}, kFollowRight),
+    Anchored({Id(MulticartControl::Save), BitmapButton, "", 355, 4, 13, 12}, kFollowRight),
+    Anchored({Id(MulticartControl::Grid), Grid, "", 3, 17, 351, 96}, kFill),
+    Anchored({Id(MulticartControl::Summary), Label, "", 3, 114, 351, 10}, kStretchAcrossAtBottom),
+    Anchored({Id(MulticartControl::MoveUp), BitmapButton, "", 355, 17, 13, 12}, kFollowRight),
+    Anchored({Id(MulticartControl::LoadFolder), BitmapButton, "", 355, 59, 13, 14}, (Anchor{100, 50, 100, 50})),
+    Anchored({Id(MulticartControl::MenuPreview), PushButton, "TV", 355, 86, 13, 14}, kFollowBottomRight),
+    Anchored({Id(MulticartControl::MoveDown), BitmapButton, "", 355, 113, 13, 12}, kFollowBottomRight),
+    Anchored({Id(MulticartControl::ImageLabel), Label, "Create Multi-ROM:", 3, 131, 64, 11}, kFollowBottom),
+    Anchored({Id(MulticartControl::ImagePath), Edit, "", 67, 130, 210, 12}, kStretchAcrossAtBottom),
+    Anchored({Id(MulticartControl::ChooseImage), PushButton, "...", 277, 130, 13, 12}, kFollowBottomRight),
+    Anchored({Id(MulticartControl::Create), PushButton, "Create", 292, 130, 24, 12}, kFollowBottomRight),
+    Anchored({Id(MulticartControl::Pal), RadioButton, "PAL", 318, 129, 22, 13}, kFollowBottomRight),
+    Anchored({Id(MulticartControl::Ntsc), RadioButton, "NTSC", 340, 129, 28, 13}, kFollowBottomRight),
+};
+
+constexpr std::array kLibraryControls = {
+    DialogControl{Id(LibraryControl::FolderLabel), Label, "ROM Folders", 3, 6, 42, 10},
+    Anchored({Id(LibraryControl::Folders), ListBox, "", 46, 4, 254, 25}, kStretchAcross),
+    Anchored({Id(LibraryControl::AddFolder), PushButton, "Add ...", 303, 4, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::RemoveFolder), PushButton, "Remove", 339, 4, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::Rescan), PushButton, "Rescan", 303, 17, 34, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::Stop), PushButton, "Stop", 339, 17, 34, 12}, kFollowRight),
+    DialogControl{Id(LibraryControl::FilterLabel), Label, "Filter", 3, 34, 42, 10},
+    Anchored({Id(LibraryControl::Filter), Edit, "", 46, 32, 254, 12}, kStretchAcross),
+    Anchored({Id(LibraryControl::UnknownOnly), CheckBox, "Unknown only", 303, 32, 70, 12}, kFollowRight),
+    Anchored({Id(LibraryControl::List), TableView, "", 3, 47, 370, 86}, kFill),
+    Anchored({Id(LibraryControl::Progress), CentredLabel, "", 3, 135, 370, 10}, kStretchAcrossAtBottom),
 };
 
 constexpr std::array kImportControls = {
@@ -225,6 +241,7 @@ const DialogTemplate kRom{ResourceIds::kRomPage, "", 373, 157, kFont, kPointSize
 const DialogTemplate kRomInfo{ResourceIds::kRomInfoPage, "", 376, 136, kFont, kPointSize, kRomInfoControls};
 const DialogTemplate kMulticart{ResourceIds::kMulticartPage, "", 376, 147, kFont, kPointSize,
                                 kMulticartControls};
+const DialogTemplate kLibrary{ResourceIds::kLibraryPage, "", 376, 147, kFont, kPointSize, kLibraryControls};
 
 } // namespace
 
@@ -245,6 +262,9 @@ const DialogTemplate& ImportDialog() {
 }
 const DialogTemplate& MulticartPage() {
     return kMulticart;
+}
+const DialogTemplate& LibraryPage() {
+    return kLibrary;
 }
 
 } // namespace DialogTables

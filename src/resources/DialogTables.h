@@ -9,6 +9,7 @@ const DialogTemplate& AboutDialog();
 const DialogTemplate& RomPage();
 const DialogTemplate& RomInfoPage();
 const DialogTemplate& MulticartPage();
+const DialogTemplate& LibraryPage();
 const DialogTemplate& ImportDialog();
 
 } // namespace DialogTables

@@ -9,6 +9,7 @@ inline constexpr int kRomInfoPage = 156;
 inline constexpr int kRomPage = 157;
 inline constexpr int kMulticartPage = 168;
 inline constexpr int kImportDialog = 177;
+inline constexpr int kLibraryPage = 190;
 
 inline constexpr int kMainMenu = 131;
 

@@ -16,4 +16,15 @@ struct AppSettings {
     int incrementalDownload = 0;                         ///< 0 or 1
     int detectScheme = 1;   ///< 0 or 1: a ROM without Type gets the scheme its content shows
     std::string chosenPort; ///< Device > Port: the one device discovery tries; empty: Automatic
+
+    // The main window's place at the last close; a width or height of 0: none saved yet.
+    int windowLeft = 0;
+    int windowTop = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int windowMaximised = 0; ///< 0 or 1
+
+    std::string libraryFolders; ///< the Library page's ROM folders, joined by the path-list separator
+    /// The file endings the Library lists, separated by blanks; empty or "*": every file.
+    std::string libraryExtensions = ".bin .a26 .rom";
 };

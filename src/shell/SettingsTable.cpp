@@ -53,6 +53,17 @@ std::vector<SettingRow> MakeTable() {
     rows.push_back(Option("DetectScheme", &AppSettings::detectScheme));
     // Missing (or empty): Automatic, the discovery over every port.
     rows.push_back(Text(std::string(kChosenPort), &AppSettings::chosenPort));
+    // The window's place; missing: the window system places it at its smallest size.
+    rows.push_back(Integer("WindowLeft", kOptionBuffer, &AppSettings::windowLeft));
+    rows.push_back(Integer("WindowTop", kOptionBuffer, &AppSettings::windowTop));
+    rows.push_back(Integer("WindowWidth", kOptionBuffer, &AppSettings::windowWidth));
+    rows.push_back(Integer("WindowHeight", kOptionBuffer, &AppSettings::windowHeight));
+    rows.push_back(Option("WindowMaximised", &AppSettings::windowMaximised));
+    // Several folders together may be longer than one path.
+    rows.push_back({"LibraryFolders", kFolderListBuffer,
+                    [](AppSettings& settings, std::string_view text) { settings.libraryFolders = text; },
+                    [](const AppSettings& settings) { return settings.libraryFolders; }});
+    rows.push_back(Text("LibraryExtensions", &AppSettings::libraryExtensions));
     return rows;
 }
 

@@ -10,6 +10,8 @@ namespace SettingsValues {
 /// Read buffers in bytes, the terminating NUL included: a longer value counts as missing.
 inline constexpr std::size_t kPathBuffer = 1000;
 inline constexpr std::size_t kOptionBuffer = 100;
+/// The Library page's folders, all in one value.
+inline constexpr std::size_t kFolderListBuffer = 32000;
 
 /// Read and written on its own, when the multicart page needs it.
 inline constexpr std::string_view kMultiFilePath = "MultiFilePath";

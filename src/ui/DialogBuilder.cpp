@@ -1,6 +1,7 @@
 #include "ui/DialogBuilder.h"
 
 #include "resources/Bitmaps.h"
+#include "ui/AnchoredLayout.h"
 #include "ui/BitmapButton.h"
 #include "ui/DialogUnits.h"
 #include "ui/EntryGrid.h"
@@ -16,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,6 +108,10 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
         return new ImageLabel(&parent);
     case ControlKind::Grid:
         return new EntryGrid(&parent);
+    case ControlKind::ListBox:
+        return new QListWidget(&parent);
+    case ControlKind::TableView:
+        return new QTableView(&parent);
     }
     return new QWidget(&parent);
 }
@@ -113,6 +120,10 @@ QWidget* Create(const DialogControl& control, QWidget& parent) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     QFont font(TextCodec::ToQt(dialog.fontFamily));
+    // Where the dialog's typeface is missing (Wine has no Microsoft Sans Serif), the system's own
+    // dialog face (Tahoma), and failing that any sans-serif one: never the serif face a bare fallback gives.
+    font.setFamilies({TextCodec::ToQt(dialog.fontFamily), QStringLiteral("Tahoma")});
+    font.setStyleHint(QFont::SansSerif);
     // A user who chose a larger system font gets it here too; the dialog units grow with it.
     font.setPointSizeF(std::max<qreal>(dialog.pointSize, QApplication::font().pointSizeF()));
     return font;
@@ -123,6 +134,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
     parent.setFont(font);
     const DialogUnits units(font);
     parent.resize(units.X(dialog.width), units.Y(dialog.height));
+    auto* anchors = new AnchoredLayout(parent);
     for (const DialogControl& control : dialog.controls) {
         QWidget* widget = Create(control, parent);
         if (control.id != -1)
@@ -140,6 +152,7 @@ void Build(QWidget& parent, const DialogTemplate& dialog) {
             widget->lower();
         if (control.hidden)
             widget->setVisible(false);
+        anchors->Add(*widget, control.anchor);
     }
     FitToFont::Apply(parent);
 }

@@ -17,6 +17,7 @@ namespace DialogBuilder {
 QFont DialogFont(const DialogTemplate& dialog);
 
 /// Creates every control of the table as a child of parent, sizes parent to the dialog, sets its font.
+/// Controls with an anchor follow parent when it grows beyond the dialog's size.
 void Build(QWidget& parent, const DialogTemplate& dialog);
 
 /// Replaces the items of a list; a list built as sorted keeps them in alphabetical order.

@@ -1,5 +1,7 @@
 #include "ui/TabPageHost.h"
 
+#include "ui/AnchoredLayout.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -52,8 +54,12 @@ int TabPageHost::AddPage(const QString& label, int data, QWidget* page, bool own
     m_pages.push_back({page, owned, data, FirstChild(page)});
     page->setParent(this);
     page->hide();
-    if (width() > 0 && height() > 0)
+    if (width() > 0 && height() > 0) {
         Layout(index, width(), height());
+        // The page grows from the place it first gets, not from its table's slightly smaller size.
+        if (auto* anchors = page->findChild<AnchoredLayout*>(QString(), Qt::FindDirectChildrenOnly))
+            anchors->TakePlaces();
+    }
     if (index == 0) {
         m_current = 0;
         page->show();

@@ -1,6 +1,7 @@
 // Finding the cartridge on Com1 to Com5, with simulated cartridges on real pseudo-terminals.
 #include "cart/CartridgeLink.h"
 #include "support/FakeConnectionView.h"
+#include "support/KilledProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/SliceStopwatch.h"
 #include "support/TempDir.h"
@@ -17,12 +18,23 @@
 
 namespace {
 
-std::size_t Identifies(const SimulatedCartridge& cart) {
+std::size_t Logged(const SimulatedCartridge& cart, const std::string& operation) {
     std::size_t count = 0;
     for (const LoggedFrame& frame : cart.Frames())
-        count += frame.operation == "identify";
+        count += frame.operation == operation;
     return count;
 }
+
+std::size_t Identifies(const SimulatedCartridge& cart) {
+    return Logged(cart, "identify");
+}
+
+// Slices a scan spends on one port that opened and stays silent: two for the status byte, one for
+// the first reply character.
+constexpr int kSilentAskSlices = 3;
+// Slices of the two quiet times before the ports that opened are asked again (0.6 s and 2.1 s).
+constexpr int kFirstQuietSlices = 6;
+constexpr int kSecondQuietSlices = 21;
 
 // Com1 to Com5 on the given devices; "" for a port this machine does not have.
 PortTable Ports(const std::vector<std::string>& devices) {
@@ -119,9 +131,54 @@ TEST_F(Discovery, NothingAnswersEnoughOnAnyPort) {
     EXPECT_EQ(link->CartridgePortName(), "");
     EXPECT_EQ(link->ConnectionMessage(), "Morravine Cartridge Not Found.");
     EXPECT_EQ(display.calls, (std::vector<std::string>{"show 1058", "repaint"}));
+    // Each port that opened is asked three times: at first, and after each wait for a cut frame.
     for (const auto& cart : carts)
-        EXPECT_EQ(Identifies(*cart), 1u);
+        EXPECT_EQ(Identifies(*cart), 3u);
     EXPECT_EQ(Identifies(busy), 0u);
+}
+
+TEST_F(Discovery, ACartridgeHoldingAFrameThatAKilledProgramCutIsFoundOnceItDroppedIt) {
+    // The cartridge drops a cut frame after the line has been quiet for its frame gap; until then the
+    // identify requests only lengthen the frame. Half a second is found at the second ask, two
+    // seconds at the third.
+    struct Case {
+        const char* frameGapMs;
+        int minimumSlices; ///< the asks and waits before the one that finds it
+    };
+    for (const Case c : {Case{"500", kSilentAskSlices + kFirstQuietSlices},
+                         Case{"2000", 2 * kSilentAskSlices + kFirstQuietSlices + kSecondQuietSlices}}) {
+        SCOPED_TRACE(c.frameGapMs);
+        SimulatedCartridge com2({"--frame-gap", c.frameGapMs});
+        KillHalfwayThroughAFrame(com2.DevicePath());
+        pumps = 0;
+        display.calls.clear();
+        auto link = Link({dir.File("none"), com2.DevicePath(), "", "", ""});
+        EXPECT_TRUE(link->Probe());
+        EXPECT_EQ(link->ConnectionMessage(), "Morravine Cartridge (@COM2)");
+        EXPECT_EQ(display.calls, (std::vector<std::string>{"show 1057", "repaint"}));
+        // The half frame and the requests it swallowed were dropped together, once.
+        EXPECT_EQ(Logged(com2, "incomplete"), 1u);
+        EXPECT_EQ(Identifies(com2), 1u);
+        EXPECT_GE(pumps, c.minimumSlices);
+        EXPECT_LE(pumps, c.minimumSlices + 2); // the answer itself takes no more than a slice or two
+    }
+}
+
+TEST_F(Discovery, OnlyPortsThatOpenedPayTheWaitForACutFrameAndThatOnlyOncePerScan) {
+    // Two ports that are there and silent, three that are not: the waits are shared by the two, and
+    // the absent ports cost nothing, however often the scan comes back to them.
+    SimulatedCartridge com1({"--silent"}), com4({"--silent"});
+    auto link = Link({com1.DevicePath(), dir.File("none"), "", com4.DevicePath(), dir.File("gone")});
+    EXPECT_FALSE(link->Probe());
+    EXPECT_EQ(link->ConnectionMessage(), "Morravine Cartridge Not Found.");
+    EXPECT_EQ(Identifies(com1), 3u);
+    EXPECT_EQ(Identifies(com4), 3u);
+    EXPECT_EQ(pumps, 3 * 2 * kSilentAskSlices + kFirstQuietSlices + kSecondQuietSlices); // 4.5 s
+
+    pumps = 0;
+    auto absent = Link({dir.File("none"), "", "", "", dir.File("gone")});
+    EXPECT_FALSE(absent->Probe());
+    EXPECT_EQ(pumps, 0);
 }
 
 TEST_F(Discovery, ACartridgeThatVanishesLeavesTheNotFoundState) {

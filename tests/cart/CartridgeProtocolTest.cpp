@@ -32,6 +32,24 @@ std::vector<std::string> Operations(const std::vector<LoggedFrame>& frames) {
     return operations;
 }
 
+std::string ReadResultName(ReadResult result) {
+    switch (result) {
+    case ReadResult::Intact:
+        return "intact";
+    case ReadResult::ShortBlock:
+        return "short block";
+    case ReadResult::ChecksumWrong:
+        return "checksum wrong";
+    case ReadResult::CommandCorrupted:
+        return "command corrupted";
+    case ReadResult::BlockMissing:
+        return "block missing";
+    case ReadResult::CannotCommunicate:
+        return "cannot communicate";
+    }
+    return "?";
+}
+
 std::string Hex(std::uint8_t byte) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", byte);
@@ -93,7 +111,7 @@ TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
         return [sector, &stored](CartridgeProtocol& protocol, SerialPort& port) {
             std::array<std::uint8_t, kSectorSize> destination;
             destination.fill(0xEE);
-            std::string outcome = std::to_string(protocol.ReadSector(sector, destination, port));
+            std::string outcome = ReadResultName(protocol.ReadSector(sector, destination, port));
             if (destination == stored)
                 outcome += ", the sector's bytes";
             else if (std::ranges::all_of(destination, [](std::uint8_t b) { return b == 0xEE; }))
@@ -118,12 +136,12 @@ TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
         {"write sector 2047 with device code 15", send(2047, 15, counting),
          Bytes({0x01, 0x00, 0x07, 0xFF, 0x0F}, counting, {0x55}), {0x5A}, {}, "answer 0x5A"},
         {"read sector 300", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D}, Bytes({0xFE}, stored, {0x4D}), {0x01},
-         "256, the sector's bytes"},
+         "intact, the sector's bytes"},
         {"read sector 300, a wrong checksum", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D},
-         Bytes({0xFE}, stored, {0x4C}), {0x01}, "-1, destination untouched"},
-        {"read sector 8, refused", read(8), {0x01, 0x01, 0x00, 0x08, 0x08}, {0x00}, {}, "-2, destination untouched"},
+         Bytes({0xFE}, stored, {0x4C}), {0x01}, "checksum wrong, destination untouched"},
+        {"read sector 8, refused", read(8), {0x01, 0x01, 0x00, 0x08, 0x08}, {0x00}, {}, "command corrupted, destination untouched"},
         {"read sector 2047, answered 0x7C", read(2047), {0x01, 0x01, 0x07, 0xFF, 0xF8}, {0x7C}, {},
-         "-4, destination untouched"},
+         "cannot communicate, destination untouched"},
     };
     // Every answer byte to a write is the host's to report as it came, 0x7C (not written) included;
     // none makes it send the frame again.
@@ -221,7 +239,7 @@ TEST(CartridgeProtocol, SendSectorGivesUpOnASilentCartridgeAfterFiveSendings) {
 TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
     struct Case {
         std::vector<std::string> options;
-        int result;
+        ReadResult result;
         std::vector<std::string> operations; ///< logged for the read and one identify after it
     };
     const std::vector<std::string> acknowledged{"read", "ack", "identify", "ack"};
@@ -231,22 +249,24 @@ TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
     std::copy(sector.begin(), sector.end(), flash.begin() + 300 * 256);
 
     for (const Case& c :
-         {Case{{}, 256, acknowledged}, Case{{"--bad-read-checksum", "300"}, -1, acknowledged},
-          Case{{"--answer-at", "300=0"}, -2, unacknowledged},
-          Case{{"--answer-at", "300=0x7C"}, -4, unacknowledged},
-          Case{{"--stall-read", "300"}, -3, acknowledged}, Case{{"--silent"}, -2, {"read", "identify"}}}) {
+         {Case{{}, ReadResult::Intact, acknowledged},
+          Case{{"--bad-read-checksum", "300"}, ReadResult::ChecksumWrong, acknowledged},
+          Case{{"--answer-at", "300=0"}, ReadResult::CommandCorrupted, unacknowledged},
+          Case{{"--answer-at", "300=0x7C"}, ReadResult::CannotCommunicate, unacknowledged},
+          Case{{"--stall-read", "300"}, ReadResult::BlockMissing, acknowledged},
+          Case{{"--silent"}, ReadResult::CommandCorrupted, {"read", "identify"}}}) {
         SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0]);
         SimulatedCartridge cart(c.options, flash);
         Exchange exchange(cart.DevicePath());
         std::array<std::uint8_t, kSectorSize> destination;
         destination.fill(0xEE);
         EXPECT_EQ(exchange.protocol.ReadSector(300, destination, exchange.port), c.result);
-        if (c.result == 256) {
+        if (c.result == ReadResult::Intact) {
             EXPECT_EQ(destination, sector);
         } else {
             EXPECT_TRUE(std::ranges::all_of(destination, [](std::uint8_t b) { return b == 0xEE; }));
         }
-        if (c.result == -3) {
+        if (c.result == ReadResult::BlockMissing) {
             EXPECT_GE(exchange.pumps, 21); // the block's whole 2000 ms time-out
         }
 
@@ -298,8 +318,7 @@ TEST(CartridgeProtocol, IdentifyIgnoresAnswersThatCameForEarlierFrames) {
     const auto data = Pattern(7);
     exchange.protocol.WriteSector(7, data, exchange.port); // answered 100 ms late
     exchange.protocol.WriteSector(8, data, exchange.port); // answered right after it
-    cart.Frames(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(cart.AwaitAnswerBytesAtHost(2)); // both answers wait on the port, unread
 
     const IdentifyReply reply = exchange.protocol.Identify(exchange.port);
     EXPECT_TRUE(reply.found);

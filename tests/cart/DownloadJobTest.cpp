@@ -619,9 +619,7 @@ TEST(DownloadJob, RetriesStopOnceTheVerifyMatches) {
     KnownSectors known(rig.startDirectory.Path().string());
     for (std::size_t s = 0; s < KnownSectors::kSectors; ++s)
         known.Mark(s, true);
-    std::string cause;
-    const std::string lastJob = LastJobMarker().Claim(cause);
-    ASSERT_TRUE(known.WriteFor(lastImage, lastJob, cause)) << cause;
+    ASSERT_NO_THROW(known.WriteFor(lastImage, LastJobMarker().Claim()));
     rig.ChooseRom("game.bin", image);
     rig.options.incremental = true;
     rig.options.autoVerify = true;

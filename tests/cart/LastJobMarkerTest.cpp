@@ -1,5 +1,6 @@
 // Where the marker of the last job that touched the cartridge lives, and what it reads as.
 #include "cart/LastJobMarker.h"
+#include "platform/FileError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,10 @@ TEST(LastJobMarker, EachClaimNamesANewJobAndADamagedMarkerNamesNone) {
     TempDir state;
     const LastJobMarker marker((state.Path() / "not" / "yet" / "there").string());
     EXPECT_EQ(marker.Read(), "");
-    std::string cause;
-    const std::string first = marker.Claim(cause);
-    ASSERT_EQ(first.size(), LastJobMarker::kIdLength) << cause;
+    const std::string first = marker.Claim();
+    ASSERT_EQ(first.size(), LastJobMarker::kIdLength);
     EXPECT_EQ(marker.Read(), first);
-    const std::string second = marker.Claim(cause);
+    const std::string second = marker.Claim();
     EXPECT_NE(second, first);
     EXPECT_EQ(marker.Read(), second);
 
@@ -85,8 +85,11 @@ TEST(LastJobMarker, TwoProgramsClaimingAtOnceNeverFailAndLeaveOneWholeMarker) {
         if (child == 0) {
             int failed = 0;
             for (int i = 0; i < kClaims; ++i) {
-                std::string cause;
-                failed += marker.Claim(cause).empty() ? 1 : 0;
+                try {
+                    failed += marker.Claim().empty() ? 1 : 0;
+                } catch (const FileError&) {
+                    ++failed;
+                }
             }
             _exit(failed > 0 ? 1 : 0);
         }

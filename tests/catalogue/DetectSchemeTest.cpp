@@ -1,5 +1,4 @@
 #include "catalogue/DetectScheme.h"
-#include "catalogue/DetectFileScheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/FileError.h"
 #include "support/TempDir.h"

@@ -17,7 +17,6 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -220,10 +219,8 @@ TEST(CrashSafety, KilledDuringADownloadLeavesARecordThatClaimsNothingUntrue) {
         ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{}) << "kill " << i;
     }
     EXPECT_GT(killed, 0);
-    // The record is still of use: an incremental download after all this sends what differs and ends well.
-    // A frame the last kill cut in half is dropped by the cartridge once the line has been quiet for
-    // a while (half a second); a program started sooner loses its identify request to it.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The record is still of use: an incremental download started right after all this (a frame the
+    // last kill cut in half still held by the cartridge) sends what differs and ends well.
     const ProgramResult last = Cli(download(second), dir.Path().string());
     EXPECT_EQ(last.exitStatus, 0) << last.out << last.err;
     ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{}) << last.out << last.err;

@@ -5,6 +5,7 @@
 #include "catalogue/RomFingerprint.h"
 #endif
 #include "support/FakeMessageBox.h"
+#include "support/KilledProgram.h"
 #include "support/PseudoTerminal.h"
 #include "support/LastImageRecord.h"
 #include "support/RunProgram.h"
@@ -525,6 +526,26 @@ TEST_F(InterruptedTransfer, AJobEndedFromOutsideNeverLeavesARecordThatSkipsWhatC
         }
         std::filesystem::remove(dir.File("LastImage.bin"));
         std::filesystem::remove(dir.File("LastImage.known"));
+    }
+}
+
+TEST_F(InterruptedTransfer, ADownloadStartedRightAfterAKilledOneFindsTheCartridgeHoldingItsCutFrame) {
+    // Cartridges wait a while before they drop a frame a killed program left half sent, and swallow
+    // the identify requests meanwhile; the next download waits that out instead of reporting no
+    // cartridge. Half a second (the simulator's own) and two seconds.
+    const std::string rom = Rom("game.bin", 5);
+    std::filesystem::resize_file(rom, 4096);
+    for (const char* frameGapMs : {"500", "2000"}) {
+        SCOPED_TRACE(frameGapMs);
+        SimulatedCartridge cut({"--frame-gap", frameGapMs});
+        KillHalfwayThroughAFrame(cut.DevicePath());
+        std::vector<std::string> arguments{"download", rom, "--port", cut.DevicePath()};
+        const auto option = DatabaseOption(dir.File("vcsbase.mdb"));
+        arguments.insert(arguments.end(), option.begin(), option.end());
+        const ProgramResult next = Cli(arguments);
+        EXPECT_EQ(next.exitStatus, 0) << next.out << next.err;
+        EXPECT_EQ(LastLine(next.out), "Download complete. 4096 Bytes sent.");
+        EXPECT_EQ(cut.WrittenSectors().size(), 16u);
     }
 }
 

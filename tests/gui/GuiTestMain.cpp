@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QTest>
 #include <QTimer>
 
@@ -98,9 +99,12 @@ void AnswerFileChooser(const std::string& path, std::function<void(QFileDialog*)
 }
 
 int main(int argc, char** argv) {
+    // The offscreen platform draws with the fonts of one folder: on Windows, the system's.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") && qEnvironmentVariableIsSet("WINDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "/Fonts");
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: tessaland_gui_tests CLASS [Qt Test options]\n";
+        std::cerr << "usage: tessaland_gui_tests CLASS [--except FUNCTION,...] [Qt Test options]\n";
         return 2;
     }
     for (const GuiTestClass& testClass : GuiTestClasses()) {
@@ -108,7 +112,25 @@ int main(int argc, char** argv) {
             continue;
         std::unique_ptr<QObject> test = testClass.create();
         std::vector<char*> arguments{argv[0]};
-        for (int i = 2; i < argc; ++i)
+        int next = 2;
+        // --except: every test function of the class but these (Qt Test runs the functions named).
+        std::vector<QByteArray> chosen;
+        if (argc > 3 && std::strcmp(argv[2], "--except") == 0) {
+            const QList<QByteArray> left = QByteArray(argv[3]).split(',');
+            const QMetaObject* meta = test->metaObject();
+            for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+                const QMetaMethod method = meta->method(m);
+                if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private &&
+                    method.parameterCount() == 0 && !left.contains(method.name()) &&
+                    !method.name().startsWith("init") && !method.name().startsWith("cleanup") &&
+                    !method.name().endsWith("_data")) // a function's data come with it
+                    chosen.push_back(method.name());
+            }
+            next = 4;
+        }
+        for (QByteArray& function : chosen)
+            arguments.push_back(function.data());
+        for (int i = next; i < argc; ++i)
             arguments.push_back(argv[i]);
         return QTest::qExec(test.get(), int(arguments.size()), arguments.data());
     }

@@ -164,8 +164,8 @@ private slots:
         std::cerr.rdbuf(errors);
         QCOMPARE(boxes, 0);
         QVERIFY2(err.str().find("tessaland: " + text + "\n") != std::string::npos, err.str().c_str());
-        QCOMPARE(window.dialog->CommandLineExitStatus(), 3);
-        QCOMPARE(window.dialog->CommandLineStatusLine(), text);
+        QCOMPARE(window.dialog->CommandLineResult().exitStatus, 3);
+        QCOMPARE(window.dialog->CommandLineResult().statusLine, text);
     }
 
     // Another port: the indicator no longer speaks of the old one, and the probe follows at once

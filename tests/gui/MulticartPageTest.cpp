@@ -87,8 +87,11 @@ struct Window {
         WriteFile(path, std::string(size, fill));
         return path;
     }
-    /// The row buttons ignore clicks just after a rebuild of the table or a closed chooser.
-    static void WaitOutClickGuard() { QTest::qWait(int(MulticartPage::kClickGuardSeconds * 1000) + 100); }
+    /// The row buttons ignore clicks just after a rebuild of the table or a closed chooser: waits,
+    /// dispatching events, until the page takes them again.
+    void WaitOutClickGuard() {
+        QTRY_VERIFY_WITH_TIMEOUT(Page().TakesRowClicks(), 20000);
+    }
 
     QModelIndex Cell(int row, Column column) const { return Grid().model()->index(row - 1, int(column)); }
     void ClickCell(int row, Column column) const {
@@ -158,17 +161,22 @@ void AnswerFolderChooser(const std::string& folder) {
     });
 }
 
-/// The names the chooser's file list shows in its current folder, once the folder is read.
-QStringList ListedNames(QFileDialog* chooser) {
+/// The names the chooser's file list shows in its current folder, once it shows expected (the folder
+/// is read off the event loop) or 20 s have passed.
+QStringList ListedNames(QFileDialog* chooser, const QStringList& expected) {
     auto* list = chooser->findChild<QTreeView*>("treeView");
     QStringList names;
     if (!list)
         return names;
-    QTest::qWait(300);
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root); ++row)
-        names << list->model()->index(row, 0, root).data().toString();
-    names.sort();
+    auto listed = [list] {
+        QStringList shown;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            shown << list->model()->index(row, 0, root).data().toString();
+        shown.sort();
+        return shown;
+    };
+    QTest::qWaitFor([&] { return (names = listed()) == expected; }, 20000);
     return names;
 }
 
@@ -436,12 +444,12 @@ private slots:
         SettingsStore::WriteMultiFilePath(window.storage, folder);
         window.ChooseType(2);
         QCOMPARE(window.Selection().LastEntryRow(), 31);
-        Window::WaitOutClickGuard();
+        window.WaitOutClickGuard();
 
         QStringList listed;
         QString title;
         AnswerFileChooser("", [&](QFileDialog* chooser) {
-            listed = ListedNames(chooser);
+            listed = ListedNames(chooser, {"sixteen.bin", "two.bin"});
             title = chooser->windowTitle();
         });
         window.ClickCell(1, Column::Choose);
@@ -450,7 +458,7 @@ private slots:
         QCOMPARE(SettingsStore::ReadMultiFilePath(window.storage), folder); // the folder offered
 
         // Chosen: the row takes the file; a second click at once is the tail of the first.
-        Window::WaitOutClickGuard();
+        window.WaitOutClickGuard();
         AnswerFileChooser(folder + "/sixteen.bin");
         window.ClickCell(3, Column::Choose);
         QCOMPARE(window.Selection().Entry(3).filePath, folder + "/sixteen.bin");
@@ -458,12 +466,12 @@ private slots:
         QCOMPARE(SettingsStore::ReadMultiFilePath(window.storage), folder + ProcessPaths::PathSeparator());
         window.ClickCell(3, Column::Clear);
         QCOMPARE(window.Selection().Entry(3).filePath, folder + "/sixteen.bin");
-        Window::WaitOutClickGuard();
+        window.WaitOutClickGuard();
         window.ClickCell(3, Column::Clear);
         QVERIFY(window.Selection().Entry(3).filePath.empty());
 
         // A file the chooser path refuses leaves the row as it was.
-        Window::WaitOutClickGuard();
+        window.WaitOutClickGuard();
         window.ForgetMessages();
         AnswerFileChooser(folder + "/twentyfour.bin");
         window.ClickCell(4, Column::Choose);

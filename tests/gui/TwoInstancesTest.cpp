@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
@@ -165,10 +166,22 @@ private slots:
             answers.push_back([&seen](QWidget* modal) {
                 auto* window = qobject_cast<MainWindow*>(modal);
                 QVERIFY(window);
-                QTimer::singleShot(200, window, [&seen, window] {
-                    seen.push_back(window->Strip().Bar().WindowText().toStdString());
-                    window->close();
-                });
+                // Once its start-up look for the cartridge has said how it went.
+                // (20 s without one fail the test, and the window closes all the same.)
+                const QPointer<MainWindow> shown = window;
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                AtPump(
+                    [shown, deadline] {
+                        return !shown || !shown->Strip().Bar().WindowText().isEmpty() ||
+                               std::chrono::steady_clock::now() > deadline;
+                    },
+                    [&seen, shown] {
+                        if (!shown)
+                            return;
+                        seen.push_back(shown->Strip().Bar().WindowText().toStdString());
+                        shown->close();
+                    },
+                    "the second window's connection message");
             });
         AnswerModals(answers);
         int status = -1;
@@ -223,11 +236,11 @@ private slots:
             WriteFile(path, "RetryCount=2\nLastBin=" + romB + "\nAutoVerify=True\n");
             AnswerModals({[&](QWidget* windowB) {
                 QVERIFY(qobject_cast<MainWindow*>(windowB));
-                QTimer::singleShot(100, windowB, [windowB] { windowB->close(); });
+                QTimer::singleShot(0, windowB, [windowB] { windowB->close(); });
             }});
             MainApp b(programB.executable, config);
             statusB = b.Run("");
-            QTimer::singleShot(100, windowA, [windowA] { windowA->close(); });
+            QTimer::singleShot(0, windowA, [windowA] { windowA->close(); });
         }});
         MainApp a(programA.executable, config);
         QCOMPARE(a.Run(""), 0);

@@ -1,6 +1,7 @@
 // The window as a user meets it, the whole application against the simulated cartridge: a typed ROM
 // path, a download that starts with an empty path, a last ROM that has gone, long quick-pick names.
 #include "AppInstallation.h"
+#include "AppRun.h"
 #include "GuiTestMain.h"
 #include "app/MainApp.h"
 #include "app/MainMenu.h"
@@ -32,34 +33,6 @@
 #include <functional>
 
 namespace {
-
-/// Runs the application; once its window is up, runs use on it and closes it by the close box. Every
-/// message box on the way, before the window or in it, is recorded and closed.
-struct Run {
-    Run(Installation& installation, const std::function<void(MainWindow&)>& use) {
-        MainApp app(installation.executable, installation.configFolder);
-        QTimer watch;
-        watch.setInterval(10);
-        bool used = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                boxes.push_back(box->text().toStdString());
-                box->accept();
-            } else if (!used && modal && modal == app.Window()) {
-                // Run from a timer of its own, so this one goes on closing boxes meanwhile.
-                used = true;
-                QTimer::singleShot(0, [&] {
-                    use(*app.Window());
-                    app.Window()->close();
-                });
-            }
-        });
-        watch.start();
-        app.Run("");
-    }
-    std::vector<std::string> boxes;
-};
 
 QLineEdit* RomPath(MainWindow& window) {
     return window.Rom().Control<QLineEdit>(Id(RomPageControl::RomPath));

@@ -227,8 +227,7 @@ TEST(ProfileFile, ReplacesInPlaceAppendsAtSectionEndAndRefusesLineBreaks) {
     EXPECT_TRUE(file.SetString("C", "c", "%41"));
     EXPECT_FALSE(file.SetString("A", "bad", "two\nlines"));
     EXPECT_FALSE(file.SetString("A", "a=b", "x"));
-    std::string cause;
-    ASSERT_TRUE(file.Save(path, cause)) << cause;
+    ASSERT_NO_THROW(file.Save(path));
     EXPECT_EQ(ReadText(path), "[A]\r\nk=one\r\nnew= blanks kept \r\n\r\n[B]\r\nz=2\r\n[C]\r\nc=%41\r\n");
     EXPECT_EQ(ProfileFile::Load(path).GetString("A", "new", "", 500), " blanks kept ");
 }

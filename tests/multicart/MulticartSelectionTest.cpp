@@ -1,12 +1,10 @@
 // The multicart selection's own rules: table, free rows, moves, sorting, type changes, readiness.
 #include "multicart/MulticartSelection.h"
 #include "multicart/MulticartSelectionView.h"
-#include "platform/Stopwatch.h"
 #include "support/FakeMessageBox.h"
+#include "support/SliceStopwatch.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 
@@ -234,14 +232,15 @@ TEST(MulticartSelection, Readiness) {
 TEST(MulticartSelection, ListenerHearsEveryChangeAndRebuildRestartsTheClickStopwatch) {
     MulticartSelection selection;
     RecordingListener listener;
-    Stopwatch stopwatch;
+    SliceStopwatch stopwatch;
     selection.SetListener(&listener);
     selection.SetClickStopwatch(&stopwatch);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const double before = stopwatch.ElapsedSeconds();
+    stopwatch.Slice();
+    const int starts = stopwatch.starts;
     FakeMessageBox answers;
     selection.ChangeMulticartType(2, answers);
-    EXPECT_LT(stopwatch.ElapsedSeconds(), before);
+    EXPECT_EQ(stopwatch.starts, starts + 1);
+    EXPECT_EQ(stopwatch.ElapsedSeconds(), 0.0);
     selection.AssignRom(3, "a.bin");
     selection.MoveEntryUp({3, 3, 0, 3});
     selection.SortEntries(3);

@@ -3,7 +3,6 @@
 #include "platform/RegularFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
-#include "platform/FileSize.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -74,6 +73,20 @@ TEST(RegularFile, ReadRegularFileStopsAtItsLimit) {
     WriteFile(path, "short");
     EXPECT_EQ(ReadRegularFile(path, 530001), (std::vector<std::uint8_t>{'s', 'h', 'o', 'r', 't'}));
     EXPECT_THROW(ReadRegularFile("/dev/zero", 16), FileError);
+}
+
+TEST(FileSizeOf, SizeOfFilesAndZeroForEverythingElse) {
+    TempDir dir;
+    const std::string rom = dir.File("rom.bin");
+    WriteFile(rom, std::string(8192, 'r'));
+    const std::string empty = dir.File("empty.bin");
+    WriteFile(empty, "");
+
+    EXPECT_EQ(FileSizeOf(rom), 8192u);
+    EXPECT_EQ(FileSizeOf(empty), 0u);
+    EXPECT_EQ(FileSizeOf(""), 0u);
+    EXPECT_EQ(FileSizeOf(dir.File("missing.bin")), 0u);
+    EXPECT_EQ(FileSizeOf(dir.Path().string()), 0u);
 }
 
 } // namespace

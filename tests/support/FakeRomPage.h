@@ -13,12 +13,10 @@ public:
     void SetRomSizeText(const std::string& text) override { values.sizeText = text; }
     void SelectScheme(int position) override { scheme = position; }
     void Refresh() override {}
-    std::string DownloadButtonText() const override { return downloadText; }
     void SetDownloadButtonText(const std::string& text) override {
         downloadText = text;
         calls.push_back("download text " + text);
     }
-    std::string VerifyButtonText() const override { return verifyText; }
     void SetVerifyButtonText(const std::string& text) override {
         verifyText = text;
         calls.push_back("verify text " + text);

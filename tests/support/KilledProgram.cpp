@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 KilledRun RunAndKill(const std::string& program, const std::vector<std::string>& arguments,
@@ -48,4 +50,37 @@ KilledRun RunAndKill(const std::string& program, const std::vector<std::string>&
     const std::vector<std::uint8_t> out = ReadFileBytes(outPath);
     run.out.assign(out.begin(), out.end());
     return run;
+}
+
+void KillHalfwayThroughAFrame(const std::string& device) {
+    int sent[2];
+    if (pipe(sent) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(sent[0]);
+        const int port = open(device.c_str(), O_RDWR | O_NOCTTY);
+        // Lead, write, sector 0x0105, device code 3, then the first part of the sector's bytes.
+        std::vector<unsigned char> half{0x01, 0x00, 0x01, 0x05, 0x03};
+        half.resize(131, 0x5A);
+        if (port < 0 || write(port, half.data(), half.size()) != ssize_t(half.size()))
+            _exit(1);
+        const char done = 1;
+        [[maybe_unused]] const ssize_t ignored = write(sent[1], &done, 1);
+        for (;;)
+            pause(); // the rest of the frame never comes
+    }
+    close(sent[1]);
+    pollfd ready{sent[0], POLLIN, 0};
+    char done = 0;
+    const bool halfSent = poll(&ready, 1, 10000) == 1 && read(sent[0], &done, 1) == 1;
+    close(sent[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!halfSent)
+        throw std::runtime_error("the killed program could not send half a frame to " + device);
 }

@@ -14,3 +14,8 @@ struct KilledRun {
 /// and waits for it.
 KilledRun RunAndKill(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingDirectory, std::chrono::microseconds delay);
+
+/// A program killed (SIGKILL) in the middle of sending a write frame to the cartridge on device: it
+/// opens the device, sends the first half of the frame and is killed once that half is out. The
+/// cartridge holds the half until the line has been quiet for its frame gap.
+void KillHalfwayThroughAFrame(const std::string& device);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 
 void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint8_t>& image) {
     std::vector<std::uint8_t> lastImage(524288, 0);
@@ -19,10 +18,7 @@ void WriteLastImageRecord(const std::string& folder, const std::vector<std::uint
     KnownSectors known(folder);
     for (std::size_t s = 0; s * 256 < image.size(); ++s)
         known.Mark(s, true);
-    std::string cause;
-    const std::string lastJob = LastJobMarker().Claim(cause); // the record of the job last run
-    if (lastJob.empty() || !known.WriteFor(lastImage, lastJob, cause))
-        throw std::runtime_error(cause);
+    known.WriteFor(lastImage, LastJobMarker().Claim()); // the record of the job last run
 }
 
 namespace {

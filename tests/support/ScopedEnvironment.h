@@ -6,6 +6,17 @@
 #include <utility>
 #include <vector>
 
+namespace scoped_environment {
+// Windows has no setenv: an empty value given to _putenv_s removes the variable there.
+#ifdef _WIN32
+inline void Put(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
+inline void Remove(const std::string& name) { _putenv_s(name.c_str(), ""); }
+#else
+inline void Put(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
+inline void Remove(const std::string& name) { unsetenv(name.c_str()); }
+#endif
+} // namespace scoped_environment
+
 /// Sets environment variables for one test and gives every one back its earlier value (or its
 /// absence) at the end, so that no later test runs in what this one left.
 class ScopedEnvironment {
@@ -14,9 +25,9 @@ public:
     ~ScopedEnvironment() {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
             if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
+                scoped_environment::Put(it->first, *it->second);
             else
-                unsetenv(it->first.c_str());
+                scoped_environment::Remove(it->first);
         }
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
@@ -24,11 +35,11 @@ public:
 
     void Set(const std::string& name, const std::string& value) {
         Save(name);
-        setenv(name.c_str(), value.c_str(), 1);
+        scoped_environment::Put(name, value);
     }
     void Unset(const std::string& name) {
         Save(name);
-        unsetenv(name.c_str());
+        scoped_environment::Remove(name);
     }
 
 private:

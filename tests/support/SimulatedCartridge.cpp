@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -113,6 +114,19 @@ std::vector<LoggedFrame> SimulatedCartridge::Frames(std::size_t atLeast) const {
         if (frames.size() >= atLeast || std::chrono::steady_clock::now() > deadline)
             return frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool SimulatedCartridge::AwaitAnswerBytesAtHost(std::size_t count) const {
+    // The terminal's input queue is one for every descriptor of the device, ours included.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        int waiting = 0;
+        if (m_deviceHold >= 0 && ioctl(m_deviceHold, FIONREAD, &waiting) == 0 && waiting >= int(count))
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

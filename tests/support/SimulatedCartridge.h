@@ -34,6 +34,9 @@ public:
 
     /// The frames logged so far; waits up to 5 s for at least atLeast of them.
     std::vector<LoggedFrame> Frames(std::size_t atLeast = 0) const;
+    /// Waits up to 10 s until at least count answer bytes wait, unread, on the host's side of the
+    /// line; whether they came.
+    bool AwaitAnswerBytesAtHost(std::size_t count) const;
     /// The sector of every write frame received, every sending counted, in order.
     std::vector<int> WrittenSectors() const;
     /// The 524288 bytes of flash as they stand.

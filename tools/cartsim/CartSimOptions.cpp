@@ -21,6 +21,8 @@ path to open (for example TESSALAND_COM1=/dev/pts/7). Runs until SIGTERM or SIGI
   --no-terminator        send the reply text without its closing zero byte
   --pace                 send and take bytes no faster than 115200 baud, 10 bits a byte
   --write-answer BYTE    the answer to an accepted sector (default 0x00)
+  --frame-gap MS         drop a frame whose next byte is more than MS milliseconds late, as cut
+                         by a program that ended in its middle (default 500)
 
 faults:
   --silent               answer nothing at all
@@ -112,7 +114,8 @@ bool SectorValues(const ParsedArguments& parsed, std::string_view option, std::s
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 15> kValueOptions{"--late-once", "--silent-at",
+    static constexpr std::array<std::string_view, 16> kValueOptions{"--late-once", "--silent-at",
+                                                                    "--frame-gap",
                                                                     "--flash",
                                                                     "--log",
                                                                     "--reply",
@@ -145,11 +148,13 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
     options.pace = parsed->Flag("--pace");
     options.silent = parsed->Flag("--silent");
 
-    long replyLength = -1, writeAnswer = options.writeAnswer, sending = 1, late = 0;
+    long replyLength = -1, writeAnswer = options.writeAnswer, sending = 1, late = 0,
+         frameGap = options.frameGapMs;
     if (!NumberOption(*parsed, "--reply-length", 1000, replyLength, error) ||
         !NumberOption(*parsed, "--write-answer", 0xFF, writeAnswer, error) ||
         !NumberOption(*parsed, "--answer-on-sending", 1000, sending, error) ||
-        !NumberOption(*parsed, "--late", 60000, late, error))
+        !NumberOption(*parsed, "--late", 60000, late, error) ||
+        !NumberOption(*parsed, "--frame-gap", 60000, frameGap, error))
         return std::nullopt;
     if (sending < 1) {
         error = "--answer-on-sending counts from 1";
@@ -164,6 +169,7 @@ std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> a
     options.writeAnswer = std::uint8_t(writeAnswer);
     options.answerOnSending = int(sending);
     options.lateMs = int(late);
+    options.frameGapMs = int(frameGap);
 
     std::set<int> rejected;
     if (!SectorList(*parsed, "--reject-at", rejected, error) ||

@@ -17,6 +17,7 @@ struct CartSimOptions {
     bool silent = false;
     int answerOnSending = 1; ///< a write frame is answered (and written) only at this sending in a row
     int lateMs = 0;          ///< every answer leaves this much later
+    int frameGapMs = 500;    ///< a frame whose next byte is this late is dropped as cut
     std::uint8_t writeAnswer = 0x00;
     std::set<int> badReadChecksumAt;
     std::set<int> stallReadAt;            ///< 0xFE, then nothing

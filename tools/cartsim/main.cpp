@@ -28,9 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 // 115200 baud, one start bit, eight data bits, one stop bit.
 constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 115200);
-// A frame whose next byte is this late is given up: the host never pauses inside a frame.
-constexpr auto kFrameGap = std::chrono::milliseconds(500);
-
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 void RequestStop(int) {
@@ -148,6 +145,8 @@ int main(int argc, char** argv) {
 
     std::cout << devicePath << std::endl;
 
+    // A frame whose next byte is this late is given up: the host never pauses inside a frame.
+    const auto frameGap = std::chrono::milliseconds(options->frameGapMs);
     // When the last byte taken would have finished arriving on a real line.
     auto lineFreeAt = Clock::now();
     auto lastByteAt = Clock::now();
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
         pollfd wait{master, POLLIN, 0};
         const int ready = poll(&wait, 1, held.empty() ? 50 : 5);
         if (ready <= 0) {
-            if (cartridge.InFrame() && Clock::now() - lastByteAt > kFrameGap)
+            if (cartridge.InFrame() && Clock::now() - lastByteAt > frameGap)
                 cartridge.DropPartialFrame();
             continue;
         }

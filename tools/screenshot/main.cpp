@@ -5,9 +5,11 @@
 // window's picture. --database-page shows the Database tab; --font-size stands for a larger system
 // font. With --multicart the info file is the last one used and the picture shows the Multicart tab,
 // after the files of --drop were dropped on it; --preview also saves the menu preview window, its
-// cursor moved down once.
+// cursor moved down once. --size WIDTHxHEIGHT opens the window at that size (else at its smallest);
+// --library FOLDER lists the folder on the Library tab, --filter TEXT filters it.
 #include "app/MainApp.h"
 #include "app/MainWindow.h"
+#include "pages/LibraryPage.h"
 #include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
 #include "ui/EntryGrid.h"
@@ -22,6 +24,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 
 #include <cstdlib>
 #include <iostream>
@@ -43,7 +46,7 @@ void ShowMulticartPage(MainWindow& window, const std::vector<std::string>& drops
         return;
     EntryGrid& grid = page.Grid();
     const QRect row = grid.visualRect(grid.model()->index(2, 2));
-    page.AddDroppedFiles(drops, grid.viewport()->mapTo(&window, row.center()));
+    page.FilesDropped(drops, grid.viewport()->mapTo(&window, row.center()));
 }
 
 } // namespace
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
     std::string previewFile;
     std::vector<std::string> drops;
     bool databasePage = false;
+    std::string size;
+    std::string library;
+    QString filter;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--database-page") {
@@ -70,6 +76,12 @@ int main(int argc, char** argv) {
             QApplication::setFont(font);
         } else if (argument == "--multicart" && i + 1 < argc)
             infoFile = Absolute(argv[++i]);
+        else if (argument == "--size" && i + 1 < argc)
+            size = argv[++i];
+        else if (argument == "--library" && i + 1 < argc)
+            library = Absolute(argv[++i]);
+        else if (argument == "--filter" && i + 1 < argc)
+            filter = TextCodec::ToQt(argv[++i]);
         else if (argument == "--preview" && i + 1 < argc)
             previewFile = Absolute(argv[++i]);
         else if (argument == "--drop")
@@ -90,18 +102,41 @@ int main(int argc, char** argv) {
         }
         if (!infoFile.empty())
             settings.Write("LastMulti", infoFile);
+        if (const std::size_t x = size.find('x'); x != std::string::npos) {
+            settings.Write("WindowLeft", "0");
+            settings.Write("WindowTop", "0");
+            settings.Write("WindowWidth", size.substr(0, x));
+            settings.Write("WindowHeight", size.substr(x + 1));
+        }
+        if (!library.empty())
+            settings.Write("LibraryFolders", library);
         settings.Close();
     }
 
     MainApp app(ProcessPaths::ExecutablePath(), configFolder);
     int status = 1;
-    // Taken once the main window runs; a message box at start-up (no database) would come first.
-    QTimer::singleShot(1500, [&] {
-        if (MainWindow* window = app.Window()) {
+    // Taken once the main window runs; a message box at start-up (no database) would come first,
+    // and is not answered: after 30 s without the window the picture is given up.
+    QTimer watch;
+    watch.setInterval(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        MainWindow* window = app.Window();
+        const bool running = window && QApplication::activeModalWidget() == window;
+        if (!running && std::chrono::steady_clock::now() < deadline)
+            return;
+        watch.stop();
+        if (running) {
             if (!infoFile.empty())
                 ShowMulticartPage(*window, drops);
             else if (databasePage)
                 window->Tabs().SetCurrentIndex(1);
+            else if (!library.empty()) {
+                window->Tabs().SetCurrentIndex(3);
+                emit window->Tabs().TabStripClicked(3);
+                window->Library().SetFilterText(filter);
+                window->Library().List().selectRow(0);
+            }
             status = window->grab().save(TextCodec::ToQt(argv[1]), "PNG") ? 0 : 1;
             if (!previewFile.empty()) {
                 window->Multicart().ShowMenuPreview();
