@@ -91,6 +91,9 @@ MulticartSummary SummariseSelection(const MulticartSelection& selection) {
     summary.imageBytes = std::uint64_t(summary.entries + 1) * type->slotSize;
     summary.text = std::to_string(summary.entries) + " of " + std::to_string(summary.capacity) + " entries, " +
                    std::to_string(summary.imageBytes / 1024) + " KiB";
+    // The figures end as a sentence before the warnings start ("40 KiB. The same ROM ...").
+    if (!summary.warnings.empty())
+        summary.text += ".";
     for (const std::string& warning : summary.warnings)
         summary.text += " " + warning;
     return summary;

@@ -58,9 +58,12 @@ constexpr int kGapToOwner = 8;
 
 void SetFieldText(const QWidget& dialog, ImportControl control, const std::string& text) {
     const QString shown = TextCodec::ToQt(text);
-    if (auto* line = DialogBuilder::Find<QLineEdit>(dialog, Id(control)))
+    if (auto* line = DialogBuilder::Find<QLineEdit>(dialog, Id(control))) {
+        // A value wider than its field is read from its beginning; the whole of it is in the tip.
         line->setText(shown);
-    else if (auto* lines = DialogBuilder::Find<QPlainTextEdit>(dialog, Id(control)))
+        line->setCursorPosition(0);
+        line->setToolTip(shown);
+    } else if (auto* lines = DialogBuilder::Find<QPlainTextEdit>(dialog, Id(control)))
         lines->setPlainText(shown);
 }
 

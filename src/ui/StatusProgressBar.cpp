@@ -4,6 +4,7 @@
 #include "ui/TextCodec.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -90,9 +91,19 @@ void StatusProgressBar::SetStatusText(const QString& text) {
     m_error = false;
     m_textShown = !text.isEmpty();
     m_text = text;
-    update();
+    TextChanged();
     if (changed)
         Accessibility::NameChanged(*this);
+}
+
+void StatusProgressBar::TextChanged() {
+    // A text wider than the strip is cut at its end; the whole of it is in the tip (and the name read).
+    setToolTip(m_text);
+    update();
+}
+
+QString StatusProgressBar::ShownText() const {
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
 }
 
 void StatusProgressBar::MarkError(const QString& note) {
@@ -100,7 +111,7 @@ void StatusProgressBar::MarkError(const QString& note) {
         m_text = m_text.isEmpty() ? note : m_text + QLatin1Char(' ') + note;
     m_textShown = !m_text.isEmpty();
     m_error = true;
-    update();
+    TextChanged();
     Accessibility::NameChanged(*this);
 }
 
@@ -159,10 +170,12 @@ void StatusProgressBar::PaintInto(QPaintDevice& device) const {
     if (!m_textShown || m_text.isEmpty())
         return;
     painter.setFont(font());
+    // Centred when it fits; a longer text would lose its beginning on both sides, so it is cut at the end.
+    const QString shown = ShownText();
     painter.setClipRect(bar);
     painter.setPen(m_textOverBar);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.setClipRect(QRect(barLength, 0, area.width() - barLength, area.height()));
     painter.setPen(m_error ? ErrorColour() : m_textOverBackground);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

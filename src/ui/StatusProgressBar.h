@@ -28,6 +28,8 @@ public:
 
     /// The text the strip holds (shown or not).
     QString WindowText() const { return m_text; }
+    /// The text as drawn: cut at its end with an ellipsis where the strip is too narrow for it.
+    QString ShownText() const;
 
     void SetControlFont(const QFont& font, bool redraw);
 
@@ -65,6 +67,7 @@ protected:
 
 private:
     std::uint32_t ApplyRange(std::int32_t low, std::int32_t high);
+    void TextChanged();
     void PaintInto(QPaintDevice& device) const;
 
     std::int32_t m_lower = 0;

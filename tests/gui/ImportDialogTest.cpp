@@ -113,6 +113,29 @@ private slots:
                          qPrintable(inside->objectName()));
             }
     }
+    // A value wider than its field shows its beginning ("Extremely Ra", not "xtremely Rare"); the whole
+    // value is in the field's tip.
+    void aLongValueShowsItsBeginningAndTheWholeInItsTip() {
+        ImportRunState state;
+        ImportDialog dialog(state, {}, nullptr);
+        RomRecord found, existing;
+        found[RomColumn::MD5] = existing[RomColumn::MD5] = kA;
+        found[RomColumn::Rarity] = "Extremely Rare";
+        existing[RomColumn::Name] = "2 Pak Special - Dolphin, Pigs 'N' Wolf (1990) (HES) (PAL) [!]";
+        existing[RomColumn::Rarity] = "Rare";
+        dialog.ShowEntries(found, existing);
+        dialog.Refresh();
+        dialog.show();
+        for (const auto& [control, value] : {std::pair{ImportControl::FoundRarity, found[RomColumn::Rarity]},
+                                            std::pair{ImportControl::ExistingName, existing[RomColumn::Name]},
+                                            std::pair{ImportControl::ExistingRarity, existing[RomColumn::Rarity]}}) {
+            auto* line = dialog.findChild<QLineEdit*>(QString::number(Id(control)));
+            QCOMPARE(line->text(), QString::fromStdString(value));
+            QCOMPARE(line->cursorPosition(), 0);
+            QCOMPARE(line->toolTip(), QString::fromStdString(value));
+        }
+    }
+
     void waitsForAChoiceWhileTheWindowStaysUsableAndTheCloseBoxStops() {
         TempDir dir;
         const std::string database = dir.File("vcsbase.mdb");

@@ -730,7 +730,7 @@ private slots:
         window.Selection().SetEntry(9, "SPACE GAME PART 2", window.Rom("space2.bin", 4096, '2'));
         window.Selection().AssignRom(11, window.Rom("duel again.bin", 4096, 'd'));
         auto* summary = window.Control<QLabel>(MulticartControl::Summary);
-        QCOMPARE(summary->toolTip(), QString("5 of 127 entries, 24 KiB The same ROM (duel.bin) is in entries 1 and 5. "
+        QCOMPARE(summary->toolTip(), QString("5 of 127 entries, 24 KiB. The same ROM (duel.bin) is in entries 1 and 5. "
                                              "The menu shows entries 3 and 4 alike: \"SPACE GAME PA\"."));
         QVERIFY(summary->text().startsWith("5 of 127 entries, 24 KiB"));
         QCOMPARE(window.Cell(5, Column::Position).data().toString(), QString("2"));

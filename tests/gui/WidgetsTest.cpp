@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -78,6 +79,26 @@ private slots:
         const QImage empty = bar.Render();
         for (int x = 0; x < empty.width(); ++x)
             QCOMPARE(QColor(empty.pixel(x, 10)), background);
+    }
+
+    void statusBarCutsALongTextAtItsEndNotAtBothSides() {
+        StatusProgressBar bar;
+        bar.resize(300, 20);
+        const QString shortText = QStringLiteral("Saved.");
+        const QString longText = QStringLiteral("Could not load 1 File(s) with a wrong file size (BAD-SIZE.bin). ") +
+                                 QStringLiteral("No free row for 18 files: GAME-123.bin, GAME-124.bin and 16 more.");
+        bar.SetStatusText(shortText);
+        QCOMPARE(bar.ShownText(), shortText);
+        bar.SetStatusText(longText);
+        // Its beginning is what the user reads first; the whole text is in the tip.
+        const QString shown = bar.ShownText();
+        QVERIFY(shown.startsWith(QStringLiteral("Could not load")));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(bar.font()).horizontalAdvance(shown) <= bar.width());
+        QCOMPARE(bar.toolTip(), longText);
+        QCOMPARE(bar.WindowText(), longText);
+        bar.MarkError(QStringLiteral("Incremental Download switched off."));
+        QVERIFY(bar.toolTip().endsWith(QStringLiteral("Incremental Download switched off.")));
     }
 
     void tabHostPlacesPagesBelowEveryRowOfTabs() {

@@ -71,7 +71,7 @@ TEST(MulticartSummary, WarnsOfTheSameRomTwiceAndOfNamesTheMenuShowsAlike) {
     EXPECT_EQ(summary.warnings,
               (std::vector<std::string>{"The same ROM (duel.bin) is in entries 1 and 4.",
                                         "The menu shows entries 2 and 3 alike: \"SPACE GAME PA\"."}));
-    EXPECT_EQ(summary.text, "4 of 127 entries, 20 KiB " + summary.warnings[0] + " " + summary.warnings[1]);
+    EXPECT_EQ(summary.text, "4 of 127 entries, 20 KiB. " + summary.warnings[0] + " " + summary.warnings[1]);
 }
 
 } // namespace
