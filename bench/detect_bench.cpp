@@ -52,7 +52,8 @@ std::vector<std::uint8_t> CodeImage(std::size_t size) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     std::mt19937 random(2600);
-    std::printf("%-8s %14s %16s %14s %16s\n", "size", "random us", "us per 32 KiB", "code us", "us per 32 KiB");
+    std::printf("%-8s %14s %16s %14s %16s\n", "size", "random us", "us per 32 KiB", "code us",
+                "us per 32 KiB");
     for (std::size_t size = 4096; size <= 524288; size *= 2) {
         std::vector<std::uint8_t> image(size);
         for (std::uint8_t& byte : image)

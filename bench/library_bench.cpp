@@ -71,8 +71,9 @@ Listed ScanAndIdentify(const std::string& folder, const std::string& cachePath, 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const bool ownFolder = argc < 2;
-    const fs::path root = ownFolder ? fs::temp_directory_path() / ("tessaland-library-bench-" + std::to_string(getpid()))
-                                    : fs::path(argv[1]);
+    const fs::path root =
+        ownFolder ? fs::temp_directory_path() / ("tessaland-library-bench-" + std::to_string(getpid()))
+                  : fs::path(argv[1]);
     const fs::path roms = root / "roms";
     fs::create_directories(roms);
 
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
         const std::size_t size = sizes[random() % sizes.size()];
         for (std::size_t b = 0; b < size; b += 4) {
             const std::uint32_t word = random();
-            std::copy_n(reinterpret_cast<const std::uint8_t*>(&word), std::min<std::size_t>(4, size - b), &bytes[b]);
+            std::copy_n(reinterpret_cast<const std::uint8_t*>(&word), std::min<std::size_t>(4, size - b),
+                        &bytes[b]);
         }
         std::ofstream((folder / ("Game " + std::to_string(i) + ".bin")).string(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
     LibraryFilter filter;
     const Listed first = ScanAndIdentify(roms.string(), cachePath, database, filter);
     const Listed again = ScanAndIdentify(roms.string(), cachePath, database, filter);
-    const auto known = std::count_if(first.rows.begin(), first.rows.end(), [](const LibraryRow& row) { return row.known; });
+    const auto known =
+        std::count_if(first.rows.begin(), first.rows.end(), [](const LibraryRow& row) { return row.known; });
 
     // Typing "game 12" one key at a time, twice; the slowest keystroke counts.
     double slowest = 0;
@@ -131,11 +134,12 @@ int main(int argc, char** argv) {
         filter.SetFilter(again.rows, "", false);
     }
 
-    std::printf("files: %d in %d folders, database rows: %d, known: %ld\n", kFiles, kFolders, kKnown, long(known));
+    std::printf("files: %d in %d folders, database rows: %d, known: %ld\n", kFiles, kFolders, kKnown,
+                long(known));
     std::printf("first scan and identification: %.3f s (%zu files read)\n", first.seconds, first.read);
     std::printf("rescan with the cache: %.3f s (%zu files read)\n", again.seconds, again.read);
-    std::printf("filter keystroke over %zu rows, slowest of %d: %.2f ms (\"game 12\" shows %zu)\n", again.rows.size(),
-                14, slowest * 1000, shown);
+    std::printf("filter keystroke over %zu rows, slowest of %d: %.2f ms (\"game 12\" shows %zu)\n",
+                again.rows.size(), 14, slowest * 1000, shown);
     std::printf("peak resident size: %.1f MiB\n", double(PeakKiB()) / 1024);
     if (ownFolder)
         fs::remove_all(root);

@@ -2,9 +2,9 @@
 // with the cursor moving and the TIA drawing every frame's picture (the preview draws one frame per
 // cursor press and two to start; a frame must stay under 2 ms).
 // usage: menu_bench [FRAMES]
+#include "console/VcsConsole.h"
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplates.h"
-#include "console/VcsConsole.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
     std::printf("%-4s %-4s %8s %10s %12s %10s\n", "type", "tv", "frames", "seconds", "frames/s", "ms/frame");
     for (const std::size_t slotSize : {4096u, 8192u, 16384u, 32768u}) {
@@ -42,11 +41,14 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "menu_bench: the menu stopped drawing frames\n");
                     return 1;
                 }
-                console.SetJoystickDown(i % 400 < 300);  // down, then up, so it scrolls both ways
+                console.SetJoystickDown(i % 400 < 300); // down, then up, so it scrolls both ways
                 console.SetJoystickUp(i % 400 >= 300);
             }
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            const char* type = slotSize == 4096 ? "4K" : slotSize == 8192 ? "F8" : slotSize == 16384 ? "F6" : "F4";
+            const char* type = slotSize == 4096    ? "4K"
+                               : slotSize == 8192  ? "F8"
+                               : slotSize == 16384 ? "F6"
+                                                   : "F4";
             std::printf("%-4s %-4s %8d %10.3f %12.0f %10.3f\n", type, ntsc ? "NTSC" : "PAL", frames,
                         elapsed.count(), frames / elapsed.count(), 1000.0 * elapsed.count() / frames);
         }

@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
         const std::string lastDownloadedPath;
         int scheme = -1;
         IdentificationContext identification{database, quiet, quiet, quiet, lastDownloadedPath, scheme, true};
-        const MulticartBuildResult built = BuildMulticartImage(
-            selection, work.string(), identification, {MissingRomRule::Refuse, ExistingImageRule::Replace, {}});
+        const MulticartBuildResult built =
+            BuildMulticartImage(selection, work.string(), identification,
+                                {MissingRomRule::Refuse, ExistingImageRule::Replace, {}});
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!built.written || selection.UsedRowCount() != 127) {
             std::fprintf(stderr, "multicart_bench: the build failed (%s)\n", result.c_str());

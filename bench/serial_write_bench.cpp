@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         port.Configure(115200);
         const auto start = std::chrono::steady_clock::now();
         const int result = port.Write(flood.data(), flood.size());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("write nobody takes: result %d after %.3f s (bound %.3f s)\n", result, seconds,
                     SerialPort::kWriteTimeoutMs / 1000.0);
         port.Close();

@@ -5,9 +5,9 @@
 #include "cart/CartridgeLink.h"
 #include "cart/DownloadJob.h"
 #include "cart/JobOptionsSource.h"
+#include "cart/RecordWriteBack.h"
 #include "cart/RomPageView.h"
 #include "cart/VerifyJob.h"
-#include "cart/RecordWriteBack.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"
 

@@ -30,13 +30,14 @@ inline std::vector<std::string> ArgumentsOf(std::string_view text) {
 class FuzzFile {
 public:
     explicit FuzzFile(std::string_view name)
-        : m_path((std::filesystem::temp_directory_path() /
-                  ("tessaland-fuzz-" + std::to_string(getpid())) / std::string(name))
+        : m_path((std::filesystem::temp_directory_path() / ("tessaland-fuzz-" + std::to_string(getpid())) /
+                  std::string(name))
                      .string()) {
         std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
     }
     const std::string& Write(std::string_view bytes) const {
-        std::ofstream(m_path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
         return m_path;
     }
     const std::string& Path() const { return m_path; }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto position = SchemeCatalogue::PositionForType(type)) {
         if (*position < 0 || *position >= count)
             std::abort();
-        if (*position != 0 && SchemeCatalogue::PositionForType(SchemeCatalogue::TypeStringFor(*position)) != position)
+        if (*position != 0 &&
+            SchemeCatalogue::PositionForType(SchemeCatalogue::TypeStringFor(*position)) != position)
             std::abort(); // the canonical type string leads back to its position
     }
     std::uint64_t number = 0;

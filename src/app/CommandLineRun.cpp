@@ -12,9 +12,10 @@
 
 #include <optional>
 
-CommandLineOutcome RunCommandLineDownload(const CommandLineRequest& request, AppSettings& settings, RomPage& page,
-                                          WindowServices& services, const ConnectionStrip& strip,
-                                          bool cartridgeFound, bool romReadable) {
+CommandLineOutcome RunCommandLineDownload(const CommandLineRequest& request, AppSettings& settings,
+                                          RomPage& page, WindowServices& services,
+                                          const ConnectionStrip& strip, bool cartridgeFound,
+                                          bool romReadable) {
     page.SelectScheme(0);
     std::optional<int> detected;
     try {

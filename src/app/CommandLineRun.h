@@ -16,6 +16,7 @@ struct CommandLineOutcome {
 
 /// The command line's one download: the scheme it names (or detection, or the size), the download with
 /// the command line's own options when the cartridge was found and the ROM could be read.
-CommandLineOutcome RunCommandLineDownload(const CommandLineRequest& request, AppSettings& settings, RomPage& page,
-                                          WindowServices& services, const ConnectionStrip& strip,
-                                          bool cartridgeFound, bool romReadable);
+CommandLineOutcome RunCommandLineDownload(const CommandLineRequest& request, AppSettings& settings,
+                                          RomPage& page, WindowServices& services,
+                                          const ConnectionStrip& strip, bool cartridgeFound,
+                                          bool romReadable);

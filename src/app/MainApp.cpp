@@ -45,7 +45,8 @@ int MainApp::Run(const std::string& commandLineText) {
     m_mainDialog = std::make_unique<MainWindow>(m_state, m_settingsStorage, m_recentFiles, *m_services);
     m_messages.SetOwner(m_mainDialog.get());
     m_services->Attach(*m_mainDialog, m_recentFiles);
-    m_terminationSignals = std::make_unique<TerminationSignals>([this] { m_mainDialog->EndForTermination(); });
+    m_terminationSignals =
+        std::make_unique<TerminationSignals>([this] { m_mainDialog->EndForTermination(); });
     m_mainDialog->Initialise();
     if (!m_mainDialog->EndedByInitialisation())
         m_mainDialog->exec();

@@ -24,7 +24,6 @@ public:
     /// Runs start-up and the main window; returns the process's exit code.
     int Run(const std::string& commandLineText);
 
-
     AppState& State() { return m_state; }
     QtMessagePump& MessagePump() { return m_pump; }
     QtMessageBoxes& Messages() { return m_messages; }

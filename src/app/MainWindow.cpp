@@ -23,12 +23,12 @@
 #include "shell/SettingsStore.h"
 #include "ui/Accessibility.h"
 #include "ui/DialogBuilder.h"
+#include "ui/DialogCloser.h"
 #include "ui/ImageLabel.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 #include "ui/WindowPlace.h"
-#include "ui/DialogCloser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -90,17 +90,20 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
     bar->SetControlFont(font(), false);
     m_strip = std::make_unique<ConnectionStrip>(
         *bar, *DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::ConnectedIndicator)),
-        *DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator)), *this, m_messages);
+        *DialogBuilder::Find<ImageLabel>(*m_client, Id(MainControl::NotConnectedIndicator)), *this,
+        m_messages);
 
     m_romPage = new RomPage(m_state, this);
     m_infoPage = new RomInfoPage(this);
     m_multicartPage = new MulticartPage(m_state.settings, m_settingsStorage, this);
     m_libraryPage = new LibraryPage(m_state, this);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage, m_libraryPage})
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{m_romPage, m_infoPage, m_multicartPage, m_libraryPage})
         page->hide();
 
-    m_menu = new MainMenu(*m_menuBar, m_state.settings, m_options, recentFiles,
-                          [this] { return m_services.ListPorts(); }, this);
+    m_menu = new MainMenu(
+        *m_menuBar, m_state.settings, m_options, recentFiles, [this] { return m_services.ListPorts(); },
+        this);
     connect(m_menu, &MainMenu::CommandChosen, this, &MainWindow::RunCommand);
     connect(m_menu, &MainMenu::RecentFileChosen, this, &MainWindow::OpenFileAndDownload);
     connect(&m_menu->Ports(), &PortMenu::Chosen, this, &MainWindow::OnPortChosen);
@@ -111,7 +114,8 @@ MainWindow::MainWindow(AppState& state, SettingsStorage& settingsStorage, Recent
         m_romPage->SetIncrementalCheck(on);
     });
     // A verify error stands out on the strip, saying when it switched the option off.
-    m_options.OnSwitchedOffByVerify([this](bool wasOn) { m_strip->MarkError(wasOn ? kIncrementalOffNote : ""); });
+    m_options.OnSwitchedOffByVerify(
+        [this](bool wasOn) { m_strip->MarkError(wasOn ? kIncrementalOffNote : ""); });
     m_closer = new DialogCloser(*this);
     setAcceptDrops(true);
 }
@@ -203,8 +207,8 @@ void MainWindow::RunCommandLine(bool romReadable) {
     repaint();
     QCoreApplication::processEvents();
     m_commandLineMode = true;
-    m_commandLineOutcome = RunCommandLineDownload(m_state.commandLine, m_state.settings, *m_romPage, m_services,
-                                                  *m_strip, m_cartridgeFoundAtStart, romReadable);
+    m_commandLineOutcome = RunCommandLineDownload(m_state.commandLine, m_state.settings, *m_romPage,
+                                                  m_services, *m_strip, m_cartridgeFoundAtStart, romReadable);
     m_messages.CloseUnattendedBoxes();
     EndAsByOk();
 }

@@ -2,16 +2,16 @@
 
 #include "app/MainWindow.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/RomDatabase.h"
 #include "catalogue/StoreChosenScheme.h"
+#include "database/RomDatabase.h"
 #include "database/WriteInfoToDatabase.h"
-#include "pages/ImportDialog.h"
 #include "import/ProFileImport.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
+#include "pages/ImportDialog.h"
 #include "pages/LibraryPage.h"
-#include "pages/RomInfoPage.h"
 #include "pages/MulticartPage.h"
+#include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/FileError.h"
 #include "shell/AppState.h"
@@ -57,7 +57,8 @@ void MainWindowServices::Attach(MainWindow& window, RecentFileList& recentFiles)
         if (m_runningImport)
             m_runningImport->StopRun();
     });
-    QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window, [this] { WriteInfoToDatabase(); });
+    QObject::connect(&window.RomInfo(), &RomInfoPage::SaveClicked, &window,
+                     [this] { WriteInfoToDatabase(); });
     window.Multicart().SetServices(this);
     window.Library().SetDatabase(&m_database);
     ConnectLibraryPage();
@@ -124,8 +125,9 @@ void MainWindowServices::ConnectRomPage() {
                      [this](bool on) { m_window->Options().SetIncrementalDownload(on); });
     QObject::connect(&romPage, &RomPage::SelectRomRequested, m_window,
                      [this] { RunGuarded([this] { m_romCommands->SelectRom(); }); });
-    QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window,
-                     [this](int number) { RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); }); });
+    QObject::connect(&romPage, &RomPage::QuickPickClicked, m_window, [this](int number) {
+        RunGuarded([this, number] { m_romCommands->DownloadQuickPick(number); });
+    });
     QObject::connect(&romPage, &RomPage::RomPathEdited, m_window, [this] {
         if (!RunGuarded([this] { m_romCommands->IdentifyTypedPath(); }) && m_commandKeptRecord)
             m_window->Rom().KeepTypedPathUnsent();
@@ -206,7 +208,7 @@ std::string MainWindowServices::StartDirectory() const {
 }
 
 MulticartBuildResult MainWindowServices::BuildImage(const MulticartSelection& selection,
-                                                   const MulticartBuildRules& rules) {
+                                                    const MulticartBuildRules& rules) {
     // The image built becomes the current ROM: edits of the record shown are asked about first.
     if (!m_window->ConfirmRecordReplaced())
         return {};
@@ -219,10 +221,9 @@ void MainWindowServices::MakeJobs() {
         return;
     // Closing the window during a job ends the job as the Abort button would.
     MessagePump pump = [this] { return m_pump() && !m_window->CloseRequestedDuringJob(); };
-    const CartridgeJobContext context{m_state.jobs, *m_link,
-                                      m_window->Rom(), m_window->Strip().Bar(),
-                                      m_messages,      m_window->Options(),
-                                      pump,            m_state.startDirectory};
+    const CartridgeJobContext context{
+        m_state.jobs,        *m_link, m_window->Rom(),       m_window->Strip().Bar(), m_messages,
+        m_window->Options(), pump,    m_state.startDirectory};
     m_verify.emplace(context);
     m_download.emplace(context, static_cast<RecordWriteBack&>(*this), *m_verify);
 }
@@ -386,8 +387,9 @@ void MainWindowServices::IdentifyLastRom() {
         m_state.settings.romFileText.clear();
         m_window->Rom().SetRomSizeText("");
         m_window->Rom().ValuesToControls();
-        m_window->Strip().ShowText(missing ? "Last ROM not found: " + path
-                                  : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
+        m_window->Strip().ShowText(missing
+                                       ? "Last ROM not found: " + path
+                                       : "Last ROM could not be read: " + path + " (" + error.Cause() + ")");
         m_window->Strip().Bar().repaint();
     }
 }

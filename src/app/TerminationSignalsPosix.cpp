@@ -22,7 +22,8 @@ void OnTermination(int) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> closeWindow) : m_closeWindow(std::move(closeWindow)) {
+TerminationSignals::TerminationSignals(std::function<void()> closeWindow)
+    : m_closeWindow(std::move(closeWindow)) {
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);

@@ -27,10 +27,10 @@ public:
     using PortSource = std::function<PortTable()>;
 
     /// rememberedPort is probed first by the next Probe (empty: scan the table from its start).
-    CartridgeLink(PortTable ports, ConnectionView& display, MessagePump pumpMessages,
-                  Stopwatch& stopwatch, std::string rememberedPort = {});
-    CartridgeLink(PortSource ports, ConnectionView& display, MessagePump pumpMessages,
-                  Stopwatch& stopwatch, std::string rememberedPort = {});
+    CartridgeLink(PortTable ports, ConnectionView& display, MessagePump pumpMessages, Stopwatch& stopwatch,
+                  std::string rememberedPort = {});
+    CartridgeLink(PortSource ports, ConnectionView& display, MessagePump pumpMessages, Stopwatch& stopwatch,
+                  std::string rememberedPort = {});
 
     /// Looks for the cartridge: the remembered port first, then every port of the table in order;
     /// when none answered, the ports that opened are asked again after each kCutFrameQuietMs.

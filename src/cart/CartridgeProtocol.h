@@ -77,8 +77,9 @@ public:
     bool InStep() const { return !m_unsettled; }
     /// Reads one sector back: Intact with destination filled; otherwise destination is untouched unless
     /// a short block passed its checksum.
-    ReadResult ReadSector(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,
-                   SerialPort& port);
+    ReadResult ReadSector(std::uint16_t sector,
+                          std::span<std::uint8_t, CartridgeFrames::kSectorSize> destination,
+                          SerialPort& port);
     /// Asks who is there; found when the reply text has at least 10 characters.
     IdentifyReply Identify(SerialPort& port);
 
@@ -86,6 +87,6 @@ private:
     void SendAcknowledgement(SerialPort& port);
 
     std::uint8_t m_deviceCode = 0;
-    bool m_unsettled = false;     ///< an answer wait timed out; an answer may still be on its way
-    bool m_lastAnswered = false;  ///< the last frame sent got an answer
+    bool m_unsettled = false;    ///< an answer wait timed out; an answer may still be on its way
+    bool m_lastAnswered = false; ///< the last frame sent got an answer
 };

@@ -4,13 +4,13 @@
 #include "cart/CartridgeLink.h"
 #include "cart/JobOptionsSource.h"
 #include "cart/JobTexts.h"
+#include "cart/RecordWriteBack.h"
 #include "cart/RomPageView.h"
 #include "cart/VerifyJob.h"
-#include "cart/RecordWriteBack.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "platform/BinaryFile.h"
-#include "platform/RegularFile.h"
 #include "platform/LeadingNumber.h"
+#include "platform/RegularFile.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"
 
@@ -216,7 +216,8 @@ JobOutcome DownloadJob::RunDownload() {
     m_record.Load(state.LastImageBuffer);
     const ImageLayout layout(state.ImageBuffer, size, m_protocol.DeviceCode());
     // Before the first frame: a death from here on must leave no sector this job may touch known.
-    const CartridgeRecord::Sending sending = m_record.ForgetBeforeSending(layout.Sectors(), state.LastImageBuffer);
+    const CartridgeRecord::Sending sending =
+        m_record.ForgetBeforeSending(layout.Sectors(), state.LastImageBuffer);
     if (sending == CartridgeRecord::Sending::Nothing)
         return ResetButtons(JobOutcome::Refused);
     const bool skipKnown = sending == CartridgeRecord::Sending::SkipKnown;

@@ -2,8 +2,8 @@
 
 #include "cart/CartridgeJobState.h"
 #include "cart/CartridgeLink.h"
-#include "cart/JobOptionsSource.h"
 #include "cart/ImageLayout.h"
+#include "cart/JobOptionsSource.h"
 #include "cart/JobTexts.h"
 #include "cart/RomPageView.h"
 #include "catalogue/SchemeCatalogue.h"
@@ -160,7 +160,8 @@ JobOutcome VerifyJob::RunVerify() {
         }
         Record(sector, block, equal);
         if (!equal) {
-            EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(sector)), port);
+            EndWith(JobOutcome::VerifyMismatch, WithNumber("Verify Error at sector %ld.", long(sector)),
+                    port);
             state.RetryRequested = true;
             m_context.options.SwitchIncrementalDownloadOff();
             page.SetIncrementalCheck(false);

@@ -26,8 +26,8 @@ private:
     void ShowRunning(bool running);
     /// The buttons back to Verify and Download; passes the outcome on.
     JobOutcome ResetButtons(JobOutcome outcome);
-    ReadResult ReadUntilIntact(std::uint16_t sector, std::span<std::uint8_t, CartridgeFrames::kSectorSize> block,
-                               SerialPort& port);
+    ReadResult ReadUntilIntact(std::uint16_t sector,
+                               std::span<std::uint8_t, CartridgeFrames::kSectorSize> block, SerialPort& port);
     JobOutcome EndWith(JobOutcome outcome, const std::string& text, SerialPort& port);
     void Record(std::size_t sector, std::span<const std::uint8_t> block, bool equal);
 

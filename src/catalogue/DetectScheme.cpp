@@ -74,9 +74,9 @@ struct ImageFacts {
     unsigned storesTo3F = 0;
     unsigned uaAccesses = 0;
     unsigned commaVidRamWrites = 0;
-    unsigned e7RamWrites = 0;      ///< stores into $1000-$13FF or $1800-$18FF
-    bool callsIntoD000 = false;    ///< JSR $Dxxx landing on code in the second bank
-    bool callsIntoF000 = false;    ///< JSR $Fxxx landing on code in the first bank
+    unsigned e7RamWrites = 0;   ///< stores into $1000-$13FF or $1800-$18FF
+    bool callsIntoD000 = false; ///< JSR $Dxxx landing on code in the second bank
+    bool callsIntoF000 = false; ///< JSR $Fxxx landing on code in the first bank
     bool superchipRam = false;
 
     /// Accesses to the hotspots first to last ($1FE0-$1FFF), absolute or indexed.
@@ -190,7 +190,8 @@ ImageFacts GatherFacts(std::span<const std::uint8_t> image) {
     if (size >= 8) {
         constexpr std::array<std::uint8_t, 4> kEfName = {'E', 'F', 'E', 'F'};
         const auto tail = image.last(8);
-        facts.efSignature = std::search(tail.begin(), tail.end(), kEfName.begin(), kEfName.end()) != tail.end();
+        facts.efSignature =
+            std::search(tail.begin(), tail.end(), kEfName.begin(), kEfName.end()) != tail.end();
     }
     facts.superchipRam = HasSuperchipRamImage(image);
     return facts;

@@ -1,12 +1,12 @@
 #include "catalogue/IdentifyRom.h"
 
-#include "database/DatabaseError.h"
 #include "catalogue/DetectScheme.h"
 #include "catalogue/RomChoiceView.h"
+#include "catalogue/RomFingerprint.h"
+#include "catalogue/SchemeCatalogue.h"
+#include "database/DatabaseError.h"
 #include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
-#include "catalogue/SchemeCatalogue.h"
-#include "catalogue/RomFingerprint.h"
 #include "platform/RegularFile.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "catalogue/StoreChosenScheme.h"
 
 #include "catalogue/RomChoiceView.h"
-#include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "database/RomInfoView.h"
 #include "database/WriteBackPages.h"
 #include "database/WriteInfoToDatabase.h"
 

@@ -67,7 +67,8 @@ PortTable CommandLinePorts(const ParsedArguments& parsed) {
 }
 
 void ReportNotFound(const CartridgeLink& link, CliStreams& streams) {
-    streams.out << (link.PortInUse().empty() ? std::string(CartridgeLink::kNotFoundMessage) : link.PortInUse())
+    streams.out << (link.PortInUse().empty() ? std::string(CartridgeLink::kNotFoundMessage)
+                                             : link.PortInUse())
                 << '\n';
     if (!link.PermissionProblem().empty())
         streams.err << kCliName << ": " << link.PermissionProblem() << '\n';

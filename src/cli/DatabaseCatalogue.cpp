@@ -1,10 +1,10 @@
 // The terminal's catalogue in a build with the ROM database.
 #include "catalogue/IdentifyRom.h"
-#include "database/RomDatabase.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/DatabaseWriteBack.h"
 #include "cli/TerminalCatalogue.h"
 #include "cli/TerminalRomPage.h"
+#include "database/RomDatabase.h"
 #include "platform/ProcessPaths.h"
 #include "ports/MessageBoxes.h"
 #include "shell/DatabaseLocation.h"
@@ -35,8 +35,8 @@ public:
             // A user who never made a database is told once; that is no failure of the job.
             NoDatabaseYet quiet;
             m_database.Open(m_databasePath, quiet);
-            m_messages.Show({"", "no ROM database at " + m_databasePath +
-                                     "; the scheme is chosen from the file."});
+            m_messages.Show(
+                {"", "no ROM database at " + m_databasePath + "; the scheme is chosen from the file."});
         } else if (m_database.Open(m_databasePath, m_messages) == DatabaseOpenOutcome::Quit) {
             return false;
         }

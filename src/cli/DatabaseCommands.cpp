@@ -1,14 +1,14 @@
 #include "cli/DatabaseCommands.h"
 
-#include "database/DatabaseError.h"
 #include "catalogue/DetectScheme.h"
 #include "catalogue/IdentifyRom.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "database/WriteInfoToDatabase.h"
-#include "cli/TerminalMessageBox.h"
 #include "cli/TerminalIdentification.h"
+#include "cli/TerminalMessageBox.h"
+#include "database/DatabaseError.h"
+#include "database/RomDatabase.h"
+#include "database/WriteInfoToDatabase.h"
 #include "platform/FileError.h"
 #include "platform/ProcessPaths.h"
 

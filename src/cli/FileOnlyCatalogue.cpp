@@ -32,6 +32,7 @@ private:
 } // namespace
 
 std::unique_ptr<TerminalCatalogue> MakeTerminalCatalogue(const std::optional<std::string>&,
-                                                         TerminalRomPage& page, ProgressSink&, MessageBoxes&) {
+                                                         TerminalRomPage& page, ProgressSink&,
+                                                         MessageBoxes&) {
     return std::make_unique<FileOnlyCatalogue>(page);
 }

@@ -1,9 +1,9 @@
 #include "cli/ImportCommands.h"
 
-#include "database/RomDatabase.h"
 #include "cli/InterruptGuard.h"
 #include "cli/TerminalImportDialog.h"
 #include "cli/TerminalMessageBox.h"
+#include "database/RomDatabase.h"
 #include "import/ProFileImport.h"
 #include "platform/ProcessPaths.h"
 

@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, 1> kFlags{"--unknown"};
 
 // A field holds no tab or line break, so every row stays one line of six fields.
 std::string Field(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return text;
 }
 
@@ -51,8 +52,8 @@ int RunScan(std::span<const std::string> arguments, CliStreams& streams) {
 
     TerminalMessageBox messages(streams.err);
     RomDatabase database;
-    if (database.Open(parsed->Value("--database").value_or(DatabaseLocation::DefaultDatabasePath()), messages) ==
-        DatabaseOpenOutcome::Quit)
+    if (database.Open(parsed->Value("--database").value_or(DatabaseLocation::DefaultDatabasePath()),
+                      messages) == DatabaseOpenOutcome::Quit)
         return kExitFailure;
     DatabaseIndex index;
     try {
@@ -70,21 +71,23 @@ int RunScan(std::span<const std::string> arguments, CliStreams& streams) {
     const ExtensionFilter filter(parsed->Value("--extensions").value_or(AppSettings().libraryExtensions));
     FolderScan scan = ScanRomFolders(folders, filter, cache, {}, stop);
     if (std::string cause; !cachePath.empty() && !cache.Save(cachePath, cause))
-        streams.err << kCliName << ": the fingerprint cache " << cachePath << " cannot be written: " << cause << '\n';
+        streams.err << kCliName << ": the fingerprint cache " << cachePath << " cannot be written: " << cause
+                    << '\n';
     if (scan.unreadable > 0) {
         streams.err << kCliName << ": " << scan.unreadable << " file(s) could not be read\n";
         status = kExitFailure;
     }
 
     std::vector<LibraryRow> rows = BuildLibraryRows(std::move(scan.roms), index, SchemeRules{});
-    std::sort(rows.begin(), rows.end(), [](const LibraryRow& a, const LibraryRow& b) { return a.path < b.path; });
+    std::sort(rows.begin(), rows.end(),
+              [](const LibraryRow& a, const LibraryRow& b) { return a.path < b.path; });
     const bool unknownOnly = parsed->Flag("--unknown");
     for (const LibraryRow& row : rows) {
         if (unknownOnly && row.known)
             continue;
-        streams.out << Field(row.path) << '\t' << row.md5 << '\t' << row.size << '\t' << row.SchemeText() << '\t'
-                    << Field(row.known ? row.rom.name : std::string()) << '\t' << Field(row.rom.manufacturer)
-                    << '\n';
+        streams.out << Field(row.path) << '\t' << row.md5 << '\t' << row.size << '\t' << row.SchemeText()
+                    << '\t' << Field(row.known ? row.rom.name : std::string()) << '\t'
+                    << Field(row.rom.manufacturer) << '\n';
     }
     if (status == kExitSuccess && !database.DatabaseAvailable())
         return kExitNoDatabase;

@@ -1,10 +1,10 @@
 #include "cli/MulticartCommands.h"
 
 #include "catalogue/IdentifyRom.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "cli/TerminalIdentification.h"
+#include "database/RomDatabase.h"
 #include "multicart/AddRomFiles.h"
 #include "multicart/BuildMulticartImage.h"
 #include "multicart/MenuPreview.h"
@@ -13,8 +13,8 @@
 #include "multicart/MulticartSelection.h"
 #include "multicart/NormaliseFilePath.h"
 #include "platform/FileError.h"
-#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
+#include "platform/RegularFile.h"
 
 #include "shell/DatabaseLocation.h"
 
@@ -298,7 +298,8 @@ constexpr std::array kCommands{
     CliCommand{
         "multicart",
         "create INFO.mul --type 4K|F8|F6|F4 --image IMAGE [--tv PAL|NTSC] [--database PATH] [--force] ROM... "
-        "| show INFO.mul | build INFO.mul [--database PATH] [--force] | preview INFO.mul --out PNG [--down N] "
+        "| show INFO.mul | build INFO.mul [--database PATH] [--force] | preview INFO.mul --out PNG [--down "
+        "N] "
         "[--tv PAL|NTSC]",
         "create: a new multicart info file with the ROMs that fit, in free rows in order; show: its type, "
         "image, TV standard and used rows; build: write, register and identify its image (menu templates "

@@ -1,7 +1,7 @@
 #pragma once
 #include "cart/RomPageView.h"
-#include "database/RomInfoView.h"
 #include "catalogue/SchemeCatalogue.h"
+#include "database/RomInfoView.h"
 
 /// The ROM page and the ROM information page of the command-line download, held in memory: what
 /// identification fills in and what the jobs read and set. There is no file chooser on the terminal.

@@ -13,8 +13,8 @@
 #include "cli/TerminalProgress.h"
 #include "cli/TerminalRomPage.h"
 #include "platform/FileError.h"
-#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
+#include "platform/RegularFile.h"
 #include "platform/TerminalEscapes.h"
 
 #include <algorithm>
@@ -62,8 +62,8 @@ std::string UpperCase(std::string text) {
 // choice (the database's Type, else the content, else the size), so that a registered multicart
 // image goes with its multicart scheme; the size when identification could not choose. A type
 // string no scheme has is a usage error: a silent 4K would send the image with the wrong code.
-std::optional<int> JobScheme(const std::optional<std::string>& scheme, int identified, const std::string& path,
-                             CliStreams& streams) {
+std::optional<int> JobScheme(const std::optional<std::string>& scheme, int identified,
+                             const std::string& path, CliStreams& streams) {
     if (scheme && UpperCase(*scheme) == "SIZE")
         return SchemeCatalogue::PositionForSize(FileSizeOf(path));
     if (scheme) {
@@ -114,7 +114,8 @@ public:
 
     /// Takes the job's scheme (see JobScheme); false after a usage error.
     bool SelectScheme(const ParsedArguments& parsed, const std::string& path) {
-        const std::optional<int> scheme = JobScheme(parsed.Value("--scheme"), m_page.SelectedScheme(), path, m_streams);
+        const std::optional<int> scheme =
+            JobScheme(parsed.Value("--scheme"), m_page.SelectedScheme(), path, m_streams);
         if (scheme)
             m_page.SelectScheme(*scheme);
         return scheme.has_value();
@@ -232,8 +233,9 @@ constexpr std::string_view kDownloadUsage =
     kBuildHasDatabase
         ? "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE] [--database PATH]"
         : "FILE [--scheme TYPE] [--incremental] [--verify] [--retries N] [--port DEVICE]";
-constexpr std::string_view kVerifyUsage =
-    kBuildHasDatabase ? "FILE [--scheme TYPE] [--port DEVICE] [--database PATH]" : "FILE [--scheme TYPE] [--port DEVICE]";
+constexpr std::string_view kVerifyUsage = kBuildHasDatabase
+                                              ? "FILE [--scheme TYPE] [--port DEVICE] [--database PATH]"
+                                              : "FILE [--scheme TYPE] [--port DEVICE]";
 
 constexpr std::array kCommands{
     CliCommand{

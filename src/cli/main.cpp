@@ -5,9 +5,9 @@
 #include "cli/TransferCommands.h"
 #ifdef TESSALAND_WITH_DATABASE
 #include "cli/DatabaseCommands.h"
-#include "cli/MulticartCommands.h"
 #include "cli/ImportCommands.h"
 #include "cli/LibraryCommands.h"
+#include "cli/MulticartCommands.h"
 #endif
 
 #include <iostream>

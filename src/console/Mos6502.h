@@ -15,8 +15,14 @@ public:
 class Mos6502 {
 public:
     enum Flag : std::uint8_t {
-        Carry = 0x01, Zero = 0x02, InterruptDisable = 0x04, Decimal = 0x08,
-        Break = 0x10, Unused = 0x20, Overflow = 0x40, Negative = 0x80,
+        Carry = 0x01,
+        Zero = 0x02,
+        InterruptDisable = 0x04,
+        Decimal = 0x08,
+        Break = 0x10,
+        Unused = 0x20,
+        Overflow = 0x40,
+        Negative = 0x80,
     };
 
     explicit Mos6502(Mos6502Bus& bus);

@@ -19,17 +19,15 @@
 
 namespace {
 
-void AppendBytes(void* context, void* data, int size)
-{
+void AppendBytes(void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* from = static_cast<const std::uint8_t*>(data);
     bytes->insert(bytes->end(), from, from + size);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> EncodePng(const RgbPicture& picture)
-{
+std::vector<std::uint8_t> EncodePng(const RgbPicture& picture) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(picture.pixels.size() * 3);
     for (const std::uint32_t pixel : picture.pixels) {
@@ -39,12 +37,12 @@ std::vector<std::uint8_t> EncodePng(const RgbPicture& picture)
     }
     std::vector<std::uint8_t> png;
     if (picture.width > 0 && picture.height > 0)
-        stbi_write_png_to_func(AppendBytes, &png, picture.width, picture.height, 3, rgb.data(), picture.width * 3);
+        stbi_write_png_to_func(AppendBytes, &png, picture.width, picture.height, 3, rgb.data(),
+                               picture.width * 3);
     return png;
 }
 
-bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& cause)
-{
+bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& cause) {
     const std::vector<std::uint8_t> png = EncodePng(picture);
     if (png.empty()) {
         cause = "the picture is empty";

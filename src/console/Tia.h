@@ -7,8 +7,8 @@
 /// line from the start of VSYNC on; lines with VBLANK on are black and marked so.
 struct TiaPicture {
     static constexpr int kWidth = 160;
-    std::vector<std::uint8_t> pixels;  ///< kWidth per line, the colour values the lines were drawn with
-    std::vector<bool> blanked;         ///< per line: VBLANK was on at its first visible pixel
+    std::vector<std::uint8_t> pixels; ///< kWidth per line, the colour values the lines were drawn with
+    std::vector<bool> blanked;        ///< per line: VBLANK was on at its first visible pixel
     int Lines() const { return static_cast<int>(blanked.size()); }
     std::uint8_t At(int x, int line) const { return pixels[static_cast<std::size_t>(line) * kWidth + x]; }
     /// The first and one past the last line the program did not blank (0, 0 when it blanked all).
@@ -43,15 +43,15 @@ private:
     void MoveObjects(int clockInLine);
 
     std::array<std::uint8_t, 64> m_reg{};
-    std::array<int, ObjectCount> m_position{};  ///< pixel 0-159 where each object's first copy starts
+    std::array<int, ObjectCount> m_position{}; ///< pixel 0-159 where each object's first copy starts
     std::uint8_t m_grpNew[2] = {0, 0};
     std::uint8_t m_grpOld[2] = {0, 0};
     bool m_enablNew = false;
     bool m_enablOld = false;
     bool m_vblank = false;
 
-    std::uint64_t m_drawn = 0;      ///< colour clocks drawn since the power-up
-    std::uint64_t m_pictureStart = 0;  ///< clock of the picture's first line
-    int m_hmoveBlankLine = -1;      ///< line of the picture whose first eight pixels HMOVE blanked
+    std::uint64_t m_drawn = 0;        ///< colour clocks drawn since the power-up
+    std::uint64_t m_pictureStart = 0; ///< clock of the picture's first line
+    int m_hmoveBlankLine = -1;        ///< line of the picture whose first eight pixels HMOVE blanked
     TiaPicture m_picture;
 };

@@ -7,8 +7,7 @@
 
 VcsConsole::VcsConsole(MulticartCartridge cartridge) : m_cartridge(std::move(cartridge)), m_cpu(*this) {}
 
-void VcsConsole::PowerUp()
-{
+void VcsConsole::PowerUp() {
     for (std::size_t i = 0; i < m_ram.size(); ++i)
         m_ram[i] = static_cast<std::uint8_t>(0x5A ^ (i * 37));
     m_tia.fill(0xA5);
@@ -19,8 +18,7 @@ void VcsConsole::PowerUp()
     m_cpu.Reset();
 }
 
-std::uint8_t VcsConsole::ReadTimer(bool flagRegister)
-{
+std::uint8_t VcsConsole::ReadTimer(bool flagRegister) {
     // The first decrement comes one cycle after the write, then one per interval; past zero the
     // timer wraps to $FF, sets its flag and counts every cycle.
     const std::uint64_t now = m_cpu.cycles;
@@ -37,39 +35,45 @@ std::uint8_t VcsConsole::ReadTimer(bool flagRegister)
         return flag ? 0x80 : 0x00;
     }
     if (wrapped && now > wrapAt)
-        m_timerFlagCleared = true;  // reading the timer after the wrap clears its flag
+        m_timerFlagCleared = true; // reading the timer after the wrap clears its flag
     if (!wrapped)
         return static_cast<std::uint8_t>(m_timerValue - ticks);
     return static_cast<std::uint8_t>(0xFF - (now - wrapAt));
 }
 
-std::uint8_t VcsConsole::Read(std::uint16_t address)
-{
+std::uint8_t VcsConsole::Read(std::uint16_t address) {
     m_cartridge.Access(address);
     if (address & 0x1000)
         return m_cartridge.Read(address);
     if ((address & 0x80) == 0) {
         switch (address & 0x0F) {
-        case 0x0C: return m_fire ? 0x00 : 0x80;  // INPT4
-        case 0x0D: return 0x80;                   // INPT5
-        default: return 0x00;
+        case 0x0C:
+            return m_fire ? 0x00 : 0x80; // INPT4
+        case 0x0D:
+            return 0x80; // INPT5
+        default:
+            return 0x00;
         }
     }
     if ((address & 0x200) == 0)
         return m_ram[address & 0x7F];
     switch (address & 0x07) {
-    case 0: return m_swcha;
-    case 2: return 0x0B;  // SWCHB: colour, difficulties B, no switch pressed
+    case 0:
+        return m_swcha;
+    case 2:
+        return 0x0B; // SWCHB: colour, difficulties B, no switch pressed
     case 4:
-    case 6: return ReadTimer(false);
+    case 6:
+        return ReadTimer(false);
     case 5:
-    case 7: return ReadTimer(true);
-    default: return 0x00;
+    case 7:
+        return ReadTimer(true);
+    default:
+        return 0x00;
     }
 }
 
-void VcsConsole::Write(std::uint16_t address, std::uint8_t value)
-{
+void VcsConsole::Write(std::uint16_t address, std::uint8_t value) {
     m_cartridge.Access(address);
     if (address & 0x1000)
         return;
@@ -81,7 +85,8 @@ void VcsConsole::Write(std::uint16_t address, std::uint8_t value)
             m_finishedPicture = m_video.TakePicture(m_cpu.cycles * 3);
         m_video.Write(reg, value, m_cpu.cycles * 3);
         if (m_frame)
-            m_frame->writes.push_back({line - m_frameStartLine, static_cast<int>(m_cpu.cycles % kCyclesPerLine), reg, value});
+            m_frame->writes.push_back(
+                {line - m_frameStartLine, static_cast<int>(m_cpu.cycles % kCyclesPerLine), reg, value});
         if (reg == 0x02)
             m_wsync = true;
         if (reg == 0x00) {
@@ -112,8 +117,7 @@ void VcsConsole::Write(std::uint16_t address, std::uint8_t value)
     }
 }
 
-bool VcsConsole::RunFrame(Frame& frame)
-{
+bool VcsConsole::RunFrame(Frame& frame) {
     frame = Frame{};
     m_frame = &frame;
     const int startLine = LineOf(m_cpu.cycles);
@@ -147,8 +151,7 @@ bool VcsConsole::RunFrame(Frame& frame)
     return false;
 }
 
-bool VcsConsole::RunUntil(std::uint16_t pc, std::uint64_t maxCycles)
-{
+bool VcsConsole::RunUntil(std::uint16_t pc, std::uint64_t maxCycles) {
     const std::uint64_t limit = m_cpu.cycles + maxCycles;
     while (m_cpu.cycles < limit) {
         if (m_cpu.pc == pc)

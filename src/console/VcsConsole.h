@@ -21,7 +21,7 @@ struct TiaWrite {
 struct Frame {
     int lines = 0;
     int vsyncLines = 0;
-    int blankLines = 0;  ///< lines that begin with VBLANK on
+    int blankLines = 0; ///< lines that begin with VBLANK on
     std::vector<TiaWrite> writes;
     /// What the TIA drew in these lines.
     TiaPicture picture;

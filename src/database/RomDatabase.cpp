@@ -111,9 +111,10 @@ std::string NotFoundText(const std::string& path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
     if (error)
         absolute = path;
-    const std::string found = absolute.filename() == RomDatabase::kFileName
-                                  ? std::string(kNotFoundText) + "\nLooked in: " + absolute.parent_path().string()
-                                  : "The database " + path + " was not found !";
+    const std::string found =
+        absolute.filename() == RomDatabase::kFileName
+            ? std::string(kNotFoundText) + "\nLooked in: " + absolute.parent_path().string()
+            : "The database " + path + " was not found !";
     return found + "\nTo make an empty one: tessaland-cli db init " + ShellWord(absolute.string());
 }
 

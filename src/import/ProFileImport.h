@@ -13,9 +13,9 @@ class RomDatabase;
 
 /// How an import run ended.
 struct ImportResult {
-    long imported = 0;                    ///< entries counted that are on disk, the final text's number
-    bool stopped = false;                 ///< OK, Cancel, the close box or a quit ended the run
-    std::optional<std::string> fileError; ///< why the file could not be read (then nothing was read)
+    long imported = 0;                        ///< entries counted that are on disk, the final text's number
+    bool stopped = false;                     ///< OK, Cancel, the close box or a quit ended the run
+    std::optional<std::string> fileError;     ///< why the file could not be read (then nothing was read)
     std::optional<std::string> databaseError; ///< the message of a write that failed and ended the run
 };
 

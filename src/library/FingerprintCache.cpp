@@ -54,8 +54,8 @@ bool Below(const std::string& path, const std::string& folder) {
     if (folder.empty() || !path.starts_with(folder))
         return false;
     const char last = folder.back();
-    return last == '/' || last == '\\' || (path.size() > folder.size() &&
-                                           (path[folder.size()] == '/' || path[folder.size()] == '\\'));
+    return last == '/' || last == '\\' ||
+           (path.size() > folder.size() && (path[folder.size()] == '/' || path[folder.size()] == '\\'));
 }
 
 } // namespace
@@ -128,8 +128,8 @@ void FingerprintCache::StartScan() {
 
 void FingerprintCache::ForgetUnusedBelow(const std::vector<std::string>& folders) {
     std::erase_if(m_entries, [&](const auto& item) {
-        return !item.second.used && std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-            return Below(item.first, folder);
-        });
+        return !item.second.used &&
+               std::any_of(folders.begin(), folders.end(),
+                           [&](const std::string& folder) { return Below(item.first, folder); });
     });
 }

@@ -41,9 +41,8 @@ int Compare(const LibraryRow& a, const LibraryRow& b, LibraryColumn column) {
     case LibraryColumn::Note:
         return CompareIgnoringCase(a.rom.note, b.rom.note);
     case LibraryColumn::Scheme:
-        return a.scheme.position == b.scheme.position
-                   ? int(a.scheme.choice) - int(b.scheme.choice)
-                   : (a.scheme.position < b.scheme.position ? -1 : 1);
+        return a.scheme.position == b.scheme.position ? int(a.scheme.choice) - int(b.scheme.choice)
+                                                      : (a.scheme.position < b.scheme.position ? -1 : 1);
     case LibraryColumn::File:
         return CompareIgnoringCase(a.relativePath, b.relativePath);
     }

@@ -26,7 +26,8 @@ void Choose(LibraryRow& row, const SchemeRules& rules) {
 
 std::string DatabaseIndex::Key(std::string_view fingerprint) {
     std::string key(fingerprint);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return key;
 }
 

@@ -10,7 +10,8 @@ constexpr std::size_t kProgressEvery = 64;
 } // namespace
 
 FolderScan ScanRomFolders(const std::vector<std::string>& folders, const ExtensionFilter& filter,
-                          FingerprintCache& cache, const ScanProgress& progress, const std::atomic<bool>& stop) {
+                          FingerprintCache& cache, const ScanProgress& progress,
+                          const std::atomic<bool>& stop) {
     FolderScan scan;
     cache.StartScan();
     std::vector<RomFile> files = ListRomFiles(folders, filter, stop);
@@ -28,7 +29,8 @@ FolderScan ScanRomFolders(const std::vector<std::string>& folders, const Extensi
             scan.roms.push_back({std::move(file), known->md5, known->detected});
         } else {
             // One read gives both the fingerprint and the detection.
-            const std::size_t count = ReadFileInto(file.path, std::span(buffer).first(std::size_t(file.size)));
+            const std::size_t count =
+                ReadFileInto(file.path, std::span(buffer).first(std::size_t(file.size)));
             if (count != file.size) {
                 ++scan.unreadable;
                 continue;

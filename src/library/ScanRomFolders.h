@@ -33,4 +33,5 @@ using ScanProgress = std::function<void(std::size_t done, std::size_t total)>;
 /// folders that have gone. Touches nothing but the cache object; safe to run off the window's thread
 /// while nobody else uses the cache.
 FolderScan ScanRomFolders(const std::vector<std::string>& folders, const ExtensionFilter& filter,
-                          FingerprintCache& cache, const ScanProgress& progress, const std::atomic<bool>& stop);
+                          FingerprintCache& cache, const ScanProgress& progress,
+                          const std::atomic<bool>& stop);

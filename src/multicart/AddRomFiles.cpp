@@ -3,8 +3,8 @@
 #include "multicart/AdmitRom.h"
 #include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
-#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
+#include "platform/RegularFile.h"
 #include "ports/MessageBoxes.h"
 #include "ports/ProgressSink.h"
 
@@ -50,7 +50,8 @@ std::string ResultText(const AddedRomFiles& result, const std::string& verb, con
     else if (!result.wrongMode.empty())
         parts.push_back(start + modes + ".");
     if (!result.lineBreaks.empty()) {
-        std::string part = start + std::to_string(result.lineBreaks.size()) + " File(s) whose name holds a line break:";
+        std::string part =
+            start + std::to_string(result.lineBreaks.size()) + " File(s) whose name holds a line break:";
         for (const std::string& path : result.lineBreaks)
             part += " " + path;
         parts.push_back(part + ".");
@@ -60,7 +61,8 @@ std::string ResultText(const AddedRomFiles& result, const std::string& verb, con
                         " empty or unreadable File(s) (" + NameList(result.unreadable) + ").");
     if (!result.withoutRow.empty())
         parts.push_back("No free row for " + std::to_string(result.withoutRow.size()) +
-                        (result.withoutRow.size() == 1 ? " file: " : " files: ") + NameList(result.withoutRow) + ".");
+                        (result.withoutRow.size() == 1 ? " file: " : " files: ") +
+                        NameList(result.withoutRow) + ".");
     if (!result.alreadyInGrid.empty())
         parts.push_back("Already in the grid: " + NameList(result.alreadyInGrid) + ".");
     if (parts.empty())
@@ -116,7 +118,8 @@ bool PlaceChosenRom(MulticartSelection& selection, int row, const std::string& p
     if (ShowNoTypeMessage(selection, messages) || !selection.IsEntryRow(row) || path.empty())
         return false;
     if (!RomPathFitsInfoFile(path)) {
-        ShowError(messages, "The file " + path + " cannot be added: " + std::string(kLineBreakInPathCause) + ".");
+        ShowError(messages,
+                  "The file " + path + " cannot be added: " + std::string(kLineBreakInPathCause) + ".");
         return false;
     }
     const MulticartType& type = *selection.Type();
@@ -163,7 +166,8 @@ AddedRomFiles BulkLoadFolder(MulticartSelection& selection, const std::string& f
         return result;
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code ignored;
         if (!it->is_directory(ignored))
             names.push_back(it->path().filename().string());
@@ -228,5 +232,5 @@ bool NaturalNameLess(const std::string& a, const std::string& b) {
     }
     if (a.size() - i != b.size() - j)
         return a.size() - i < b.size() - j;
-    return a < b;  // names equal but for letter case or zeros: a fixed order all the same
+    return a < b; // names equal but for letter case or zeros: a fixed order all the same
 }

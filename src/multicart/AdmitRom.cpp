@@ -1,8 +1,8 @@
 #include "multicart/AdmitRom.h"
 
+#include "catalogue/RomFingerprint.h"
 #include "database/DatabaseError.h"
 #include "database/RomDatabase.h"
-#include "catalogue/RomFingerprint.h"
 #include "platform/FileError.h"
 #include "platform/RegularFile.h"
 

@@ -1,11 +1,11 @@
 #include "multicart/BuildMulticartImage.h"
 
-#include "database/DatabaseError.h"
 #include "catalogue/IdentifyRom.h"
+#include "database/DatabaseError.h"
 #include "database/RomDatabase.h"
 #include "multicart/MenuTemplateFile.h"
-#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartImage.h"
+#include "multicart/MulticartInfoFile.h"
 #include "multicart/MulticartSelection.h"
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
@@ -140,7 +140,8 @@ bool MayReplaceImage(const std::string& imagePath, const PathEntry& entry, const
     case ExistingImageRule::Replace:
         return true;
     case ExistingImageRule::Refuse:
-        Tell(messages, "Error.", "The file " + imagePath + " exists already; no multicart image was written.");
+        Tell(messages, "Error.",
+             "The file " + imagePath + " exists already; no multicart image was written.");
         return false;
     case ExistingImageRule::Ask:
         break;
@@ -209,7 +210,8 @@ MulticartBuildResult BuildMulticartImage(const MulticartSelection& selection,
         try {
             ExportTemplateHeader(menuTemplate.bytes, startDirectory);
         } catch (const FileError& error) {
-            Tell(messages, "Error.", "The file " + error.FileName() + " could not be written: " + error.Cause());
+            Tell(messages, "Error.",
+                 "The file " + error.FileName() + " could not be written: " + error.Cause());
         }
     }
 

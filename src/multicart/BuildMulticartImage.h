@@ -34,8 +34,8 @@ struct MulticartBuildResult {
     bool written = false;       ///< the image file holds the new image
     RomFingerprint fingerprint; ///< of the written file
     std::size_t size = 0;
-    std::string imagePath;    ///< where the image went (a relative path taken in the info file's folder)
-    FileIdentity writtenFile; ///< the file as written, for the next Create's lastWritten
+    std::string imagePath;     ///< where the image went (a relative path taken in the info file's folder)
+    FileIdentity writtenFile;  ///< the file as written, for the next Create's lastWritten
     bool keptExisting = false; ///< nothing written because a file stands there (ExistingImageRule::Refuse)
 };
 

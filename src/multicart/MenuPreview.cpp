@@ -3,8 +3,8 @@
 #include "console/TvPalette.h"
 #include "multicart/MulticartImage.h"
 
-std::vector<std::uint8_t> MenuImageFor(const MulticartSelection& selection, std::span<const std::uint8_t> menuTemplate)
-{
+std::vector<std::uint8_t> MenuImageFor(const MulticartSelection& selection,
+                                       std::span<const std::uint8_t> menuTemplate) {
     const MulticartType* type = selection.Type();
     if (!type || menuTemplate.size() != type->slotSize)
         return {};
@@ -16,21 +16,18 @@ std::vector<std::uint8_t> MenuImageFor(const MulticartSelection& selection, std:
 }
 
 MenuPreview::MenuPreview(std::vector<std::uint8_t> image, std::size_t slotSize, TvStandard tv)
-    : m_console(MulticartCartridge(std::move(image), slotSize, 0)), m_tv(tv)
-{
+    : m_console(MulticartCartridge(std::move(image), slotSize, 0)), m_tv(tv) {
     m_console.PowerUp();
     // The first frame begins at power-up, the second is the menu's own.
     RunFrames(2);
 }
 
-void MenuPreview::RunFrames(int count)
-{
+void MenuPreview::RunFrames(int count) {
     for (int i = 0; i < count && m_running; ++i)
         m_running = m_console.RunFrame(m_frame);
 }
 
-void MenuPreview::MoveCursor(int steps)
-{
+void MenuPreview::MoveCursor(int steps) {
     for (; steps != 0 && m_running; steps += steps > 0 ? -1 : 1) {
         if (steps > 0)
             m_console.SetJoystickDown(true);
@@ -43,15 +40,13 @@ void MenuPreview::MoveCursor(int steps)
     }
 }
 
-RgbPicture MenuPreview::Picture() const
-{
+RgbPicture MenuPreview::Picture() const {
     if (!m_running)
         return {};
     return TelevisionPicture(m_frame.picture, m_tv);
 }
 
-RgbPicture TelevisionPicture(const TiaPicture& picture, TvStandard tv)
-{
+RgbPicture TelevisionPicture(const TiaPicture& picture, TvStandard tv) {
     const auto [first, last] = picture.VisibleLines();
     RgbPicture rgb;
     rgb.width = 2 * TiaPicture::kWidth;

@@ -11,7 +11,8 @@
 /// The menu image a selection's Create would start with: the template with the names of the rows
 /// that hold a file (in table order, as the image packs them), the count and the TV byte; the slots
 /// behind it stay empty, since the menu never reads them.
-std::vector<std::uint8_t> MenuImageFor(const MulticartSelection& selection, std::span<const std::uint8_t> menuTemplate);
+std::vector<std::uint8_t> MenuImageFor(const MulticartSelection& selection,
+                                       std::span<const std::uint8_t> menuTemplate);
 
 /// The menu as the console shows it: the image runs on the console model from power-up, the
 /// joystick moves the cursor one press at a time, and the picture is the TIA's last frame.

@@ -4,8 +4,8 @@
 #include "platform/AtomicFileReplace.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileError.h"
-#include "platform/RegularFile.h"
 #include "platform/ProcessPaths.h"
+#include "platform/RegularFile.h"
 
 #include <cstdio>
 

@@ -8,13 +8,17 @@ namespace {
 
 } // namespace
 
-std::span<const std::uint8_t> BuiltInMenuTemplate(std::size_t slotSize)
-{
+std::span<const std::uint8_t> BuiltInMenuTemplate(std::size_t slotSize) {
     switch (slotSize) {
-    case 4096: return kMenu4096;
-    case 8192: return kMenu8192;
-    case 16384: return kMenu16384;
-    case 32768: return kMenu32768;
-    default: return {};
+    case 4096:
+        return kMenu4096;
+    case 8192:
+        return kMenu8192;
+    case 16384:
+        return kMenu16384;
+    case 32768:
+        return kMenu32768;
+    default:
+        return {};
     }
 }

@@ -82,15 +82,16 @@ MulticartSummary SummariseSelection(const MulticartSelection& selection) {
     }
     for (const std::string& key : keyOrder)
         if (byRom[key].size() > 1)
-            summary.warnings.push_back("The same ROM (" + romFile[key] + ") is in " + EntryList(byRom[key]) + ".");
+            summary.warnings.push_back("The same ROM (" + romFile[key] + ") is in " + EntryList(byRom[key]) +
+                                       ".");
     for (const std::string& key : nameOrder)
         if (byName[key].size() > 1)
-            summary.warnings.push_back("The menu shows " + EntryList(byName[key]) + " alike: \"" + shownName[key] +
-                                       "\".");
+            summary.warnings.push_back("The menu shows " + EntryList(byName[key]) + " alike: \"" +
+                                       shownName[key] + "\".");
 
     summary.imageBytes = std::uint64_t(summary.entries + 1) * type->slotSize;
-    summary.text = std::to_string(summary.entries) + " of " + std::to_string(summary.capacity) + " entries, " +
-                   std::to_string(summary.imageBytes / 1024) + " KiB";
+    summary.text = std::to_string(summary.entries) + " of " + std::to_string(summary.capacity) +
+                   " entries, " + std::to_string(summary.imageBytes / 1024) + " KiB";
     // The figures end as a sentence before the warnings start ("40 KiB. The same ROM ...").
     if (!summary.warnings.empty())
         summary.text += ".";

@@ -45,12 +45,13 @@ struct LibraryPage::ScanJob {
         FingerprintCache cache;
         if (!cachePath.empty())
             cache.Load(cachePath);
-        result = ScanRomFolders(folders, ExtensionFilter(extensions), cache,
-                                [this](std::size_t doneNow, std::size_t totalNow) {
-                                    total = totalNow;
-                                    done = doneNow;
-                                },
-                                stop);
+        result = ScanRomFolders(
+            folders, ExtensionFilter(extensions), cache,
+            [this](std::size_t doneNow, std::size_t totalNow) {
+                total = totalNow;
+                done = doneNow;
+            },
+            stop);
         if (!cachePath.empty() && !cache.Save(cachePath, cacheProblem) && cacheProblem.empty())
             cacheProblem = "unknown cause";
     }
@@ -111,7 +112,8 @@ LibraryPage::LibraryPage(AppState& state, QWidget* parent)
             &LibraryPage::ChooseFolder);
     connect(Control<QPushButton>(Id(LibraryControl::RemoveFolder)), &QPushButton::clicked, this,
             &LibraryPage::RemoveSelectedFolder);
-    connect(Control<QPushButton>(Id(LibraryControl::Rescan)), &QPushButton::clicked, this, &LibraryPage::Rescan);
+    connect(Control<QPushButton>(Id(LibraryControl::Rescan)), &QPushButton::clicked, this,
+            &LibraryPage::Rescan);
     connect(m_stop, &QPushButton::clicked, this, &LibraryPage::StopScan);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model->SetFilter(text, m_unknownOnly->isChecked());
@@ -148,10 +150,14 @@ LibraryPage::~LibraryPage() {
 
 void LibraryPage::AddToolTips() {
     PageToolTips& tips = ToolTips();
-    tips.Add(m_folderList, QStringLiteral("The folders whose ROM files the Library lists, sub-folders included."));
-    tips.Add(m_filter, QStringLiteral("Shows the files whose name, manufacturer or file name hold every word typed."));
+    tips.Add(m_folderList,
+             QStringLiteral("The folders whose ROM files the Library lists, sub-folders included."));
+    tips.Add(m_filter,
+             QStringLiteral("Shows the files whose name, manufacturer or file name hold every word typed."));
     tips.Add(m_unknownOnly, QStringLiteral("Shows only the files the ROM database does not know."));
-    tips.Add(m_list, QStringLiteral("Double click or Enter: open on the ROM page. Ctrl+D: download. Right click: more."));
+    tips.Add(
+        m_list,
+        QStringLiteral("Double click or Enter: open on the ROM page. Ctrl+D: download. Right click: more."));
 }
 
 void LibraryPage::LoadFolders() {
@@ -168,7 +174,8 @@ void LibraryPage::StoreFolders() {
 
 void LibraryPage::ChooseFolder() {
     std::string folder;
-    const std::string initial = m_folders.empty() ? FolderOfPath(m_state.settings.romFileText) : m_folders.back();
+    const std::string initial =
+        m_folders.empty() ? FolderOfPath(m_state.settings.romFileText) : m_folders.back();
     if (FolderChooser::ChooseFolder(folder, kChooseFolderTitle, initial) && !folder.empty())
         AddFolder(folder);
 }
@@ -177,8 +184,9 @@ bool LibraryPage::AddFolder(const std::string& folder) {
     if (folder.empty() || std::find(m_folders.begin(), m_folders.end(), folder) != m_folders.end())
         return false;
     if (folder.find(RomFolders::Separator()) != std::string::npos) {
-        m_status = QStringLiteral("A folder whose name holds \"%1\" cannot be kept: ").arg(RomFolders::Separator()) +
-                   TextCodec::ToQt(folder);
+        m_status =
+            QStringLiteral("A folder whose name holds \"%1\" cannot be kept: ").arg(RomFolders::Separator()) +
+            TextCodec::ToQt(folder);
         m_progress->setText(m_status);
         return false;
     }
@@ -244,7 +252,8 @@ void LibraryPage::OnScanFinished() {
         try {
             index = DatabaseIndex::Read(*m_database);
         } catch (const DatabaseError& error) {
-            problem = QStringLiteral(" The database could not be read: ") + TextCodec::ToQt(error.Description());
+            problem =
+                QStringLiteral(" The database could not be read: ") + TextCodec::ToQt(error.Description());
         }
     }
     FolderScan& scan = m_job->result;
@@ -297,8 +306,8 @@ SchemeRules LibraryPage::Rules() const {
 
 void LibraryPage::RecordStored(const RomRecord& record) {
     m_model->ApplyStoredRecord(record[RomColumn::MD5],
-                               {record[RomColumn::Name], record[RomColumn::Manufacturer], record[RomColumn::Note],
-                                record[RomColumn::Type]},
+                               {record[RomColumn::Name], record[RomColumn::Manufacturer],
+                                record[RomColumn::Note], record[RomColumn::Type]},
                                Rules());
 }
 
@@ -308,7 +317,8 @@ void LibraryPage::DatabaseChanged() {
     try {
         m_model->LookUpAgain(DatabaseIndex::Read(*m_database), Rules());
     } catch (const DatabaseError& error) {
-        m_progress->setText(QStringLiteral("The database could not be read: ") + TextCodec::ToQt(error.Description()));
+        m_progress->setText(QStringLiteral("The database could not be read: ") +
+                            TextCodec::ToQt(error.Description()));
     }
 }
 
@@ -356,7 +366,8 @@ std::string LibraryPage::CurrentPath() const {
 void LibraryPage::ShowContextMenu(const QPoint& at) {
     const QModelIndex clicked = m_list->indexAt(at);
     if (clicked.isValid() && !m_list->selectionModel()->isRowSelected(clicked.row(), {}))
-        m_list->selectionModel()->select(clicked, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_list->selectionModel()->select(clicked,
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (clicked.isValid())
         m_list->selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
     const std::string current = CurrentPath();
@@ -368,8 +379,9 @@ void LibraryPage::ShowContextMenu(const QPoint& at) {
     // The window's Download ROM and Verify ROM (Ctrl+D, Ctrl+E) take the current row on this page.
     QAction* download = menu.addAction(QStringLiteral("Download\tCtrl+D"));
     QAction* verify = menu.addAction(QStringLiteral("Verify\tCtrl+E"));
-    QAction* add = menu.addAction(selected.size() == 1 ? QStringLiteral("Add to Multicart")
-                                                       : QStringLiteral("Add %1 files to Multicart").arg(selected.size()));
+    QAction* add = menu.addAction(selected.size() == 1
+                                      ? QStringLiteral("Add to Multicart")
+                                      : QStringLiteral("Add %1 files to Multicart").arg(selected.size()));
     QMenu* quickPicks = menu.addMenu(QStringLiteral("Assign to Quick Pick"));
     for (int number = 1; number <= AppSettings::kQuickPickCount; ++number)
         quickPicks->addAction(QString::number(number))->setData(number);

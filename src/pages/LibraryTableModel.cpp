@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::array<const char*, kLibraryColumnCount> kHeaders{"Name",   "Manufacturer", "Year/Note", "Scheme",
-                                                                "Size",   "File",         "Known"};
+constexpr std::array<const char*, kLibraryColumnCount> kHeaders{"Name", "Manufacturer", "Year/Note", "Scheme",
+                                                                "Size", "File",         "Known"};
 
 } // namespace
 
@@ -52,7 +52,8 @@ void LibraryTableModel::LookUpAgain(const DatabaseIndex& index, const SchemeRule
 
 const LibraryRow* LibraryTableModel::RowAt(int tableRow) const {
     const auto& shown = m_filter.Shown();
-    return tableRow >= 0 && std::size_t(tableRow) < shown.size() ? &m_rows[shown[std::size_t(tableRow)]] : nullptr;
+    return tableRow >= 0 && std::size_t(tableRow) < shown.size() ? &m_rows[shown[std::size_t(tableRow)]]
+                                                                 : nullptr;
 }
 
 int LibraryTableModel::KnownCount() const {
@@ -89,7 +90,8 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kLibraryColumnCount)
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < kLibraryColumnCount)
         return QString::fromLatin1(kHeaders[std::size_t(section)]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -22,7 +22,8 @@ QImage ToImage(const RgbPicture& picture) {
     for (int y = 0; y < picture.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < picture.width; ++x)
-            line[x] = 0xFF000000u | picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+            line[x] =
+                0xFF000000u | picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
     }
     return image;
 }
@@ -116,5 +117,6 @@ void MenuPreviewWindow::StartStella() {
     if (stella.isEmpty() || m_stellaImage.empty())
         return;
     // Started as a program of its own, without a shell, and left running.
-    QProcess::startDetached(stella, {QStringLiteral("-bs"), QStringLiteral("MDM"), TextCodec::ToQt(m_stellaImage)});
+    QProcess::startDetached(stella,
+                            {QStringLiteral("-bs"), QStringLiteral("MDM"), TextCodec::ToQt(m_stellaImage)});
 }

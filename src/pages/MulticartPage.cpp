@@ -13,8 +13,8 @@
 #include "pages/MulticartServices.h"
 #include "pages/MulticartTableModel.h"
 #include "pages/RomFileChooser.h"
-#include "platform/RegularFile.h"
 #include "platform/PathParts.h"
+#include "platform/RegularFile.h"
 #include "ports/ProgressSink.h"
 #include "resources/Bitmaps.h"
 #include "resources/ControlIds.h"
@@ -31,10 +31,10 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,11 +152,13 @@ void MulticartPage::GiveButtonsTheirImages() {
         MulticartControl control;
         int normal, pressed, disabled;
     } images[] = {
-        {MulticartControl::Save, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave, ResourceIds::kBitmapSaveDisabled},
+        {MulticartControl::Save, ResourceIds::kBitmapSave, ResourceIds::kBitmapSave,
+         ResourceIds::kBitmapSaveDisabled},
         {MulticartControl::New, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew, ResourceIds::kBitmapNew},
         {MulticartControl::Delete, ResourceIds::kBitmapDelete, ResourceIds::kBitmapDelete,
          ResourceIds::kBitmapDeleteDisabled},
-        {MulticartControl::MoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp},
+        {MulticartControl::MoveUp, ResourceIds::kBitmapMoveUp, ResourceIds::kBitmapMoveUp,
+         ResourceIds::kBitmapMoveUp},
         {MulticartControl::MoveDown, ResourceIds::kBitmapMoveDown, ResourceIds::kBitmapMoveDown,
          ResourceIds::kBitmapMoveDown},
         {MulticartControl::LoadFolder, ResourceIds::kBitmapLoadFolder, ResourceIds::kBitmapLoadFolder,
@@ -373,8 +375,8 @@ void MulticartPage::LoadLastInfoFile(const std::string& infoFilePath) {
 }
 
 MulticartPage::SavedSelection MulticartPage::CurrentSelection() const {
-    SavedSelection current{m_selection.InfoFilePath(), m_selection.TypeIndex(), m_selection.ImagePath(),
-                           m_selection.Tv(), {}};
+    SavedSelection current{
+        m_selection.InfoFilePath(), m_selection.TypeIndex(), m_selection.ImagePath(), m_selection.Tv(), {}};
     for (int row = 1; row <= m_selection.LastEntryRow(); ++row)
         current.entries.emplace_back(m_selection.Entry(row).menuName, m_selection.Entry(row).filePath);
     return current;
@@ -394,8 +396,8 @@ bool MulticartPage::HasUnsavedChanges() {
 bool MulticartPage::MayDiscardChanges(const std::string& question) {
     if (!HasUnsavedChanges())
         return true;
-    return Messages().Show({kInfoFileQuestionCaption, question, MessageIcon::Question, MessageButtons::YesNo}) ==
-           MessageAnswer::Yes;
+    return Messages().Show({kInfoFileQuestionCaption, question, MessageIcon::Question,
+                            MessageButtons::YesNo}) == MessageAnswer::Yes;
 }
 
 void MulticartPage::ShowStatus(const std::string& text) {
@@ -622,7 +624,8 @@ void MulticartPage::FilesDropped(const std::vector<std::string>& paths, QPoint d
         // Off the rows (the header, above, below or beside the grid) the first entry row is taken.
         startRow = modelRow >= 0 ? modelRow + 1 : 1;
     }
-    const AddedRomFiles added = AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
+    const AddedRomFiles added =
+        AddDroppedFiles(m_selection, paths, startRow, m_services->Database(), Messages());
     ShowBatchResult(added.text);
 }
 
@@ -665,8 +668,10 @@ void MulticartPage::SaveClicked() {
                 question = "The info file " + target +
                            " holds another selection. Do you really want to replace it with this one ?";
             else if (m_saved.type != type->index)
-                question = "The multicart type was changed to " + std::string(type->listText) + ". Do you really "
-                           "want to save the " + std::string(type->listText) + " selection over " + target + " ?";
+                question = "The multicart type was changed to " + std::string(type->listText) +
+                           ". Do you really "
+                           "want to save the " +
+                           std::string(type->listText) + " selection over " + target + " ?";
             if (!question.empty() &&
                 Messages().Show({kInfoFileQuestionCaption, question, MessageIcon::Question,
                                  MessageButtons::YesNo}) != MessageAnswer::Yes)

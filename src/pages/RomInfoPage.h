@@ -37,8 +37,8 @@ public:
     /// Before the edits not yet written are replaced: "Save the changes to the record of NAME?" Yes
     /// runs save, No drops the edits. True to go on; false for Cancel, or a save that did not take
     /// (the edits are kept). fallbackName names the record when its Name field is empty.
-    bool ConfirmEditsReplaced(MessageBoxes& messages, const std::string& caption, const std::string& fallbackName,
-                              const std::function<void()>& save);
+    bool ConfirmEditsReplaced(MessageBoxes& messages, const std::string& caption,
+                              const std::string& fallbackName, const std::function<void()>& save);
 
 signals:
     /// The Save button 1068 was clicked.

@@ -113,9 +113,9 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
-        temporary = (std::filesystem::path(folder) / TemporaryFileName(name, std::uint64_t(getpid()),
-                                                                        UniqueNumber()))
-                        .string();
+        temporary =
+            (std::filesystem::path(folder) / TemporaryFileName(name, std::uint64_t(getpid()), UniqueNumber()))
+                .string();
         // O_EXCL: never a file or a link that stands there already.
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
                   keepMode ? (existing.st_mode & 0666) : 0666);

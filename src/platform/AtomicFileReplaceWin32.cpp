@@ -31,7 +31,8 @@ bool ProcessHasEnded(std::uint64_t pid) {
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
     std::error_code error;
     const DWORD self = GetCurrentProcessId();
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string entry = it->path().filename().string();
         const std::optional<std::uint64_t> writer = TemporaryFileWriter(entry, name);
         if (!writer || *writer == self || (*writer != 0 && !ProcessHasEnded(*writer)))
@@ -99,7 +100,8 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
     written = written && FlushFileBuffers(file);
     DWORD error = written ? 0 : GetLastError();
     CloseHandle(file);
-    if (written && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written &&
+        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     if (written)
         error = GetLastError();

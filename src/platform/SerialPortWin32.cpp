@@ -22,8 +22,8 @@ void ReleaseEvent(HANDLE event) {
 
 bool SerialPort::Open(const std::string& deviceName, bool overlapped) {
     Close();
-    const HANDLE handle = CreateFileA(Win32DeviceName(deviceName).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
+    const HANDLE handle = CreateFileA(Win32DeviceName(deviceName).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, OPEN_EXISTING, overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         // A COM port that another handle holds refuses every further open this way.
         const DWORD error = GetLastError();

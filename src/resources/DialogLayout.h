@@ -24,7 +24,7 @@ enum class ControlKind {
     TabHost,
     StatusBar,
     ImageLabel,
-    Grid, ///< a table of cells with a fixed header row and fixed leading columns
+    Grid,      ///< a table of cells with a fixed header row and fixed leading columns
     ListBox,   ///< a list of lines to choose from
     TableView, ///< rows of a model, sorted by a click on a column header
 };
@@ -40,16 +40,20 @@ struct Anchor {
 
 namespace Anchors {
 inline constexpr Anchor kStay{};
-inline constexpr Anchor kStretchAcross{0, 0, 100, 0};          ///< fields, path edits
-inline constexpr Anchor kFollowRight{100, 0, 100, 0};           ///< buttons at the right edge
+inline constexpr Anchor kStretchAcross{0, 0, 100, 0}; ///< fields, path edits
+inline constexpr Anchor kFollowRight{100, 0, 100, 0}; ///< buttons at the right edge
 inline constexpr Anchor kFollowBottom{0, 100, 0, 100};
 inline constexpr Anchor kFollowBottomRight{100, 100, 100, 100};
 inline constexpr Anchor kStretchAcrossAtBottom{0, 100, 100, 100}; ///< the status strip, bottom fields
-inline constexpr Anchor kFill{0, 0, 100, 100};                  ///< lists and grids take the room
+inline constexpr Anchor kFill{0, 0, 100, 100};                    ///< lists and grids take the room
 /// Keeps its size and moves by part of the growth (from of 100): a column of equal buttons.
-constexpr Anchor Share(int from) { return {from, 0, from, 0}; }
+constexpr Anchor Share(int from) {
+    return {from, 0, from, 0};
+}
 /// Grows over the part of the growth between from and to: fields side by side share it.
-constexpr Anchor Span(int from, int to) { return {from, 0, to, 0}; }
+constexpr Anchor Span(int from, int to) {
+    return {from, 0, to, 0};
+}
 } // namespace Anchors
 
 /// One control of a dialog, as a resource script would list it: position and size in dialog units.

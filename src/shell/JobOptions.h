@@ -19,7 +19,9 @@ public:
 
     void SetIncrementalDownload(bool on);
     /// Called with the new state at every change of Incremental Download.
-    void OnIncrementalDownloadChanged(std::function<void(bool)> listener) { m_listener = std::move(listener); }
+    void OnIncrementalDownloadChanged(std::function<void(bool)> listener) {
+        m_listener = std::move(listener);
+    }
     /// Called when a verify error switches Incremental Download off, with whether it was on.
     void OnSwitchedOffByVerify(std::function<void(bool)> listener) { m_verifyListener = std::move(listener); }
 

@@ -10,8 +10,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,7 +291,8 @@ TEST_F(Discovery, APortHeldByAnotherProgramIsReportedAsInUse) {
 
 // A noisy line must not put escape sequences on a terminal or odd glyphs on the strip.
 TEST_F(Discovery, ControlBytesOfTheReplyAreNotShown) {
-    SimulatedCartridge cart({"--reply", "\x1b[2JMorravine\x07 Cart\x9b" "5n\xe9"});
+    SimulatedCartridge cart({"--reply", "\x1b[2JMorravine\x07 Cart\x9b"
+                                        "5n\xe9"});
     auto link = Link({cart.DevicePath()});
     ASSERT_TRUE(link->Probe());
     EXPECT_EQ(link->ConnectionMessage(), "?[2JMorravine? Cart?5n\xe9 (@COM1)");

@@ -57,7 +57,8 @@ std::string Hex(std::uint8_t byte) {
 }
 
 // head, then middle, then tail.
-std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head, std::span<const std::uint8_t> middle = {},
+std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head,
+                                std::span<const std::uint8_t> middle = {},
                                 std::initializer_list<std::uint8_t> tail = {}) {
     std::vector<std::uint8_t> bytes(head);
     bytes.insert(bytes.end(), middle.begin(), middle.end());
@@ -129,25 +130,57 @@ TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
         std::string outcome;
     };
     std::vector<Case> cases{
-        {"identify", identify, {0x01, 0x02}, Bytes({0x01}, Text("Morravine Cartridge"), {0x00}), {0x01},
+        {"identify",
+         identify,
+         {0x01, 0x02},
+         Bytes({0x01}, Text("Morravine Cartridge"), {0x00}),
+         {0x01},
          "found Morravine Cartridge"},
-        {"identify, a reply too short", identify, {0x01, 0x02}, Bytes({0x01}, Text("123456789"), {0x00}), {},
+        {"identify, a reply too short",
+         identify,
+         {0x01, 0x02},
+         Bytes({0x01}, Text("123456789"), {0x00}),
+         {},
          "not found 123456789"},
-        {"write sector 2047 with device code 15", send(2047, 15, counting),
-         Bytes({0x01, 0x00, 0x07, 0xFF, 0x0F}, counting, {0x55}), {0x5A}, {}, "answer 0x5A"},
-        {"read sector 300", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D}, Bytes({0xFE}, stored, {0x4D}), {0x01},
+        {"write sector 2047 with device code 15",
+         send(2047, 15, counting),
+         Bytes({0x01, 0x00, 0x07, 0xFF, 0x0F}, counting, {0x55}),
+         {0x5A},
+         {},
+         "answer 0x5A"},
+        {"read sector 300",
+         read(300),
+         {0x01, 0x01, 0x01, 0x2C, 0x2D},
+         Bytes({0xFE}, stored, {0x4D}),
+         {0x01},
          "intact, the sector's bytes"},
-        {"read sector 300, a wrong checksum", read(300), {0x01, 0x01, 0x01, 0x2C, 0x2D},
-         Bytes({0xFE}, stored, {0x4C}), {0x01}, "checksum wrong, destination untouched"},
-        {"read sector 8, refused", read(8), {0x01, 0x01, 0x00, 0x08, 0x08}, {0x00}, {}, "command corrupted, destination untouched"},
-        {"read sector 2047, answered 0x7C", read(2047), {0x01, 0x01, 0x07, 0xFF, 0xF8}, {0x7C}, {},
+        {"read sector 300, a wrong checksum",
+         read(300),
+         {0x01, 0x01, 0x01, 0x2C, 0x2D},
+         Bytes({0xFE}, stored, {0x4C}),
+         {0x01},
+         "checksum wrong, destination untouched"},
+        {"read sector 8, refused",
+         read(8),
+         {0x01, 0x01, 0x00, 0x08, 0x08},
+         {0x00},
+         {},
+         "command corrupted, destination untouched"},
+        {"read sector 2047, answered 0x7C",
+         read(2047),
+         {0x01, 0x01, 0x07, 0xFF, 0xF8},
+         {0x7C},
+         {},
          "cannot communicate, destination untouched"},
     };
     // Every answer byte to a write is the host's to report as it came, 0x7C (not written) included;
     // none makes it send the frame again.
     for (const std::uint8_t answer : {0x00, 0x01, 0x7C, 0xFE, 0xFF})
-        cases.push_back({"write sector 0x0123 with device code 2, answered " + Hex(answer), send(0x0123, 2, zeros),
-                         Bytes({0x01, 0x00, 0x01, 0x23, 0x02}, zeros, {0x20}), {answer}, {},
+        cases.push_back({"write sector 0x0123 with device code 2, answered " + Hex(answer),
+                         send(0x0123, 2, zeros),
+                         Bytes({0x01, 0x00, 0x01, 0x23, 0x02}, zeros, {0x20}),
+                         {answer},
+                         {},
                          "answer " + Hex(answer)});
 
     const std::vector<std::uint8_t> fence{0xF0, 0x0D, 0xF0};
@@ -170,8 +203,8 @@ TEST(CartridgeProtocol, EveryExchangeOnTheWire) {
         // A fence sent behind the exchange: what comes before it is all the host sent after the answer.
         port.Write(fence.data(), fence.size());
         std::vector<std::uint8_t> after;
-        while (after.size() < 1000 && !(after.size() >= fence.size() &&
-                                        std::equal(fence.begin(), fence.end(), after.end() - 3))) {
+        while (after.size() < 1000 &&
+               !(after.size() >= fence.size() && std::equal(fence.begin(), fence.end(), after.end() - 3))) {
             const std::vector<std::uint8_t> more = far.Receive(1, 5000ms);
             if (more.empty())
                 break;
@@ -248,13 +281,12 @@ TEST(CartridgeProtocol, ReadSectorResultsAndAcknowledgements) {
     const auto sector = Pattern(77);
     std::copy(sector.begin(), sector.end(), flash.begin() + 300 * 256);
 
-    for (const Case& c :
-         {Case{{}, ReadResult::Intact, acknowledged},
-          Case{{"--bad-read-checksum", "300"}, ReadResult::ChecksumWrong, acknowledged},
-          Case{{"--answer-at", "300=0"}, ReadResult::CommandCorrupted, unacknowledged},
-          Case{{"--answer-at", "300=0x7C"}, ReadResult::CannotCommunicate, unacknowledged},
-          Case{{"--stall-read", "300"}, ReadResult::BlockMissing, acknowledged},
-          Case{{"--silent"}, ReadResult::CommandCorrupted, {"read", "identify"}}}) {
+    for (const Case& c : {Case{{}, ReadResult::Intact, acknowledged},
+                          Case{{"--bad-read-checksum", "300"}, ReadResult::ChecksumWrong, acknowledged},
+                          Case{{"--answer-at", "300=0"}, ReadResult::CommandCorrupted, unacknowledged},
+                          Case{{"--answer-at", "300=0x7C"}, ReadResult::CannotCommunicate, unacknowledged},
+                          Case{{"--stall-read", "300"}, ReadResult::BlockMissing, acknowledged},
+                          Case{{"--silent"}, ReadResult::CommandCorrupted, {"read", "identify"}}}) {
         SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0]);
         SimulatedCartridge cart(c.options, flash);
         Exchange exchange(cart.DevicePath());
@@ -318,7 +350,7 @@ TEST(CartridgeProtocol, IdentifyIgnoresAnswersThatCameForEarlierFrames) {
     const auto data = Pattern(7);
     exchange.protocol.WriteSector(7, data, exchange.port); // answered 100 ms late
     exchange.protocol.WriteSector(8, data, exchange.port); // answered right after it
-    ASSERT_TRUE(cart.AwaitAnswerBytesAtHost(2)); // both answers wait on the port, unread
+    ASSERT_TRUE(cart.AwaitAnswerBytesAtHost(2));           // both answers wait on the port, unread
 
     const IdentifyReply reply = exchange.protocol.Identify(exchange.port);
     EXPECT_TRUE(reply.found);

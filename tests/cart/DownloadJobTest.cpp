@@ -212,7 +212,9 @@ TEST(DownloadJob, ACopyTheCartridgeDoesNotTakeFailsTheDownload) {
     };
     const Case cases[] = {
         {"a refused mirror sector", {"--reject-at", "11"}, 0, Range(0, 11)},
-        {"a silent top bank sector", {"--silent-at", "2041"}, 12,
+        {"a silent top bank sector",
+         {"--silent-at", "2041"},
+         12,
          Join(Range(0, 15), {2040, 2041, 2041, 2041, 2041, 2041})},
         {"a refused top bank sector of 3E", {"--reject-at", "2040"}, 13, Join(Range(0, 15), {2040})},
     };
@@ -380,7 +382,7 @@ TEST(DownloadJob, AClickOnAbortEndsTheJobAfterItsSector) {
     });
     EXPECT_EQ(rig.download.DownloadButtonClicked(), JobOutcome::Aborted);
 
-    EXPECT_EQ(rig.writeBack.writes, 2); // the click goes through the whole handler
+    EXPECT_EQ(rig.writeBack.writes, 2);                // the click goes through the whole handler
     EXPECT_EQ(rig.cart.WrittenSectors(), Range(0, 2)); // the click came before sector 3's frame
     EXPECT_EQ(rig.progress.Text(), "Download Aborted.");
     EXPECT_EQ(rig.progress.position, 0);
@@ -420,8 +422,8 @@ TEST(DownloadJob, ImagesThatCannotGoAreRefusedBeforeAnythingIsSent) {
     const Case cases[] = {
         {"a folder", 0, 2, false, "File Not Found.", "", JobOutcome::FileNotFound, 0, true},
         {"a vanished file", 4096, 2, true, "File Not Found.", "", JobOutcome::FileNotFound, 0},
-        {"an empty file", 0, 2, false, "", "The ROM file is empty: there is nothing on it to send or compare.",
-         JobOutcome::Refused, 0},
+        {"an empty file", 0, 2, false, "",
+         "The ROM file is empty: there is nothing on it to send or compare.", JobOutcome::Refused, 0},
         {"too large", 524289, 2, false, "", "ROM Image too large.", JobOutcome::Refused, 1},
         {"no scheme for 4097 bytes", 4097, 0, false, "",
          "Please choose a valid bankswitching scheme before downloading.", JobOutcome::Refused, 1},

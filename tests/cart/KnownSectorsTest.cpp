@@ -67,7 +67,7 @@ TEST(KnownSectors, AChainOfJobsNeverLeavesARecordThatClaimsWhatTheCartridgeDoesN
     const auto game3f = PatternImage(8192, 41);
     const auto withZeros = WithZeroSector(PatternImage(8192, 17), 16);
     const auto zeroFive = WithZeroSector(PatternImage(4096, 29), 5);
-    const int mc = 1;          // "4K Multicart   (8K-512K)"
+    const int mc = 1;           // "4K Multicart   (8K-512K)"
     const int tigervision = 12; // "3F (Tigervision)   (8K-512K)", device code 6: the top bank too
     const Case cases[] = {
         {"4 KiB, 2 KiB, then the 4 KiB game incrementally: the 2 KiB copy in 8-15 is resent",
@@ -178,9 +178,8 @@ TEST(KnownSectors, ARecordThatCannotBeWrittenIsReportedAndEverySectorIsSent) {
     EXPECT_EQ(rig.progress.Text(), Complete(4096));
     ASSERT_EQ(rig.messages.Shown().size(), 1u);
     EXPECT_EQ(rig.messages.Shown()[0].caption, "Warning");
-    EXPECT_EQ(rig.messages.Shown()[0].text.rfind("LastImage.known cannot be written in " +
-                                                     rig.startDirectory.Path().string() + ": ",
-                                                 0),
+    EXPECT_EQ(rig.messages.Shown()[0].text.rfind(
+                  "LastImage.known cannot be written in " + rig.startDirectory.Path().string() + ": ", 0),
               0u);
     EXPECT_NE(rig.messages.Shown()[0].text.find("Every sector is sent."), std::string::npos);
     EXPECT_EQ(ExpectRecordTrue(rig), 0u);

@@ -222,7 +222,8 @@ TEST(VerifyJob, RefusalsAndAnEmptyFile) {
         EXPECT_EQ(rig.verify.RunVerify(), JobOutcome::Refused);
         EXPECT_TRUE(ReadsPerSector(rig.cart).empty());
         ASSERT_EQ(rig.messages.Shown().size(), 1u);
-        EXPECT_EQ(rig.messages.Shown()[0].text, "The ROM file is empty: there is nothing on it to send or compare.");
+        EXPECT_EQ(rig.messages.Shown()[0].text,
+                  "The ROM file is empty: there is nothing on it to send or compare.");
         EXPECT_EQ(rig.messages.Shown()[0].caption, "Error.");
         EXPECT_TRUE(rig.PortIsFree());
         ExpectButtonsReset(rig);

@@ -254,17 +254,20 @@ TEST(DetectScheme, CountsEvidenceOnlyWhereItIsCode) {
     };
     for (const Evidence& c : cases) {
         EXPECT_EQ(DetectedType(RoutineAfterData(c.size, c.routine, true)), c.type) << c.name << " reached";
-        EXPECT_EQ(DetectedType(RoutineAfterData(c.size, c.routine, false)), "unknown") << c.name << " unreached";
+        EXPECT_EQ(DetectedType(RoutineAfterData(c.size, c.routine, false)), "unknown")
+            << c.name << " unreached";
         std::mt19937 random(2600);
         Image data = RandomImage(c.size, random);
         std::copy(c.routine.begin(), c.routine.end(), data.begin() + 0x300);
         EXPECT_EQ(DetectedType(data), "unknown") << c.name << " in random data";
     }
     // Activision's calls and the two-hotspot form of the others, each instruction on its own in data.
-    EXPECT_EQ(DetectedType(InRandomData(8 * KiB, {{0x20, 0x00, 0xD0, 0xC6, 0xC5}, {0x20, 0xC3, 0xF8, 0xA5, 0x82}})),
-              "unknown");
-    EXPECT_EQ(DetectedType(InRandomData(8 * KiB, {{0x8D, 0xE0, 0x1F}, {0xAD, 0xE9, 0xFF}, {0xAD, 0xF3, 0xBF}})),
-              "unknown");
+    EXPECT_EQ(
+        DetectedType(InRandomData(8 * KiB, {{0x20, 0x00, 0xD0, 0xC6, 0xC5}, {0x20, 0xC3, 0xF8, 0xA5, 0x82}})),
+        "unknown");
+    EXPECT_EQ(
+        DetectedType(InRandomData(8 * KiB, {{0x8D, 0xE0, 0x1F}, {0xAD, 0xE9, 0xFF}, {0xAD, 0xF3, 0xBF}})),
+        "unknown");
     EXPECT_EQ(DetectedType(InRandomData(64 * KiB, {{0x0C, 0xE0, 0x1F}, {0xAD, 0xE5, 0x1F}})), "unknown");
 }
 

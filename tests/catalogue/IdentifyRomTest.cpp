@@ -1,8 +1,8 @@
 // Identification of ROM files against a real database file: record, scheme choice and order of steps.
 #include "catalogue/IdentifyRom.h"
 #include "catalogue/RomChoiceView.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
 #include "platform/FileError.h"
 #include "support/FakeMessageBox.h"
@@ -199,7 +199,8 @@ TEST(IdentifyRom, DetectionComesAfterTypeAndRememberedPositionAndBeforeTheSize) 
         WriteFile(rom, c.image);
         id.Open();
         if (!c.storedType.empty())
-            id.database.Store(FingerprintFile(rom), std::vector<ColumnValue>{{RomColumn::Type, c.storedType}});
+            id.database.Store(FingerprintFile(rom),
+                              std::vector<ColumnValue>{{RomColumn::Type, c.storedType}});
         id.detectScheme = c.detect;
         id.currentScheme = 12;
         if (c.lastDownloaded)

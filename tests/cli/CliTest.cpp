@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 ProgramResult Cli(const std::vector<std::string>& arguments) {

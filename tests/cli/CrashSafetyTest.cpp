@@ -39,27 +39,29 @@ private:
     std::uniform_int_distribution<long long> m_spread;
 };
 
-template <typename Run>
-Microseconds TimeOf(Run run) {
+template <typename Run> Microseconds TimeOf(Run run) {
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration_cast<Microseconds>(std::chrono::steady_clock::now() - start);
 }
 
 std::string IntegrityOf(const std::string& database) {
-    SqliteConnection connection(database, SqliteConnection::Mode::ReadWrite); // a killed writer leaves a log to fold in
+    SqliteConnection connection(database,
+                                SqliteConnection::Mode::ReadWrite); // a killed writer leaves a log to fold in
     SqliteStatement& check = connection.Prepared("PRAGMA integrity_check");
     return check.Step() ? check.ColumnText(0) : "no answer";
 }
 
 /// The names stored for each fingerprint.
 std::map<std::string, std::string> NamesIn(const std::string& database) {
-    SqliteConnection connection(database, SqliteConnection::Mode::ReadWrite); // a killed writer leaves a log to fold in
+    SqliteConnection connection(database,
+                                SqliteConnection::Mode::ReadWrite); // a killed writer leaves a log to fold in
     SqliteStatement& rows = connection.Prepared("SELECT MD5, Name FROM ROMIMAGES");
     std::map<std::string, std::string> names;
     while (rows.Step()) {
         std::string md5 = rows.ColumnText(0);
-        std::transform(md5.begin(), md5.end(), md5.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        std::transform(md5.begin(), md5.end(), md5.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
         names[md5] = rows.ColumnText(1);
     }
     return names;
@@ -83,8 +85,8 @@ TEST(CrashSafety, KilledWhileStoringRowsKeepsEveryConfirmedRow) {
     auto store = [&](int i) {
         const std::string rom = dir.File("rom" + std::to_string(i) + ".bin");
         WriteFile(rom, PatternImage(4096, std::uint8_t(i)));
-        return std::vector<std::string>{"db", "store", rom, "--database", database, "--set",
-                                        "Name=row " + std::to_string(i)};
+        return std::vector<std::string>{
+            "db", "store", rom, "--database", database, "--set", "Name=row " + std::to_string(i)};
     };
     KillMoments moments(TimeOf([&] { Cli(store(0)); }));
 
@@ -110,7 +112,8 @@ TEST(CrashSafety, KilledDuringAnImportKeepsEveryEntryItReported) {
     const std::string database = dir.File("vcsbase.mdb");
     ASSERT_EQ(Cli({"db", "init", empty}).exitStatus, 0);
     const std::string pro = std::string(TESSALAND_TEST_DATA) + "/stella-release-1.3.pro";
-    const std::vector<std::string> import{"import-pro", pro, "--database", database, "--conflicts", "existing"};
+    const std::vector<std::string> import{"import-pro", pro,           "--database",
+                                          database,     "--conflicts", "existing"};
     KillMoments moments(TimeOf([&] {
         std::filesystem::copy_file(empty, database, std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(Cli(import).exitStatus, 0);
@@ -151,7 +154,7 @@ TEST(CrashSafety, KilledDuringAMulticartBuildLeavesTheOldOrTheNewImageAndInfoFil
     const std::string info = dir.File("games.mul");
     const std::string image = dir.File("multi.bin");
     auto create = [&](std::size_t count) {
-        std::vector<std::string> arguments{"multicart", "create", info,       "--type",  "F8",
+        std::vector<std::string> arguments{"multicart", "create", info,         "--type", "F8",
                                            "--image",   image,    "--database", database, "--force"};
         arguments.insert(arguments.end(), roms.begin(), roms.begin() + std::ptrdiff_t(count));
         return arguments;
@@ -173,7 +176,8 @@ TEST(CrashSafety, KilledDuringAMulticartBuildLeavesTheOldOrTheNewImageAndInfoFil
         WriteFile(image, oldImage);
         killed += RunAndKill(TESSALAND_CLI_PATH, build, dir.Path().string(), moments.Next()).killed;
         const std::vector<std::uint8_t> now = ReadFileBytes(image);
-        ASSERT_TRUE(now == oldImage || now == newImage) << "a mixed image of " << now.size() << " bytes, kill " << i;
+        ASSERT_TRUE(now == oldImage || now == newImage)
+            << "a mixed image of " << now.size() << " bytes, kill " << i;
         ASSERT_EQ(IntegrityOf(database), "ok") << "after kill " << i;
 
         // The info file rewritten with the other selection.
@@ -205,8 +209,9 @@ TEST(CrashSafety, KilledDuringADownloadLeavesARecordThatClaimsNothingUntrue) {
     WriteFile(first, PatternImage(8192, 1));
     WriteFile(second, PatternImage(8192, 2));
     auto download = [&](const std::string& rom) {
-        return std::vector<std::string>{"download", rom,      "--scheme",   "F8",     "--incremental",
-                                        "--port",   cart.DevicePath(), "--database", database};
+        return std::vector<std::string>{"download",      rom,      "--scheme",        "F8",
+                                        "--incremental", "--port", cart.DevicePath(), "--database",
+                                        database};
     };
     KillMoments moments(TimeOf([&] { ASSERT_EQ(Cli(download(first), dir.Path().string()).exitStatus, 0); }));
 
@@ -216,12 +221,14 @@ TEST(CrashSafety, KilledDuringADownloadLeavesARecordThatClaimsNothingUntrue) {
                              moments.Next())
                       .killed;
         ASSERT_EQ(ReadFileBytes(dir.File("LastImage.bin")).size(), 524288u) << "kill " << i;
-        ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{}) << "kill " << i;
+        ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{})
+            << "kill " << i;
     }
     EXPECT_GT(killed, 0);
     // The record is still of use: an incremental download started right after all this (a frame the
     // last kill cut in half still held by the cartridge) sends what differs and ends well.
     const ProgramResult last = Cli(download(second), dir.Path().string());
     EXPECT_EQ(last.exitStatus, 0) << last.out << last.err;
-    ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{}) << last.out << last.err;
+    ASSERT_EQ(FalseLastImageClaims(dir.Path().string(), cart.Flash()), std::vector<int>{})
+        << last.out << last.err;
 }

@@ -2,8 +2,8 @@
 #include "database/SqliteConnection.h"
 #include "database/SqliteStatement.h"
 #include "support/DatabaseFixture.h"
-#include "support/SmallDisk.h"
 #include "support/RunProgram.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,8 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
               std::string::npos);
     for (const auto& [arguments, reason] :
          {std::pair{std::vector<std::string>{}, "tessaland-cli: import-pro takes one FILE, none was named"},
-          std::pair{std::vector<std::string>{kClassic, kCurrent}, "tessaland-cli: import-pro takes one FILE, not 2"}}) {
+          std::pair{std::vector<std::string>{kClassic, kCurrent},
+                    "tessaland-cli: import-pro takes one FILE, not 2"}}) {
         const ProgramResult usage = Import(arguments);
         EXPECT_EQ(usage.exitStatus, 2);
         EXPECT_EQ(SplitLines(usage.err).at(0), reason);
@@ -159,7 +160,8 @@ TEST(ImportCli, BadFilesOptionsAndDatabases) {
     const ProgramResult noDatabase = Import({kClassic, "--database", none});
     EXPECT_EQ(noDatabase.exitStatus, 1);
     EXPECT_EQ(noDatabase.err, "tessaland-cli: Error.: The database " + none +
-                                  " was not found !\nTo make an empty one: tessaland-cli db init " + none + "\n");
+                                  " was not found !\nTo make an empty one: tessaland-cli db init " + none +
+                                  "\n");
     EXPECT_EQ(noDatabase.out, "");
 
     // Locked by another program: said, without a word of read-only mode.

@@ -33,11 +33,12 @@ TEST(LibraryCli, ScanPrintsOneTabSeparatedRowPerFileAndTheUnknownOnesAlone) {
         RomDatabase open;
         open.Open(database, messages);
         open.Store(FingerprintFile(known), std::vector<ColumnValue>{{RomColumn::Name, "Combat\tTank"},
-                                                                   {RomColumn::Manufacturer, "Atari"},
-                                                                   {RomColumn::Type, "F8SC"}});
+                                                                    {RomColumn::Manufacturer, "Atari"},
+                                                                    {RomColumn::Type, "F8SC"}});
     }
 
-    const std::string knownRow = known + "\t" + FingerprintFile(known) + "\t8192\tF8SC (database)\tCombat Tank\tAtari";
+    const std::string knownRow =
+        known + "\t" + FingerprintFile(known) + "\t8192\tF8SC (database)\tCombat Tank\tAtari";
     const std::string unknownRow = unknown + "\t" + FingerprintFile(unknown) + "\t2048\t4K (size)\t\t";
     for (int run = 0; run < 2; ++run) { // the second run takes the fingerprints from the cache
         const ProgramResult scan = Cli({"scan", dir.File("roms"), "--database", database});
@@ -54,7 +55,8 @@ TEST(LibraryCli, ScanPrintsOneTabSeparatedRowPerFileAndTheUnknownOnesAlone) {
     EXPECT_EQ(SplitLines(everyFile.out).size(), 2u);
 
     // A folder that is not there is named; the others are still listed.
-    const ProgramResult missing = Cli({"scan", dir.File("nothing"), dir.File("roms"), "--database", database});
+    const ProgramResult missing =
+        Cli({"scan", dir.File("nothing"), dir.File("roms"), "--database", database});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_EQ(missing.err, "tessaland-cli: no folder: " + dir.File("nothing") + "\n");
     EXPECT_EQ(SplitLines(missing.out).size(), 2u);

@@ -1,7 +1,7 @@
 // tessaland-cli multicart, run as a user would: create an info file, show it, build the image and
 // download it to a simulated cartridge with its multicart scheme, all against a real database.
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -90,15 +90,16 @@ TEST_F(MulticartCli, CreateNamesRomsThatCannotBeRead) {
     const std::string folder = dir.File("folder");
     std::filesystem::create_directory(folder);
 
-    const ProgramResult create = Cli({"multicart", "create", "Games", "--type", "4K", "--image",
-                                      dir.File("Multi.bin"), "--database", database, missing, duel, folder,
-                                      empty});
+    const ProgramResult create =
+        Cli({"multicart", "create", "Games", "--type", "4K", "--image", dir.File("Multi.bin"), "--database",
+             database, missing, duel, folder, empty});
     EXPECT_EQ(create.exitStatus, 1);
-    EXPECT_EQ(SplitLines(create.err),
-              (std::vector<std::string>{"tessaland-cli: cannot read " + missing + ": No such file or directory",
-                                        "tessaland-cli: cannot read " + folder + ": Is a directory",
-                                        "tessaland-cli: cannot read " + empty + ": the file is empty",
-                                        "Could not add 3 File(s) that cannot be read."}));
+    EXPECT_EQ(
+        SplitLines(create.err),
+        (std::vector<std::string>{"tessaland-cli: cannot read " + missing + ": No such file or directory",
+                                  "tessaland-cli: cannot read " + folder + ": Is a directory",
+                                  "tessaland-cli: cannot read " + empty + ": the file is empty",
+                                  "Could not add 3 File(s) that cannot be read."}));
     const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
     EXPECT_EQ(SplitLines(show.out), (std::vector<std::string>{"Type: 4K", "Image: " + dir.File("Multi.bin"),
                                                               "TV: PAL", "1\tDUEL\t" + duel}));
@@ -106,7 +107,7 @@ TEST_F(MulticartCli, CreateNamesRomsThatCannotBeRead) {
 
 // More ROMs than the type has rows: the ones left over are named, not summed up as all added.
 TEST_F(MulticartCli, CreateNamesRomsLeftOverWhenTheRowsRunOut) {
-    std::vector<std::string> arguments{"multicart", "create", "Big", "--type", "F4", "--image",
+    std::vector<std::string> arguments{"multicart",         "create",     "Big",   "--type", "F4", "--image",
                                        dir.File("Big.bin"), "--database", database};
     for (int i = 1; i <= 17; ++i)
         arguments.push_back(Rom("game" + std::to_string(i) + ".bin", 4096, std::uint8_t(i)));
@@ -124,8 +125,8 @@ TEST_F(MulticartCli, CreateNamesRomsLeftOverWhenTheRowsRunOut) {
 // it, so that build can write it.
 TEST_F(MulticartCli, AnImageNamedWithoutAFolderIsBuiltInTheWorkingDirectory) {
     const std::string duel = Rom("Duel.bin", 4096, 1);
-    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", "Multi", "--database",
-                   database, duel})
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", "Multi", "--database", database,
+                   duel})
                   .exitStatus,
               0);
     const ProgramResult show = Cli({"multicart", "show", dir.File("Games.MUL")});
@@ -147,8 +148,9 @@ TEST_F(MulticartCli, AnEmptySelectionIsSavedButNotBuilt) {
         std::vector<std::string> roms;
         std::string firstErrorLine;
     };
-    for (const Case& c : {Case{"no ROMs named", {}, ""},
-                          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size (big.bin)."}}) {
+    for (const Case& c :
+         {Case{"no ROMs named", {}, ""},
+          Case{"none fits", {tooBig}, "Could not add 1 File(s) with a wrong file size (big.bin)."}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments{"multicart", "create", "Empty",      "--type", "4K",
                                            "--image",   image,    "--database", database, "--force"};
@@ -219,8 +221,9 @@ TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
     // Built before: not replaced without --force.
     built = build();
     EXPECT_EQ(built.exitStatus, 1);
-    EXPECT_EQ(built.err, "tessaland-cli: Error.: The file " + image +
-                             " exists already; no multicart image was written.\ntessaland-cli: --force replaces it\n");
+    EXPECT_EQ(built.err,
+              "tessaland-cli: Error.: The file " + image +
+                  " exists already; no multicart image was written.\ntessaland-cli: --force replaces it\n");
 
     // Missing ROMs: nothing written, the good image kept, even with --force.
     WriteFile(info, "[IMAGES]\r\nTYPE=0\r\nBINPATH=out.bin\r\nMenu001=DUEL\r\nFile001=" + duel +
@@ -229,9 +232,9 @@ TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
     built = build({"--force"});
     EXPECT_EQ(built.exitStatus, 1);
     EXPECT_EQ(built.out, "");
-    EXPECT_EQ(built.err, "tessaland-cli: File not found.: Could not find Image Sky-Hop.bin\nCould not find Image " +
-                             dir.File("gone.bin") +
-                             "\n2 ROMs could not be found; no multicart image was written.\n");
+    EXPECT_EQ(built.err,
+              "tessaland-cli: File not found.: Could not find Image Sky-Hop.bin\nCould not find Image " +
+                  dir.File("gone.bin") + "\n2 ROMs could not be found; no multicart image was written.\n");
     EXPECT_EQ(ReadFileBytes(image), good);
 
     // A link at the image path: refused, and what it names stays as it was.
@@ -240,8 +243,8 @@ TEST_F(MulticartCli, BuildWritesOnlyItsOwnImageAndNothingWhenRomsAreMissing) {
     std::filesystem::create_symlink(victim, dir.File("link.bin"));
     built = build({"--force"});
     EXPECT_EQ(built.exitStatus, 1);
-    EXPECT_EQ(SplitLines(built.err).front(),
-              "tessaland-cli: Error.: " + dir.File("link.bin") + " is not a regular file; no multicart image was written.");
+    EXPECT_EQ(SplitLines(built.err).front(), "tessaland-cli: Error.: " + dir.File("link.bin") +
+                                                 " is not a regular file; no multicart image was written.");
     EXPECT_EQ(ReadFileBytes(victim).size(), 100u);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.bin")));
 
@@ -294,7 +297,7 @@ TEST_F(MulticartCli, ForcedBuildNeverWritesOverItsOwnRomsOrInfoFile) {
 // create stores full ROM paths, writes a forced file anew, and names a ROM path it cannot keep.
 TEST_F(MulticartCli, CreateStoresFullPathsFreshFilesAndRefusesLineBreaks) {
     std::filesystem::create_directories(dir.File("roms"));
-    std::vector<std::string> arguments{"multicart", "create", "Games", "--type",  "F6",
+    std::vector<std::string> arguments{"multicart", "create", "Games",      "--type", "F6",
                                        "--image",   "Multi",  "--database", database};
     for (int i = 1; i <= 20; ++i) {
         Rom("roms/game" + std::to_string(i) + ".bin", 4096, std::uint8_t(i));
@@ -306,8 +309,8 @@ TEST_F(MulticartCli, CreateStoresFullPathsFreshFilesAndRefusesLineBreaks) {
     ASSERT_EQ(shown.size(), 3u + 20u);
     EXPECT_EQ(shown[3], "1\tGAME1\t" + dir.File("roms/game1.bin"));
     // Built from another folder, the ROMs are found.
-    const ProgramResult built =
-        RunProgram(TESSALAND_CLI_PATH, {"multicart", "build", info, "--database", database}, dir.File("roms"));
+    const ProgramResult built = RunProgram(
+        TESSALAND_CLI_PATH, {"multicart", "build", info, "--database", database}, dir.File("roms"));
     EXPECT_EQ(built.exitStatus, 0) << built.err;
 
     ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "F4", "--image", "Multi", "--database", database,
@@ -343,8 +346,8 @@ namespace {
 TEST_F(MulticartCli, PreviewWritesTheMenuAsAPngPicture) {
     const std::string duel = Rom("Duel.bin", 4096, 1);
     const std::string sky = Rom("Sky-Hop.bin", 2048, 2);
-    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", dir.File("Multi.bin"), "--tv", "NTSC",
-                   "--database", database, duel, sky})
+    ASSERT_EQ(Cli({"multicart", "create", "Games", "--type", "4K", "--image", dir.File("Multi.bin"), "--tv",
+                   "NTSC", "--database", database, duel, sky})
                   .exitStatus,
               0);
     const std::string info = dir.File("Games.MUL");
@@ -361,7 +364,8 @@ TEST_F(MulticartCli, PreviewWritesTheMenuAsAPngPicture) {
         std::vector<std::string> options;
         std::pair<int, int> size;
     };
-    for (const Case& c : {Case{{}, {320, 192}}, Case{{"--tv", "PAL"}, {320, 228}}, Case{{"--down", "1"}, {320, 192}}}) {
+    for (const Case& c :
+         {Case{{}, {320, 192}}, Case{{"--tv", "PAL"}, {320, 228}}, Case{{"--down", "1"}, {320, 192}}}) {
         std::vector<std::string> arguments{"multicart", "preview", info, "--out", dir.File("menu.png")};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const ProgramResult preview = Cli(arguments);
@@ -376,7 +380,8 @@ TEST_F(MulticartCli, PreviewWritesTheMenuAsAPngPicture) {
     EXPECT_EQ(Cli({"multicart", "preview", info, "--out", dir.File("x.png"), "--down", "two"}).exitStatus, 2);
     EXPECT_EQ(Cli({"multicart", "preview", info, "--out", dir.File("x.png"), "--tv", "SECAM"}).exitStatus, 2);
     EXPECT_EQ(Cli({"multicart", "preview", info}).exitStatus, 2);
-    const ProgramResult missing = Cli({"multicart", "preview", dir.File("none.mul"), "--out", dir.File("x.png")});
+    const ProgramResult missing =
+        Cli({"multicart", "preview", dir.File("none.mul"), "--out", dir.File("x.png")});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
 }

@@ -48,13 +48,15 @@ TEST(TerminalProgress, ANoteComesBeforeTheFinalText) {
             progress.SetPosition(4095);
             progress.SetText("Downloading: 4096 Bytes Sent.");
             progress.RepaintNow();
-            progress.SetTextWithNote("Download complete. 4096 Bytes sent.", "Sent 2 of 16 sectors; the others were "
-                                                                            "already on the cartridge.");
+            progress.SetTextWithNote("Download complete. 4096 Bytes sent.",
+                                     "Sent 2 of 16 sectors; the others were "
+                                     "already on the cartridge.");
             progress.Finish();
             std::vector<std::string> lines = ShownLines(out.str());
             ASSERT_GE(lines.size(), 3u);
             EXPECT_EQ(lines.back(), "");
-            EXPECT_EQ(lines[lines.size() - 3], "Sent 2 of 16 sectors; the others were already on the cartridge.");
+            EXPECT_EQ(lines[lines.size() - 3],
+                      "Sent 2 of 16 sectors; the others were already on the cartridge.");
             EXPECT_EQ(lines[lines.size() - 2], "Download complete. 4096 Bytes sent.");
         }
     }
@@ -76,7 +78,8 @@ TEST(TerminalProgress, TheBarIsRedrawnInPlaceWithOrWithoutTheEscape) {
 
         std::vector<std::string> shown = ShownLines(out.str());
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(shown[0].starts_with("[####################....................] 2048/4096 bytes")) << shown[0];
+        EXPECT_TRUE(shown[0].starts_with("[####################....................] 2048/4096 bytes"))
+            << shown[0];
         EXPECT_TRUE(shown[0].ends_with("Short.")) << shown[0];
         EXPECT_EQ(out.str().find('\033') != std::string::npos, escape);
 

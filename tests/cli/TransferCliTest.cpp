@@ -1,13 +1,13 @@
 // tessaland-cli download and verify, run as a user would, against a simulated cartridge and (in a
 // build with the database) a real database file, in a working directory of their own.
 #ifdef TESSALAND_WITH_DATABASE
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #endif
 #include "support/FakeMessageBox.h"
 #include "support/KilledProgram.h"
-#include "support/PseudoTerminal.h"
 #include "support/LastImageRecord.h"
+#include "support/PseudoTerminal.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
 #include "support/TempDir.h"
@@ -216,9 +216,9 @@ TEST_F(TransferCli, TheSchemeFollowsTypeThenContentThenSizeUnlessTheCommandLineN
         const std::vector<int> codes = WrittenDeviceCodes();
         return codes.empty() ? -1 : codes.back();
     };
-    EXPECT_EQ(downloadCode({"download", rom}), 18);                     // E0
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), 1);  // F8
-    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), 8);  // F8 Superchip
+    EXPECT_EQ(downloadCode({"download", rom}), 18);                    // E0
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "size"}), 1); // F8
+    EXPECT_EQ(downloadCode({"download", rom, "--scheme", "f8sc"}), 8); // F8 Superchip
 
 #ifdef TESSALAND_WITH_DATABASE
     ASSERT_EQ(RunProgram(TESSALAND_CLI_PATH, {"db", "store", rom, "--database", database, "--set", "Type=FE"})
@@ -334,7 +334,8 @@ TEST_F(TransferCli, AnUnknownSchemeIsAUsageErrorThatNamesIt) {
     for (const char* command : {"download", "verify"}) {
         const ProgramResult result = Cli({command, rom, "--scheme", "F8X"});
         EXPECT_EQ(result.exitStatus, 2);
-        EXPECT_TRUE(result.err.starts_with("tessaland-cli: --scheme: no scheme has the type 'F8X'\n")) << result.err;
+        EXPECT_TRUE(result.err.starts_with("tessaland-cli: --scheme: no scheme has the type 'F8X'\n"))
+            << result.err;
     }
     EXPECT_TRUE(cart.Frames().empty());
 }
@@ -374,8 +375,8 @@ TEST_F(TransferCli, RetriesDownloadAgainAfterAVerifyErrorAsOftenAsAsked) {
     for (const int retries : {0, 1, 3}) {
         SCOPED_TRACE(retries);
         SimulatedCartridge worn({"--unprogrammable", "3"});
-        std::vector<std::string> arguments{"download", rom,    "--verify",       "--retries",
-                                           std::to_string(retries), "--port", worn.DevicePath()};
+        std::vector<std::string> arguments{
+            "download", rom, "--verify", "--retries", std::to_string(retries), "--port", worn.DevicePath()};
         const auto option = DatabaseOption(database);
         arguments.insert(arguments.end(), option.begin(), option.end());
         const ProgramResult result = RunProgram(TESSALAND_CLI_PATH, arguments, dir.Path().string());
@@ -616,7 +617,8 @@ TEST_F(InterruptedTransfer, CtrlCOrATerminationRequestEndsTheJobAfterItsSector) 
         const std::vector<std::uint8_t> lastImage = ReadFileBytes(dir.File("LastImage.bin"));
         ASSERT_EQ(lastImage.size(), 524288u);
         ASSERT_LE(reached * 256, image.size());
-        EXPECT_TRUE(std::equal(image.begin(), image.begin() + std::ptrdiff_t(reached * 256), lastImage.begin()));
+        EXPECT_TRUE(
+            std::equal(image.begin(), image.begin() + std::ptrdiff_t(reached * 256), lastImage.begin()));
         EXPECT_TRUE(std::all_of(lastImage.begin() + std::ptrdiff_t(reached * 256), lastImage.end(),
                                 [](std::uint8_t b) { return b == 0; }));
         std::filesystem::remove(dir.File("LastImage.bin"));

@@ -1,6 +1,6 @@
 // The menu as the console model draws it: what a user sees on the television, read from pixels.
-#include "console/PngFile.h"
 #include "multicart/MenuPreview.h"
+#include "console/PngFile.h"
 #include "multicart/MenuTemplates.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,7 @@
 
 namespace {
 
-MulticartSelection Selection(int type, TvStandard tv, const std::vector<std::string>& names)
-{
+MulticartSelection Selection(int type, TvStandard tv, const std::vector<std::string>& names) {
     MulticartSelection selection;
     selection.SelectType(type);
     selection.RebuildEntryTable();
@@ -23,15 +22,14 @@ MulticartSelection Selection(int type, TvStandard tv, const std::vector<std::str
     return selection;
 }
 
-MenuPreview PreviewOf(const MulticartSelection& selection)
-{
+MenuPreview PreviewOf(const MulticartSelection& selection) {
     const MulticartType& type = *selection.Type();
-    return MenuPreview(MenuImageFor(selection, BuiltInMenuTemplate(type.slotSize)), type.slotSize, selection.Tv());
+    return MenuPreview(MenuImageFor(selection, BuiltInMenuTemplate(type.slotSize)), type.slotSize,
+                       selection.Tv());
 }
 
 /// The lines of the picture whose background (pixel 0) differs from the first line's: the cursor bar.
-std::vector<int> BarLines(const RgbPicture& picture)
-{
+std::vector<int> BarLines(const RgbPicture& picture) {
     std::vector<int> lines;
     for (int y = 0; y < picture.height; ++y)
         if (picture.pixels[static_cast<std::size_t>(y) * picture.width] != picture.pixels[0])
@@ -40,8 +38,7 @@ std::vector<int> BarLines(const RgbPicture& picture)
 }
 
 /// The lines with any pixel other than the line's background: text.
-std::vector<int> TextLinesWithin(const RgbPicture& picture, int first, int last)
-{
+std::vector<int> TextLinesWithin(const RgbPicture& picture, int first, int last) {
     std::vector<int> lines;
     for (int y = first; y <= last; ++y) {
         const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
@@ -54,8 +51,7 @@ std::vector<int> TextLinesWithin(const RgbPicture& picture, int first, int last)
     return lines;
 }
 
-TEST(MenuPreview, ShowsTheVisibleLinesOfEachTvStandard)
-{
+TEST(MenuPreview, ShowsTheVisibleLinesOfEachTvStandard) {
     for (const auto& [tv, lines] : {std::pair{TvStandard::Ntsc, 192}, std::pair{TvStandard::Pal, 228}}) {
         const RgbPicture picture = PreviewOf(Selection(0, tv, {"DUEL"})).Picture();
         EXPECT_EQ(picture.width, 320);
@@ -63,11 +59,11 @@ TEST(MenuPreview, ShowsTheVisibleLinesOfEachTvStandard)
     }
 }
 
-TEST(MenuPreview, TheCursorBarIsCentredOnTheChosenName)
-{
+TEST(MenuPreview, TheCursorBarIsCentredOnTheChosenName) {
     for (const TvStandard tv : {TvStandard::Ntsc, TvStandard::Pal}) {
         for (int downs = 0; downs < 12; ++downs) {
-            MenuPreview preview = PreviewOf(Selection(1, tv, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}));
+            MenuPreview preview =
+                PreviewOf(Selection(1, tv, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}));
             preview.MoveCursor(downs);
             const RgbPicture picture = preview.Picture();
             const std::vector<int> bar = BarLines(picture);
@@ -81,39 +77,39 @@ TEST(MenuPreview, TheCursorBarIsCentredOnTheChosenName)
     }
 }
 
-TEST(MenuPreview, ArrowPressesMoveAndScrollAsTheConsoleDoes)
-{
-    MenuPreview preview = PreviewOf(Selection(0, TvStandard::Ntsc, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
+TEST(MenuPreview, ArrowPressesMoveAndScrollAsTheConsoleDoes) {
+    MenuPreview preview =
+        PreviewOf(Selection(0, TvStandard::Ntsc, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
     const int firstBar = BarLines(preview.Picture()).front();
     preview.MoveCursor(1);
     EXPECT_EQ(BarLines(preview.Picture()).front(), firstBar + 24);
-    preview.MoveCursor(20);  // past the last entry: the cursor stays on it, the list has scrolled
+    preview.MoveCursor(20); // past the last entry: the cursor stays on it, the list has scrolled
     const int lastBar = BarLines(preview.Picture()).front();
     EXPECT_EQ(lastBar, firstBar + 24 * 6) << "the seventh screen row, the last on NTSC";
     preview.MoveCursor(-1);
-    EXPECT_EQ(BarLines(preview.Picture()).front(), lastBar - 24) << "up does not scroll back while on the screen";
+    EXPECT_EQ(BarLines(preview.Picture()).front(), lastBar - 24)
+        << "up does not scroll back while on the screen";
 }
 
 // The look-alike glyphs of the 3 x 5 font differ in at least two pixels, as the console draws them
 // (in any of the thirteen places, the last one drawn with the missiles and the ball).
-TEST(MenuPreview, LookAlikeCharactersDifferInAtLeastTwoPixels)
-{
+TEST(MenuPreview, LookAlikeCharactersDifferInAtLeastTwoPixels) {
     const std::string groups[] = {"MWNH", "B8", "O0D"};
     for (const std::string& group : groups) {
         std::vector<std::string> names;
         for (const char c : group)
-            names.push_back(std::string(13, c));  // every position of the line shows it
+            names.push_back(std::string(13, c)); // every position of the line shows it
         MenuPreview preview = PreviewOf(Selection(0, TvStandard::Ntsc, names));
-        preview.MoveCursor(static_cast<int>(names.size()));  // the bar off the compared lines
+        preview.MoveCursor(static_cast<int>(names.size())); // the bar off the compared lines
         const RgbPicture picture = preview.Picture();
         // Each name line: its ten text lines hold five rows of two lines; a character cell is 4 pixels
         // (8 in the doubled picture) wide; collect every cell's pixels.
         std::map<char, std::vector<std::string>> cells;
         const std::vector<int> text = TextLinesWithin(picture, 0, picture.height - 1);
         for (std::size_t n = 0; n < group.size(); ++n) {
-            const int top = text[10 * (n + 1)];  // after the title's ten lines
+            const int top = text[10 * (n + 1)]; // after the title's ten lines
             const std::uint32_t background = picture.pixels[static_cast<std::size_t>(top) * picture.width];
-            int left = picture.width;  // the leftmost text pixel of the name's lines
+            int left = picture.width; // the leftmost text pixel of the name's lines
             for (int y = top; y < top + 10; ++y)
                 for (int x = 0; x < left; ++x)
                     if (picture.pixels[static_cast<std::size_t>(y) * picture.width + x] != background)
@@ -144,9 +140,8 @@ TEST(MenuPreview, LookAlikeCharactersDifferInAtLeastTwoPixels)
     }
 }
 
-TEST(MenuPreview, ABrokenTemplateGivesNoPicture)
-{
-    std::vector<std::uint8_t> image(8192, 0x02);  // an opcode the chip does not document, everywhere
+TEST(MenuPreview, ABrokenTemplateGivesNoPicture) {
+    std::vector<std::uint8_t> image(8192, 0x02); // an opcode the chip does not document, everywhere
     image[0xFFC] = 0x00;
     image[0xFFD] = 0xF0;
     MenuPreview preview(image, 4096, TvStandard::Ntsc);
@@ -154,8 +149,7 @@ TEST(MenuPreview, ABrokenTemplateGivesNoPicture)
     EXPECT_TRUE(preview.Picture().pixels.empty());
 }
 
-TEST(PngFile, EncodesAPictureAPngDecoderReadsBack)
-{
+TEST(PngFile, EncodesAPictureAPngDecoderReadsBack) {
     RgbPicture picture{2, 1, {0xFF0000, 0x00FF00}};
     const std::vector<std::uint8_t> png = EncodePng(picture);
     ASSERT_GT(png.size(), 8u);
@@ -163,4 +157,4 @@ TEST(PngFile, EncodesAPictureAPngDecoderReadsBack)
     EXPECT_TRUE(EncodePng(RgbPicture{}).empty());
 }
 
-}  // namespace
+} // namespace

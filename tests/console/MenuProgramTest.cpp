@@ -1,10 +1,10 @@
 // The built-in menu programs run on a model console: frames, the name table, the cursor and the
 // start of an entry, for each multicart type and both TV standards.
+#include "console/VcsConsole.h"
 #include "multicart/MenuName.h"
 #include "multicart/MenuTemplates.h"
 #include "multicart/MulticartImage.h"
 #include "multicart/MulticartType.h"
-#include "console/VcsConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ struct MenuCase {
     bool ntsc;
 };
 
-std::string CaseName(const testing::TestParamInfo<MenuCase>& info)
-{
+std::string CaseName(const testing::TestParamInfo<MenuCase>& info) {
     return std::string(info.param.type.name) + (info.param.ntsc ? "Ntsc" : "Pal");
 }
 
@@ -34,15 +33,13 @@ constexpr MenuType kTypes[] = {
     {"Type4K", 4096, 127}, {"TypeF8", 8192, 63}, {"TypeF6", 16384, 31}, {"TypeF4", 32768, 15}};
 
 /// Where the ROM in slot k starts: its reset vector (in every bank of the slot) points here.
-std::uint16_t GameEntry(int slot)
-{
+std::uint16_t GameEntry(int slot) {
     return static_cast<std::uint16_t>(0xF100 + slot * 4);
 }
 
 /// A multicart image laid out as the builder lays it out: the template with the names, the TV byte
 /// and the count in its last bank, then one ROM per entry whose reset vector tells it apart.
-std::vector<std::uint8_t> BuildImage(std::size_t slotSize, bool ntsc, const std::vector<std::string>& names)
-{
+std::vector<std::uint8_t> BuildImage(std::size_t slotSize, bool ntsc, const std::vector<std::string>& names) {
     const auto menu = BuiltInMenuTemplate(slotSize);
     std::vector<std::uint8_t> image(menu.begin(), menu.end());
     const std::size_t menuBank = slotSize - 4096;
@@ -63,8 +60,7 @@ std::vector<std::uint8_t> BuildImage(std::size_t slotSize, bool ntsc, const std:
     return image;
 }
 
-std::vector<std::string> SampleNames(int count)
-{
+std::vector<std::string> SampleNames(int count) {
     std::vector<std::string> names;
     for (int k = 1; k <= count; ++k)
         names.push_back("GAME " + std::to_string(k));
@@ -72,20 +68,18 @@ std::vector<std::string> SampleNames(int count)
 }
 
 /// The background of each text line, title first: the cursor bar is the one that differs.
-std::vector<std::uint8_t> LineBackgrounds(const Frame& frame)
-{
+std::vector<std::uint8_t> LineBackgrounds(const Frame& frame) {
     std::vector<std::uint8_t> backgrounds;
     for (const TiaWrite& w : frame.writes)
         if (w.reg == 0x09)
             backgrounds.push_back(w.value);
     if (!backgrounds.empty())
-        backgrounds.pop_back();  // the lines below the text
+        backgrounds.pop_back(); // the lines below the text
     return backgrounds;
 }
 
 /// The screen line of the cursor bar (1 = the first entry line), or 0 when there is none.
-int CursorRow(const Frame& frame)
-{
+int CursorRow(const Frame& frame) {
     const auto backgrounds = LineBackgrounds(frame);
     for (std::size_t row = 1; row < backgrounds.size(); ++row)
         if (backgrounds[row] != backgrounds[0])
@@ -95,28 +89,27 @@ int CursorRow(const Frame& frame)
 
 class MenuProgram : public testing::TestWithParam<MenuCase> {
 protected:
-    void Start(int count, unsigned powerUpBank = 0)
-    {
+    void Start(int count, unsigned powerUpBank = 0) {
         const MenuCase& c = GetParam();
         m_count = count;
-        m_console = std::make_unique<VcsConsole>(
-            MulticartCartridge(BuildImage(c.type.slotSize, c.ntsc, SampleNames(count)), c.type.slotSize, powerUpBank));
+        m_console = std::make_unique<VcsConsole>(MulticartCartridge(
+            BuildImage(c.type.slotSize, c.ntsc, SampleNames(count)), c.type.slotSize, powerUpBank));
         m_console->PowerUp();
         Frame first;
-        ASSERT_TRUE(m_console->RunFrame(first));  // from power-up to the first VSYNC
+        ASSERT_TRUE(m_console->RunFrame(first)); // from power-up to the first VSYNC
     }
 
-    Frame Next()
-    {
+    Frame Next() {
         Frame frame;
         EXPECT_TRUE(m_console->RunFrame(frame));
         return frame;
     }
 
     /// Holds a direction for some frames, then lets go for one.
-    void Hold(bool down, int frames)
-    {
-        auto set = [&](bool held) { down ? m_console->SetJoystickDown(held) : m_console->SetJoystickUp(held); };
+    void Hold(bool down, int frames) {
+        auto set = [&](bool held) {
+            down ? m_console->SetJoystickDown(held) : m_console->SetJoystickUp(held);
+        };
         set(true);
         for (int i = 0; i < frames; ++i)
             Next();
@@ -132,8 +125,7 @@ protected:
     std::unique_ptr<VcsConsole> m_console;
 };
 
-TEST_P(MenuProgram, DrawsStableFramesOfTheTvStandard)
-{
+TEST_P(MenuProgram, DrawsStableFramesOfTheTvStandard) {
     Start(5);
     for (int i = 0; i < 300; ++i) {
         const Frame frame = Next();
@@ -144,8 +136,7 @@ TEST_P(MenuProgram, DrawsStableFramesOfTheTvStandard)
     EXPECT_GT(m_console->TimerSlack(), 0) << "a timed part outlasted its timer";
 }
 
-TEST_P(MenuProgram, StaysStableWhileTheCursorMovesAndScrolls)
-{
+TEST_P(MenuProgram, StaysStableWhileTheCursorMovesAndScrolls) {
     Start(GetParam().type.maxEntries);
     m_console->SetJoystickDown(true);
     for (int i = 0; i < 300; ++i) {
@@ -156,8 +147,7 @@ TEST_P(MenuProgram, StaysStableWhileTheCursorMovesAndScrolls)
     EXPECT_GT(m_console->TimerSlack(), 0) << "a timed part outlasted its timer";
 }
 
-TEST_P(MenuProgram, ReadsOnlyTheTitleAndTheEntriesNames)
-{
+TEST_P(MenuProgram, ReadsOnlyTheTitleAndTheEntriesNames) {
     for (const int count : {0, 1, 5, GetParam().type.maxEntries}) {
         Start(count);
         m_console->Cartridge().ForgetNameSlotsRead();
@@ -168,12 +158,12 @@ TEST_P(MenuProgram, ReadsOnlyTheTitleAndTheEntriesNames)
         ASSERT_FALSE(read.empty());
         EXPECT_EQ(*read.begin(), 0) << "count " << count;
         EXPECT_LE(*read.rbegin(), count) << "count " << count;
-        EXPECT_EQ(static_cast<int>(read.size()), count + 1) << "count " << count << ": every entry was on the screen";
+        EXPECT_EQ(static_cast<int>(read.size()), count + 1)
+            << "count " << count << ": every entry was on the screen";
     }
 }
 
-TEST_P(MenuProgram, MovesTheCursorWithTheJoystick)
-{
+TEST_P(MenuProgram, MovesTheCursorWithTheJoystick) {
     Start(5);
     EXPECT_EQ(CursorRow(Next()), 1);
     Hold(true, 1);
@@ -183,7 +173,7 @@ TEST_P(MenuProgram, MovesTheCursorWithTheJoystick)
     Hold(false, 1);
     EXPECT_EQ(CursorRow(Next()), 2);
     Hold(false, 1);
-    Hold(false, 1);  // already at the first entry
+    Hold(false, 1); // already at the first entry
     EXPECT_EQ(CursorRow(Next()), 1);
 
     // Held: one step, then repeats after a delay; it stops at the last entry.
@@ -193,8 +183,7 @@ TEST_P(MenuProgram, MovesTheCursorWithTheJoystick)
     EXPECT_EQ(CursorRow(Next()), 5);
 }
 
-TEST_P(MenuProgram, ScrollsToEntriesBelowTheScreen)
-{
+TEST_P(MenuProgram, ScrollsToEntriesBelowTheScreen) {
     const int count = GetParam().type.maxEntries;
     Start(count);
     const int shown = std::min(count, EntriesOnScreen());
@@ -209,8 +198,7 @@ TEST_P(MenuProgram, ScrollsToEntriesBelowTheScreen)
     EXPECT_EQ(*std::next(read.begin()), count - shown + 1);
 }
 
-TEST_P(MenuProgram, ShowsNoEntriesAndIgnoresFireWithoutEntries)
-{
+TEST_P(MenuProgram, ShowsNoEntriesAndIgnoresFireWithoutEntries) {
     Start(0);
     m_console->SetFire(false);
     Next();
@@ -224,11 +212,11 @@ TEST_P(MenuProgram, ShowsNoEntriesAndIgnoresFireWithoutEntries)
     EXPECT_FALSE(m_console->Cartridge().Locked());
 }
 
-TEST_P(MenuProgram, FireStartsTheEntryUnderTheCursorInItsLockedSlot)
-{
+TEST_P(MenuProgram, FireStartsTheEntryUnderTheCursorInItsLockedSlot) {
     const int most = GetParam().type.maxEntries;
     // A full image (a power of two of slots) and one of 6 slots, which the slot select rounds up to 8.
-    const std::vector<std::pair<int, int>> countAndEntry = {{most, 1}, {most, 2}, {most, most / 2}, {most, most}, {5, 3}, {5, 5}};
+    const std::vector<std::pair<int, int>> countAndEntry = {{most, 1},    {most, 2}, {most, most / 2},
+                                                            {most, most}, {5, 3},    {5, 5}};
     for (const auto& [count, entry] : countAndEntry) {
         SCOPED_TRACE("count " + std::to_string(count) + ", entry " + std::to_string(entry));
         Start(count);
@@ -252,7 +240,7 @@ TEST_P(MenuProgram, FireStartsTheEntryUnderTheCursorInItsLockedSlot)
         for (std::size_t reg = 0; reg < 0x2D; ++reg)
             EXPECT_EQ(tia[reg], 0) << "TIA register " << reg;
         const auto& ram = m_console->Ram();
-        for (std::size_t i = 0; i < 0x7A; ++i)  // all but the launch routine at $FA-$FF
+        for (std::size_t i = 0; i < 0x7A; ++i) // all but the launch routine at $FA-$FF
             EXPECT_EQ(ram[i], 0) << "RAM $" << std::hex << (0x80 + i);
 
         // The lock holds: a later access to the hotspots changes nothing.
@@ -261,10 +249,9 @@ TEST_P(MenuProgram, FireStartsTheEntryUnderTheCursorInItsLockedSlot)
     }
 }
 
-TEST_P(MenuProgram, WaitsForFireToBeReleasedAfterPowerUp)
-{
+TEST_P(MenuProgram, WaitsForFireToBeReleasedAfterPowerUp) {
     Start(3);
-    m_console->SetFire(true);  // held since before the menu started
+    m_console->SetFire(true); // held since before the menu started
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Next().lines, Lines());
     EXPECT_FALSE(m_console->Cartridge().Locked());
@@ -274,8 +261,7 @@ TEST_P(MenuProgram, WaitsForFireToBeReleasedAfterPowerUp)
     EXPECT_TRUE(m_console->RunUntil(GameEntry(1), 2 * 312 * 76));
 }
 
-TEST_P(MenuProgram, StartsFromAnyBankOfTheMenuSlot)
-{
+TEST_P(MenuProgram, StartsFromAnyBankOfTheMenuSlot) {
     const unsigned banks = static_cast<unsigned>(GetParam().type.slotSize / 4096);
     for (unsigned bank = 0; bank < banks; ++bank) {
         Start(3, bank);
@@ -285,8 +271,7 @@ TEST_P(MenuProgram, StartsFromAnyBankOfTheMenuSlot)
     }
 }
 
-std::vector<MenuCase> AllCases()
-{
+std::vector<MenuCase> AllCases() {
     std::vector<MenuCase> cases;
     for (const MenuType& type : kTypes)
         for (const bool ntsc : {true, false})
@@ -296,8 +281,7 @@ std::vector<MenuCase> AllCases()
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, MenuProgram, testing::ValuesIn(AllCases()), CaseName);
 
-TEST(BuiltInMenuTemplate, HasTheLayoutTheBuilderPatches)
-{
+TEST(BuiltInMenuTemplate, HasTheLayoutTheBuilderPatches) {
     for (const MenuType& type : kTypes) {
         const auto menu = BuiltInMenuTemplate(type.slotSize);
         ASSERT_EQ(menu.size(), type.slotSize) << type.name;
@@ -315,26 +299,27 @@ TEST(BuiltInMenuTemplate, HasTheLayoutTheBuilderPatches)
         EXPECT_EQ(menu[menuBank + 0x7FE], 0);
         EXPECT_EQ(menu[menuBank + 0x7FF], 0);
         const EncodedMenuName title = EncodeMenuName(" GAME SELECT");
-        EXPECT_TRUE(std::equal(title.begin(), title.end(), menu.begin() + static_cast<long>(menuBank))) << type.name;
+        EXPECT_TRUE(std::equal(title.begin(), title.end(), menu.begin() + static_cast<long>(menuBank)))
+            << type.name;
     }
     EXPECT_TRUE(BuiltInMenuTemplate(2048).empty());
 }
 
 // The image builder and the menu agree: an image it assembles from the built-in template shows the
 // entries and starts the chosen one.
-TEST(BuiltInMenuTemplate, RunsInAnImageTheBuilderAssembles)
-{
+TEST(BuiltInMenuTemplate, RunsInAnImageTheBuilderAssembles) {
     for (const MulticartType& type : MulticartTypes()) {
         SCOPED_TRACE(std::string(type.listText));
         std::vector<MulticartImageEntry> entries;
         for (int k = 1; k <= 3; ++k) {
-            std::vector<std::uint8_t> rom(4096, 0xEA);  // a 4 KiB ROM, repeated through its slot
+            std::vector<std::uint8_t> rom(4096, 0xEA); // a 4 KiB ROM, repeated through its slot
             rom[0xFFC] = static_cast<std::uint8_t>(GameEntry(k) & 0xFF);
             rom[0xFFD] = static_cast<std::uint8_t>(GameEntry(k) >> 8);
             entries.push_back({"GAME " + std::to_string(k), rom});
         }
         VcsConsole console(MulticartCartridge(
-            AssembleMulticartImage(type, BuiltInMenuTemplate(type.slotSize), entries, TvStandard::Pal), type.slotSize, 0));
+            AssembleMulticartImage(type, BuiltInMenuTemplate(type.slotSize), entries, TvStandard::Pal),
+            type.slotSize, 0));
         console.PowerUp();
         Frame frame;
         for (int i = 0; i < 3; ++i) {

@@ -21,8 +21,7 @@ public:
     std::array<std::uint8_t, 65536> memory{};
 };
 
-TEST(Mos6502, PassesTheFunctionalTest)
-{
+TEST(Mos6502, PassesTheFunctionalTest) {
     std::ifstream file(std::string(TESSALAND_TEST_DATA) + "/6502/6502_functional_test.bin", std::ios::binary);
     ASSERT_TRUE(file) << "6502_functional_test.bin not found under " << TESSALAND_TEST_DATA;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -44,11 +43,10 @@ TEST(Mos6502, PassesTheFunctionalTest)
 }
 
 // Cycle counts from the data sheet that the functional test does not look at.
-TEST(Mos6502, CountsCyclesOfPageCrossingsBranchesAndStackOperations)
-{
+TEST(Mos6502, CountsCyclesOfPageCrossingsBranchesAndStackOperations) {
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> code;  // placed at $0200
+        std::vector<std::uint8_t> code; // placed at $0200
         int cycles;
     };
     const std::vector<Case> cases = {
@@ -64,7 +62,7 @@ TEST(Mos6502, CountsCyclesOfPageCrossingsBranchesAndStackOperations)
         {"INC abs,X", {0xFE, 0x00, 0x30}, 7},
         {"ASL zp", {0x06, 0x10}, 5},
         {"ASL A", {0x0A}, 2},
-        {"BNE not taken", {0xD0, 0x10}, 2},  // Z is set below
+        {"BNE not taken", {0xD0, 0x10}, 2}, // Z is set below
         {"BEQ taken within the page", {0xF0, 0x10}, 3},
         {"BEQ taken across a page", {0xF0, 0x7F}, 4},
         {"BEQ taken backwards across a page", {0xF0, 0x80}, 4},
@@ -83,9 +81,9 @@ TEST(Mos6502, CountsCyclesOfPageCrossingsBranchesAndStackOperations)
     for (const Case& c : cases) {
         FlatMemory bus;
         std::copy(c.code.begin(), c.code.end(), bus.memory.begin() + 0x0200);
-        bus.memory[0x80] = 0x00;  // ($80) = $3000
+        bus.memory[0x80] = 0x00; // ($80) = $3000
         bus.memory[0x81] = 0x30;
-        bus.memory[0x82] = 0xF0;  // ($82) = $30F0
+        bus.memory[0x82] = 0xF0; // ($82) = $30F0
         bus.memory[0x83] = 0x30;
         bus.memory[0x84] = 0x00;
         bus.memory[0x85] = 0x30;
@@ -102,8 +100,7 @@ TEST(Mos6502, CountsCyclesOfPageCrossingsBranchesAndStackOperations)
     }
 }
 
-TEST(Mos6502, JumpIndirectTakesTheHighByteFromTheSamePage)
-{
+TEST(Mos6502, JumpIndirectTakesTheHighByteFromTheSamePage) {
     FlatMemory bus;
     bus.memory[0x0200] = 0x6C;
     bus.memory[0x0201] = 0xFF;
@@ -117,8 +114,7 @@ TEST(Mos6502, JumpIndirectTakesTheHighByteFromTheSamePage)
     EXPECT_EQ(cpu.pc, 0x1234);
 }
 
-TEST(Mos6502, DecimalAdditionAndSubtraction)
-{
+TEST(Mos6502, DecimalAdditionAndSubtraction) {
     struct Case {
         std::uint8_t opcode, a, operand;
         bool carryIn;
@@ -126,12 +122,9 @@ TEST(Mos6502, DecimalAdditionAndSubtraction)
         bool carryOut;
     };
     const std::vector<Case> cases = {
-        {0x69, 0x19, 0x28, false, 0x47, false},
-        {0x69, 0x99, 0x01, false, 0x00, true},
-        {0x69, 0x58, 0x46, true, 0x05, true},
-        {0xE9, 0x46, 0x12, true, 0x34, true},
-        {0xE9, 0x40, 0x13, true, 0x27, true},
-        {0xE9, 0x32, 0x02, false, 0x29, true},
+        {0x69, 0x19, 0x28, false, 0x47, false}, {0x69, 0x99, 0x01, false, 0x00, true},
+        {0x69, 0x58, 0x46, true, 0x05, true},   {0xE9, 0x46, 0x12, true, 0x34, true},
+        {0xE9, 0x40, 0x13, true, 0x27, true},   {0xE9, 0x32, 0x02, false, 0x29, true},
         {0xE9, 0x12, 0x21, true, 0x91, false},
     };
     for (const Case& c : cases) {
@@ -143,7 +136,8 @@ TEST(Mos6502, DecimalAdditionAndSubtraction)
         cpu.a = c.a;
         cpu.p = Mos6502::Unused | Mos6502::Decimal | (c.carryIn ? Mos6502::Carry : 0);
         cpu.Step();
-        EXPECT_EQ(cpu.a, c.result) << std::hex << int(c.a) << (c.opcode == 0x69 ? " + " : " - ") << int(c.operand);
+        EXPECT_EQ(cpu.a, c.result) << std::hex << int(c.a) << (c.opcode == 0x69 ? " + " : " - ")
+                                   << int(c.operand);
         EXPECT_EQ((cpu.p & Mos6502::Carry) != 0, c.carryOut) << std::hex << int(c.a) << " " << int(c.operand);
     }
 }

@@ -1,10 +1,10 @@
 // Writing the current record back to a real database file: the Save button, the download's first step
 // and the user's scheme change.
 #include "catalogue/RomChoiceView.h"
+#include "catalogue/StoreChosenScheme.h"
 #include "database/RomDatabase.h"
 #include "database/RomInfoView.h"
 #include "database/SqliteConnection.h"
-#include "catalogue/StoreChosenScheme.h"
 #include "database/WriteBackPages.h"
 #include "database/WriteInfoToDatabase.h"
 #include "support/FakeMessageBox.h"

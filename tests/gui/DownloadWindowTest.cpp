@@ -13,18 +13,18 @@
 #include "ui/StatusProgressBar.h"
 
 #include <QAction>
-#include <QMessageBox>
-#include <QLineEdit>
-#include <QFileDialog>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -223,17 +223,22 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         std::string statusWhenClosed;
-        AtPump(WindowShown(app), [&] {
-            // Before sector 10's frame: the job is well under way, far from its end.
-            AtPump([&] { return BytesSentShown(app) >= 2560; }, [&] {
-                if (signal != 0)
-                    raise(signal);
-                else
-                    app.Window()->close();
-            }, "sector 10 of the download");
-            app.Window()->OpenFileAndDownload(rom);
-            statusWhenClosed = app.Window()->Strip().Bar().WindowText().toStdString();
-        }, "the main window");
+        AtPump(
+            WindowShown(app),
+            [&] {
+                // Before sector 10's frame: the job is well under way, far from its end.
+                AtPump([&] { return BytesSentShown(app) >= 2560; },
+                       [&] {
+                           if (signal != 0)
+                               raise(signal);
+                           else
+                               app.Window()->close();
+                       },
+                       "sector 10 of the download");
+                app.Window()->OpenFileAndDownload(rom);
+                statusWhenClosed = app.Window()->Strip().Bar().WindowText().toStdString();
+            },
+            "the main window");
         QCOMPARE(app.Run(""), 0); // returns once the window has closed
 
         QCOMPARE(statusWhenClosed, std::string("Download Aborted."));
@@ -255,7 +260,8 @@ private slots:
 
         MainApp app(installation.executable, installation.configFolder);
         AtPump([&] { return BytesSentShown(app) >= 2560; },
-               [&] { app.Window()->Menu().Action(MainCommand::Exit)->trigger(); }, "sector 10 of the download");
+               [&] { app.Window()->Menu().Action(MainCommand::Exit)->trigger(); },
+               "sector 10 of the download");
         QCOMPARE(app.Run(rom + " -AV -ID -BS=F4"), 1); // aborted: not done
 
         QVERIFY(cartridge.WrittenSectors().size() >= 9);
@@ -280,24 +286,31 @@ private slots:
         MainApp app(installation.executable, installation.configFolder);
         std::vector<std::string> texts;
         std::size_t writtenWhenVerified = 0;
-        AtPump(WindowShown(app), [&] {
-            MainWindow& window = *app.Window();
-            auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
-            AtPump([&] { return BytesSentShown(app) >= 1280; }, [&, download] {
-                window.Menu().Action(MainCommand::VerifyRom)->trigger();
+        AtPump(
+            WindowShown(app),
+            [&] {
+                MainWindow& window = *app.Window();
+                auto* download = window.Rom().Control<QPushButton>(Id(RomPageControl::Download));
+                AtPump([&] { return BytesSentShown(app) >= 1280; },
+                       [&, download] {
+                           window.Menu().Action(MainCommand::VerifyRom)->trigger();
+                           texts.push_back(window.Strip().Bar().WindowText().toStdString());
+                           writtenWhenVerified = cartridge.WrittenSectors().size();
+                           // Some sectors later, the Download button, reading "Abort.".
+                           AtPump([&] { return BytesSentShown(app) >= 2560; },
+                                  [&, download] {
+                                      texts.push_back(download->text().toStdString());
+                                      QTest::mouseClick(download, Qt::LeftButton);
+                                  },
+                                  "sector 10 of the download");
+                       },
+                       "sector 5 of the download");
+                window.OpenFileAndDownload(rom);
                 texts.push_back(window.Strip().Bar().WindowText().toStdString());
-                writtenWhenVerified = cartridge.WrittenSectors().size();
-                // Some sectors later, the Download button, reading "Abort.".
-                AtPump([&] { return BytesSentShown(app) >= 2560; }, [&, download] {
-                    texts.push_back(download->text().toStdString());
-                    QTest::mouseClick(download, Qt::LeftButton);
-                }, "sector 10 of the download");
-            }, "sector 5 of the download");
-            window.OpenFileAndDownload(rom);
-            texts.push_back(window.Strip().Bar().WindowText().toStdString());
-            texts.push_back(download->text().toStdString());
-            window.reject();
-        }, "the main window");
+                texts.push_back(download->text().toStdString());
+                window.reject();
+            },
+            "the main window");
         app.Run("");
 
         QCOMPARE(texts, (std::vector<std::string>{"Morravine Cartridge Not Found.", "Abort.",

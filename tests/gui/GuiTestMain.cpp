@@ -2,10 +2,10 @@
 #include "GuiTestMain.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 

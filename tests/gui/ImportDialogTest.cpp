@@ -126,9 +126,10 @@ private slots:
         dialog.ShowEntries(found, existing);
         dialog.Refresh();
         dialog.show();
-        for (const auto& [control, value] : {std::pair{ImportControl::FoundRarity, found[RomColumn::Rarity]},
-                                            std::pair{ImportControl::ExistingName, existing[RomColumn::Name]},
-                                            std::pair{ImportControl::ExistingRarity, existing[RomColumn::Rarity]}}) {
+        for (const auto& [control, value] :
+             {std::pair{ImportControl::FoundRarity, found[RomColumn::Rarity]},
+              std::pair{ImportControl::ExistingName, existing[RomColumn::Name]},
+              std::pair{ImportControl::ExistingRarity, existing[RomColumn::Rarity]}}) {
             auto* line = dialog.findChild<QLineEdit*>(QString::number(Id(control)));
             QCOMPARE(line->text(), QString::fromStdString(value));
             QCOMPARE(line->cursorPosition(), 0);

@@ -1,19 +1,19 @@
 // The Library page and the window that grows, the whole application against the simulated cartridge:
 // a folder listed, filtered and opened from the keyboard, a record that shows at once, a download by
 // Ctrl+D, and the window's place kept from one run to the next.
+#include "pages/LibraryPage.h"
 #include "AppInstallation.h"
 #include "AppRun.h"
 #include "GuiTestMain.h"
-#include "catalogue/RomFingerprint.h"
-#include "support/FakeMessageBox.h"
 #include "app/MainMenu.h"
-#include "pages/LibraryPage.h"
+#include "catalogue/RomFingerprint.h"
 #include "pages/LibraryTableModel.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "resources/ControlIds.h"
 #include "resources/MenuCommands.h"
+#include "support/FakeMessageBox.h"
 #include "ui/EntryGrid.h"
 #include "ui/StatusProgressBar.h"
 #include "ui/TabPageHost.h"
@@ -47,8 +47,9 @@ struct LibraryInstallation {
         FakeMessageBox messages;
         RomDatabase database;
         database.Open(installation.dir.File("vcsbase.mdb"), messages);
-        database.Store(FingerprintFile(kaboom), std::vector<ColumnValue>{{RomColumn::Name, "Kaboom!"},
-                                                                        {RomColumn::Manufacturer, "Activision"}});
+        database.Store(
+            FingerprintFile(kaboom),
+            std::vector<ColumnValue>{{RomColumn::Name, "Kaboom!"}, {RomColumn::Manufacturer, "Activision"}});
     }
     std::string Folder() const { return installation.dir.File("roms"); }
 
@@ -148,7 +149,8 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
         QSize minimum, opened;
-        QRect gridBefore, gridAfter, downloadBefore, downloadAfter, pathBefore, pathAfter, stripBefore, stripAfter;
+        QRect gridBefore, gridAfter, downloadBefore, downloadAfter, pathBefore, pathAfter, stripBefore,
+            stripAfter;
         int windowWidthBefore = 0;
         const QSize grown(std::max(screen.width() - 40, 1000), std::max(screen.height() - 40, 700));
         Run first(installation, [&](MainWindow& window) {

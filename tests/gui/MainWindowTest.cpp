@@ -4,8 +4,8 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
-#include "database/RomDatabase.h"
 #include "app/PortMenu.h"
+#include "database/RomDatabase.h"
 #include "pages/MulticartPage.h"
 #include "pages/RomPage.h"
 #include "platform/IniSettingsStorage.h"
@@ -36,8 +36,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -56,7 +56,8 @@ std::string ReadText(const std::string& path) {
 class FakeServices : public MainWindowServices {
 public:
     explicit FakeServices(AppState& state)
-        : MainWindowServices(state, database, messages, [] { return true; }, [] { return PortTable({}); }) {}
+        : MainWindowServices(
+              state, database, messages, [] { return true; }, [] { return PortTable({}); }) {}
 
     bool ProbeCartridge() override {
         if (beforeProbe)
@@ -427,8 +428,7 @@ private slots:
         QVERIFY(window.Action(MainCommand::IncrementalDownload)->isChecked());
         QVERIFY(!window.Action(MainCommand::DetectScheme)->isChecked());
         QVERIFY(window.RomControl<QCheckBox>(RomPageControl::Incremental)->isChecked());
-        QCOMPARE(window.dialog->Rom().Control<QPushButton>(1076)->text(),
-                 QString("A very long game nam"));
+        QCOMPARE(window.dialog->Rom().Control<QPushButton>(1076)->text(), QString("A very long game nam"));
         QCOMPARE(window.dialog->Rom().Control<QPushButton>(1074)->text(), QString());
         QCOMPARE(window.RomControl<QComboBox>(RomPageControl::SchemeList)->count(), 22);
         QCOMPARE(window.identified, (std::vector<std::string>{"/roms/last.bin"}));
@@ -741,7 +741,8 @@ private slots:
         window.Action(MainCommand::DownloadRom)->trigger();
         window.Action(MainCommand::VerifyRom)->trigger();
         window.Action(MainCommand::WriteInfo)->trigger();
-        WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }); // the import's chooser
+        WhenModalOpens(
+            [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }); // the import's chooser
         window.Action(MainCommand::ImportPro)->trigger();
         QCOMPARE(select.count(), 1);
         QCOMPARE(window.downloads->count(), 1);

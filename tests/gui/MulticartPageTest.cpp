@@ -4,13 +4,13 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "multicart/NormaliseFilePath.h"
 #include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
-#include "pages/RomPage.h"
 #include "pages/RomFileChooser.h"
+#include "pages/RomPage.h"
 #include "platform/IniSettingsStorage.h"
 #include "platform/ProcessPaths.h"
 #include "resources/ControlIds.h"
@@ -89,9 +89,7 @@ struct Window {
     }
     /// The row buttons ignore clicks just after a rebuild of the table or a closed chooser: waits,
     /// dispatching events, until the page takes them again.
-    void WaitOutClickGuard() {
-        QTRY_VERIFY_WITH_TIMEOUT(Page().TakesRowClicks(), 20000);
-    }
+    void WaitOutClickGuard() { QTRY_VERIFY_WITH_TIMEOUT(Page().TakesRowClicks(), 20000); }
 
     QModelIndex Cell(int row, Column column) const { return Grid().model()->index(row - 1, int(column)); }
     void ClickCell(int row, Column column) const {
@@ -631,8 +629,9 @@ private slots:
         window.messages.AnswerNext(MessageAnswer::No);
         QTest::mouseClick(window.Control(MulticartControl::Create), Qt::LeftButton);
         QCOMPARE(window.NewMessages(), std::size_t(1));
-        QCOMPARE(window.LastMessage().text, "Could not find Image " + folder +
-                                                "/two.bin\n1 ROMs could not be found. Build the image without them?");
+        QCOMPARE(window.LastMessage().text,
+                 "Could not find Image " + folder +
+                     "/two.bin\n1 ROMs could not be found. Build the image without them?");
         QCOMPARE(ReadFileBytes(image).size(), std::size_t(14));
 
         // The folder of the image must exist.
@@ -680,7 +679,8 @@ private slots:
         TempDir dir;
         Window window(dir);
         for (int row = 1; row <= 3; ++row)
-            window.Selection().AssignRom(row, window.Rom("game" + std::to_string(row) + ".bin", 4096, char('0' + row)));
+            window.Selection().AssignRom(
+                row, window.Rom("game" + std::to_string(row) + ".bin", 4096, char('0' + row)));
         QTest::mouseClick(window.Control(MulticartControl::MenuPreview), Qt::LeftButton);
         MenuPreviewWindow* preview = window.Page().PreviewWindow();
         QVERIFY(preview && preview->isVisible());
@@ -730,8 +730,9 @@ private slots:
         window.Selection().SetEntry(9, "SPACE GAME PART 2", window.Rom("space2.bin", 4096, '2'));
         window.Selection().AssignRom(11, window.Rom("duel again.bin", 4096, 'd'));
         auto* summary = window.Control<QLabel>(MulticartControl::Summary);
-        QCOMPARE(summary->toolTip(), QString("5 of 127 entries, 24 KiB. The same ROM (duel.bin) is in entries 1 and 5. "
-                                             "The menu shows entries 3 and 4 alike: \"SPACE GAME PA\"."));
+        QCOMPARE(summary->toolTip(),
+                 QString("5 of 127 entries, 24 KiB. The same ROM (duel.bin) is in entries 1 and 5. "
+                         "The menu shows entries 3 and 4 alike: \"SPACE GAME PA\"."));
         QVERIFY(summary->text().startsWith("5 of 127 entries, 24 KiB"));
         QCOMPARE(window.Cell(5, Column::Position).data().toString(), QString("2"));
         QCOMPARE(window.Cell(6, Column::Position).data().toString(), QString());
@@ -806,7 +807,8 @@ private slots:
         TempDir dir;
         Window window(dir);
         auto* deleteButton = window.Control(MulticartControl::Delete);
-        QTest::keyClicks(window.Control(MulticartControl::InfoPath), QString::fromStdString(window.dir.File("x.mul")));
+        QTest::keyClicks(window.Control(MulticartControl::InfoPath),
+                         QString::fromStdString(window.dir.File("x.mul")));
         QVERIFY(window.Control(MulticartControl::Save)->isEnabled());
         QVERIFY(!deleteButton->isEnabled()); // no such file: nothing to delete
         QTest::mouseClick(window.Control(MulticartControl::Save), Qt::LeftButton);
@@ -818,16 +820,19 @@ private slots:
         window.messages.AnswerNext(MessageAnswer::No);
         QTest::mouseClick(window.Control(MulticartControl::New), Qt::LeftButton);
         QCOMPARE(window.NewMessages(), std::size_t(1));
-        QCOMPARE(window.LastMessage().text, std::string("Do you really want to create a new Multicart Info File ? "
-                                                        "All current selections will be lost !"));
-        QCOMPARE(window.Control<QLineEdit>(MulticartControl::InfoPath)->text().toStdString(), window.dir.File("x.mul"));
+        QCOMPARE(window.LastMessage().text,
+                 std::string("Do you really want to create a new Multicart Info File ? "
+                             "All current selections will be lost !"));
+        QCOMPARE(window.Control<QLineEdit>(MulticartControl::InfoPath)->text().toStdString(),
+                 window.dir.File("x.mul"));
     }
 
     void aBareImageNameGoesBesideTheInfoFile() {
         TempDir dir;
         Window window(dir);
         std::filesystem::create_directories(window.dir.File("sets"));
-        QTest::keyClicks(window.Control(MulticartControl::InfoPath), QString::fromStdString(window.dir.File("sets/g.mul")));
+        QTest::keyClicks(window.Control(MulticartControl::InfoPath),
+                         QString::fromStdString(window.dir.File("sets/g.mul")));
         auto* image = window.Control<QLineEdit>(MulticartControl::ImagePath);
         image->setFocus();
         QTest::keyClicks(image, "multi");
@@ -868,7 +873,8 @@ private slots:
         QTest::mouseClick(window.Control(MulticartControl::LoadFolder), Qt::LeftButton);
         QCOMPARE(openedAt, folder);
         QCOMPARE(window.Selection().UsedRowCount(), 3);
-        QCOMPARE(window.StatusText(), QString("Already in the grid: GAME-1.bin, GAME-2.bin and GAME-10.bin."));
+        QCOMPARE(window.StatusText(),
+                 QString("Already in the grid: GAME-1.bin, GAME-2.bin and GAME-10.bin."));
     }
 
     void theInfoFileSurvivesARestartThroughLastMulti() {

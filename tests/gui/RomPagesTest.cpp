@@ -6,8 +6,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowServices.h"
 #include "cart/CartridgeLink.h"
-#include "database/RomDatabase.h"
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "pages/RomInfoPage.h"
 #include "pages/RomPage.h"
 #include "platform/IniSettingsStorage.h"
@@ -75,9 +75,8 @@ struct Window {
             RomDatabase::Create(databasePath);
         database.Open(databasePath, messages); // a missing file: go on without it
         openMessages = messages.Shown().size();
-        dialog = std::make_unique<MainWindow>(
-            state, storage, recentFiles,
-            badDumps ? badDumpIdentification : services);
+        dialog = std::make_unique<MainWindow>(state, storage, recentFiles,
+                                              badDumps ? badDumpIdentification : services);
         badDumpIdentification.window = dialog.get();
         (badDumps ? badDumpIdentification : services).Attach(*dialog, recentFiles);
         downloads = std::make_unique<QSignalSpy>(&dialog->Rom(), &RomPage::DownloadRequested);
@@ -371,8 +370,9 @@ private slots:
         std::vector<int> downloadsAtWarning;
         window.messages.onShow = [&](const UserMessage& box) {
             QCOMPARE(box.caption, std::string("Warning"));
-            QCOMPARE(box.text, std::string("You selected a bad dump which will either not run at all or not run "
-                                           "reliably on the Morravine Cartridge."));
+            QCOMPARE(box.text,
+                     std::string("You selected a bad dump which will either not run at all or not run "
+                                 "reliably on the Morravine Cartridge."));
             downloadsAtWarning.push_back(int(window.downloads->count()));
         };
         AnswerFileChooser(rom);

@@ -161,7 +161,7 @@ private slots:
             };
         };
         std::vector<std::function<void(QWidget*)>> answers{box(QMessageBox::Ok),
-                                                          box(goOn ? QMessageBox::Yes : QMessageBox::No)};
+                                                           box(goOn ? QMessageBox::Yes : QMessageBox::No)};
         if (goOn)
             answers.push_back([&seen](QWidget* modal) {
                 auto* window = qobject_cast<MainWindow*>(modal);
@@ -194,9 +194,11 @@ private slots:
 
         QCOMPARE(status, goOn ? 0 : 1);
         QVERIFY(seen.size() >= 2);
-        QCOMPARE(seen[0], "The Database '" + program.database +
-                              "' could not be opened: database is locked\nAnother Tessaland seems to be running.");
-        QVERIFY(seen[1].starts_with("You can still run the Morravine Tessaland, but the Database is not available."));
+        QCOMPARE(seen[0],
+                 "The Database '" + program.database +
+                     "' could not be opened: database is locked\nAnother Tessaland seems to be running.");
+        QVERIFY(seen[1].starts_with(
+            "You can still run the Morravine Tessaland, but the Database is not available."));
         if (goOn) {
             QCOMPARE(seen.size(), std::size_t(3));
             // The first one holds the port.
@@ -226,7 +228,8 @@ private slots:
         WriteFile(romA, PatternImage(4096, 1));
         WriteFile(romB, PatternImage(4096, 2));
         WriteFile(path, "RetryCount=1\nLastBin=" + romA + "\nAutoVerify=False\n");
-        for (const char* name : {"TESSALAND_COM1", "TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
+        for (const char* name :
+             {"TESSALAND_COM1", "TESSALAND_COM2", "TESSALAND_COM3", "TESSALAND_COM4", "TESSALAND_COM5"})
             setenv(name, "", 1);
 
         int statusB = -1;

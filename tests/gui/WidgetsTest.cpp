@@ -85,8 +85,9 @@ private slots:
         StatusProgressBar bar;
         bar.resize(300, 20);
         const QString shortText = QStringLiteral("Saved.");
-        const QString longText = QStringLiteral("Could not load 1 File(s) with a wrong file size (BAD-SIZE.bin). ") +
-                                 QStringLiteral("No free row for 18 files: GAME-123.bin, GAME-124.bin and 16 more.");
+        const QString longText =
+            QStringLiteral("Could not load 1 File(s) with a wrong file size (BAD-SIZE.bin). ") +
+            QStringLiteral("No free row for 18 files: GAME-123.bin, GAME-124.bin and 16 more.");
         bar.SetStatusText(shortText);
         QCOMPARE(bar.ShownText(), shortText);
         bar.SetStatusText(longText);

@@ -235,10 +235,10 @@ TEST(ProFileImport, ADatabaseErrorEndsTheRunWithTheCommittedCountOnly) {
     });
     const std::size_t before = rig.messages.Shown().size();
     // The first entry's name makes the import commit at once; the next ones share a batch.
-    const ImportResult result =
-        rig.Import(ProEntryText(kC, {{RomColumn::Name, "first"}}) + ProEntryText(kD, {{RomColumn::Name, "second"}}) +
-                   ProEntryText(kA, {{RomColumn::Note, "in the failing batch"}}) +
-                   ProEntryText(kB, {{RomColumn::Name, "bad"}}) + ProEntryText(kA, {{RomColumn::Name, "never read"}}));
+    const ImportResult result = rig.Import(
+        ProEntryText(kC, {{RomColumn::Name, "first"}}) + ProEntryText(kD, {{RomColumn::Name, "second"}}) +
+        ProEntryText(kA, {{RomColumn::Note, "in the failing batch"}}) +
+        ProEntryText(kB, {{RomColumn::Name, "bad"}}) + ProEntryText(kA, {{RomColumn::Name, "never read"}}));
     EXPECT_EQ(result.imported, 1);
     ASSERT_TRUE(result.databaseError);
     EXPECT_EQ(*result.databaseError,

@@ -1,8 +1,8 @@
 // The library list's rows: the database looked up in one pass, the scheme as identification chooses
 // it, the filter and the sort.
+#include "library/LibraryRows.h"
 #include "database/RomDatabase.h"
 #include "library/LibraryFilter.h"
-#include "library/LibraryRows.h"
 #include "support/FakeMessageBox.h"
 #include "support/TempDir.h"
 
@@ -27,7 +27,9 @@ protected:
     void SetUp() override {
         RomDatabase::Create(m_path);
         m_database.Open(m_path, m_messages);
-        Store(kKnown, {{RomColumn::Name, "Kaboom!"}, {RomColumn::Manufacturer, "Activision"}, {RomColumn::Note, "1981"}});
+        Store(kKnown, {{RomColumn::Name, "Kaboom!"},
+                       {RomColumn::Manufacturer, "Activision"},
+                       {RomColumn::Note, "1981"}});
         Store(kTyped, {{RomColumn::Name, "Combat"}, {RomColumn::Type, "F8SC"}});
         // Two rows of one fingerprint: identification treats it as unknown, and so does the list.
         Store(kTwice, {{RomColumn::Name, "first"}});
@@ -36,11 +38,10 @@ protected:
     void Store(const std::string& md5, std::vector<ColumnValue> columns) { m_database.Store(md5, columns); }
 
     std::vector<LibraryRow> Rows(const SchemeRules& rules = {}) {
-        return BuildLibraryRows({Scanned("Activision/kaboom.bin", 2048, kKnown),
-                                 Scanned("Atari/combat.bin", 8192, kTyped, 18),
-                                 Scanned("twice.bin", 8192, kTwice, 18),
-                                 Scanned("Homebrew/unknown game.a26", 16384, kUnknown)},
-                                DatabaseIndex::Read(m_database), rules);
+        return BuildLibraryRows(
+            {Scanned("Activision/kaboom.bin", 2048, kKnown), Scanned("Atari/combat.bin", 8192, kTyped, 18),
+             Scanned("twice.bin", 8192, kTwice, 18), Scanned("Homebrew/unknown game.a26", 16384, kUnknown)},
+            DatabaseIndex::Read(m_database), rules);
     }
 
     TempDir m_dir;
@@ -96,9 +97,10 @@ TEST_F(LibraryRowsTest, TheFilterMatchesEveryWordInNameMakerOrFileAndSortsByAnyC
         bool unknownOnly;
         std::vector<std::size_t> shown;
     };
-    for (const Case& c : {Case{"kab", false, {0}}, Case{"ACTIVISION", false, {0}}, Case{"homebrew", false, {3}},
-                          Case{"atari comb", false, {1}}, Case{"atari kaboom", false, {}},
-                          Case{"", true, {2, 3}}, Case{"game", true, {3}}, Case{"  ", false, {1, 0, 2, 3}}}) {
+    for (const Case& c :
+         {Case{"kab", false, {0}}, Case{"ACTIVISION", false, {0}}, Case{"homebrew", false, {3}},
+          Case{"atari comb", false, {1}}, Case{"atari kaboom", false, {}}, Case{"", true, {2, 3}},
+          Case{"game", true, {3}}, Case{"  ", false, {1, 0, 2, 3}}}) {
         filter.SetFilter(rows, c.text, c.unknownOnly);
         EXPECT_EQ(filter.Shown(), c.shown) << c.text;
     }

@@ -54,15 +54,16 @@ TEST_F(RomFolderTest, ListsTheCartridgesSizesBelowEveryFolderByEnding) {
     const std::vector<RomFile> files = ListRomFiles({Folder()}, ExtensionFilter(".bin .a26 .rom"), m_stop);
     // The relative paths in the platform's own spelling (backslashes on Windows).
     std::vector<std::string> expected;
-    for (const char* path : {"Activision/River Raid.BIN", "Activision/deep/Kaboom.a26", "Pitfall.bin", "largest.rom"})
+    for (const char* path :
+         {"Activision/River Raid.BIN", "Activision/deep/Kaboom.a26", "Pitfall.bin", "largest.rom"})
         expected.push_back(std::filesystem::path(path).make_preferred().string());
     EXPECT_EQ(RelativePaths(files), expected);
     for (const RomFile& file : files)
         EXPECT_EQ(std::filesystem::path(file.path), std::filesystem::path(Folder()) / file.relativePath);
 
     // Every ending; the same folder twice (or inside another) lists each file once.
-    const std::vector<RomFile> all =
-        ListRomFiles({Folder(), Folder() + "/Activision", m_dir.File("missing")}, ExtensionFilter("*"), m_stop);
+    const std::vector<RomFile> all = ListRomFiles({Folder(), Folder() + "/Activision", m_dir.File("missing")},
+                                                  ExtensionFilter("*"), m_stop);
     EXPECT_EQ(all.size(), 5u);
 }
 
@@ -72,10 +73,10 @@ TEST(ExtensionFilterTest, EndingsAsAUserTypesThem) {
         const char* name;
         bool admitted;
     };
-    for (const Case& c : {Case{".bin .a26 .rom", "GAME.BIN", true}, Case{".bin .a26 .rom", "game.zip", false},
-                          Case{"bin,a26", "x.a26", true}, Case{"*.bin", "x.bin", true},
-                          Case{"*.bin", "xbin", false}, Case{"", "anything", true}, Case{"*", "x.txt", true},
-                          Case{"  ", "x.txt", true}}) {
+    for (const Case& c :
+         {Case{".bin .a26 .rom", "GAME.BIN", true}, Case{".bin .a26 .rom", "game.zip", false},
+          Case{"bin,a26", "x.a26", true}, Case{"*.bin", "x.bin", true}, Case{"*.bin", "xbin", false},
+          Case{"", "anything", true}, Case{"*", "x.txt", true}, Case{"  ", "x.txt", true}}) {
         EXPECT_EQ(ExtensionFilter(c.endings).Admits(c.name), c.admitted) << c.endings << " / " << c.name;
     }
 }
@@ -110,8 +111,9 @@ TEST_F(RomFolderTest, ASecondScanReadsNothingTheCacheKnowsAndAChangedFileAgain) 
     const FolderScan third = ScanRomFolders({Folder()}, filter, loaded, {}, m_stop);
     EXPECT_EQ(third.read, 1u);
     EXPECT_EQ(loaded.Size(), 3u);
-    const auto pitfall = std::find_if(third.roms.begin(), third.roms.end(),
-                                      [](const ScannedRom& rom) { return rom.file.relativePath == "Pitfall.bin"; });
+    const auto pitfall = std::find_if(third.roms.begin(), third.roms.end(), [](const ScannedRom& rom) {
+        return rom.file.relativePath == "Pitfall.bin";
+    });
     ASSERT_NE(pitfall, third.roms.end());
     EXPECT_EQ(pitfall->md5, FingerprintFile(m_dir.File("roms/Pitfall.bin")));
 }
@@ -124,12 +126,13 @@ TEST_F(RomFolderTest, AStoppedScanKeepsWhatItHasAndSaysSo) {
     EXPECT_EQ(cache.Size(), 0u);
     m_stop = false;
     std::size_t lastDone = 0, lastTotal = 0;
-    const FolderScan full = ScanRomFolders({Folder()}, ExtensionFilter("*"), cache,
-                                           [&](std::size_t done, std::size_t total) {
-                                               lastDone = done;
-                                               lastTotal = total;
-                                           },
-                                           m_stop);
+    const FolderScan full = ScanRomFolders(
+        {Folder()}, ExtensionFilter("*"), cache,
+        [&](std::size_t done, std::size_t total) {
+            lastDone = done;
+            lastTotal = total;
+        },
+        m_stop);
     EXPECT_FALSE(full.stopped);
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);

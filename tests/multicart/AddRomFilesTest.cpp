@@ -145,8 +145,9 @@ TEST_F(Admission, DroppedFilesFillFreeRowsAndCountRefusals) {
     const std::string wrongMode = RomOfType(32768, "F4SC");
     EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{wrongMode}, 1, database, messages).text,
               "Could not add 1 File(s) with a wrong bankswitching mode (" + name(wrongMode) + ").");
-    EXPECT_EQ(AddDroppedFiles(small, std::vector<std::string>{RomOfType(4096, "")}, 1, database, messages).text,
-              "All files were added without errors.");
+    EXPECT_EQ(
+        AddDroppedFiles(small, std::vector<std::string>{RomOfType(4096, "")}, 1, database, messages).text,
+        "All files were added without errors.");
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -140,17 +140,19 @@ TEST_F(BuildImage, MissingRomsKeepTheOldImageUnlessTheUserBuildsWithoutThem) {
     selection.SetEntry(3, "ROM3", dir.File("c.bin"));
 
     const std::string question = "File not found.|Could not find Image roms/b.bin\nCould not find Image " +
-                                 dir.File("c.bin") + "\n2 ROMs could not be found. Build the image without them?";
+                                 dir.File("c.bin") +
+                                 "\n2 ROMs could not be found. Build the image without them?";
     messages.AnswerNext(MessageAnswer::No);
     EXPECT_FALSE(Build().written);
     EXPECT_EQ(NewMessages(), std::vector<std::string>{question});
     EXPECT_EQ(Image(), good);
 
     EXPECT_FALSE(Build({MissingRomRule::Refuse, ExistingImageRule::Replace, {}}).written);
-    EXPECT_EQ(NewMessages(),
-              std::vector<std::string>{"File not found.|Could not find Image roms/b.bin\nCould not find Image " +
-                                       dir.File("c.bin") + "\n2 ROMs could not be found; no multicart image was "
-                                                           "written."});
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{
+                                 "File not found.|Could not find Image roms/b.bin\nCould not find Image " +
+                                 dir.File("c.bin") +
+                                 "\n2 ROMs could not be found; no multicart image was "
+                                 "written."});
     EXPECT_EQ(Image(), good);
     EXPECT_EQ(pages.romPath, selection.ImagePath()); // from the first build only
 
@@ -259,7 +261,8 @@ TEST_F(BuildImage, SameSelectionTwiceGivesTheSameImageAndOneRow) {
     Type(0);
     selection.AssignRom(1, Rom("a.bin", 4096, 1));
     const MulticartBuildResult first = Build();
-    const MulticartBuildResult second = Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
+    const MulticartBuildResult second =
+        Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
     ASSERT_TRUE(first.written && second.written);
     EXPECT_EQ(first.fingerprint, second.fingerprint);
     // Lookup finds a row only when there is exactly one.
@@ -303,8 +306,8 @@ TEST_F(BuildImage, RefusalsBeforeWriting) {
 TEST_F(BuildImage, ARelativeImagePathLiesInTheInfoFilesFolder) {
     std::filesystem::create_directories(dir.File("carts/sub"));
     std::filesystem::create_directories(dir.File("out"));
-    for (const auto& [typed, inDir] : {std::pair{"multi.bin", "carts/sub/multi.bin"},
-                                       std::pair{"../../out/multi.bin", "out/multi.bin"}}) {
+    for (const auto& [typed, inDir] :
+         {std::pair{"multi.bin", "carts/sub/multi.bin"}, std::pair{"../../out/multi.bin", "out/multi.bin"}}) {
         SCOPED_TRACE(typed);
         // In the platform's own spelling of the path (backslashes on Windows).
         const std::string expected = std::filesystem::path(dir.File(inDir)).make_preferred().string();
@@ -349,7 +352,8 @@ TEST_F(BuildImage, AnExistingFileIsReplacedOnlyWhenTheRulesOrTheUserSaySo) {
     ASSERT_TRUE(Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile}).written);
     EXPECT_EQ(NewMessages(),
               std::vector<std::string>{":-)|The multicart image was created and registered in database !"});
-    const MulticartBuildResult second = Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
+    const MulticartBuildResult second =
+        Build({MissingRomRule::Ask, ExistingImageRule::Ask, first.writtenFile});
     NewMessages();
     WriteFile(other, RomBytes(300, 9));
     messages.AnswerNext(MessageAnswer::No);

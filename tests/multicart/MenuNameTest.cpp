@@ -10,14 +10,15 @@ TEST(MenuCharacterSet, CodesAreFiveTimesTheIndex) {
     // A one-character name: its code is the last of the 13 bytes (rotated left by one), the rest 0.
     ASSERT_EQ(MenuCharacterSet.size(), 43u);
     const std::vector<std::pair<char, int>> cases = {
-        {' ', 0},   {'A', 5},   {'Z', 130}, {'*', 135}, {'=', 140},       {'0', 145},
-        {'9', 190}, {'_', 195}, {'(', 200}, {')', 205}, {'-', 210},       {'a', 5}, // upper-cased first
-        {'.', 0},   {'!', 0},   {'\0', 0},  {'~', 0},   {char(0xC4), 0}, // none: like a blank
+        {' ', 0},   {'A', 5},   {'Z', 130}, {'*', 135}, {'=', 140},      {'0', 145},
+        {'9', 190}, {'_', 195}, {'(', 200}, {')', 205}, {'-', 210},      {'a', 5}, // upper-cased first
+        {'.', 0},   {'!', 0},   {'\0', 0},  {'~', 0},   {char(0xC4), 0},           // none: like a blank
     };
     for (const auto& [c, code] : cases) {
         EncodedMenuName expected{};
         expected[12] = std::uint8_t(code);
-        EXPECT_EQ(EncodeMenuName(std::string(1, c)), expected) << "character " << int(static_cast<unsigned char>(c));
+        EXPECT_EQ(EncodeMenuName(std::string(1, c)), expected)
+            << "character " << int(static_cast<unsigned char>(c));
     }
     // Every drawable character has a code of its own.
     std::set<std::uint8_t> codes;

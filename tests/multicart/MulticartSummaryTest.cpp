@@ -35,7 +35,8 @@ TEST(MulticartSummary, CountsEntriesOfTheTypeAndTheImageSize) {
                           Case{3, 15, "15 of 15 entries, 512 KiB"}}) {
         MulticartSelection selection = OfType(c.type);
         for (int row = 1; row <= c.entries; ++row)
-            selection.SetEntry(row * 1, "GAME " + std::to_string(row), "/nowhere/" + std::to_string(row) + ".bin");
+            selection.SetEntry(row * 1, "GAME " + std::to_string(row),
+                               "/nowhere/" + std::to_string(row) + ".bin");
         EXPECT_EQ(SummariseSelection(selection).text, c.text);
     }
     MulticartSelection none = OfType(0);
@@ -52,7 +53,7 @@ TEST(MulticartSummary, MenuPositionsFollowTheTableOrderOfUsedRows) {
     selection.SetEntry(9, "C", "/c.bin");
     const std::vector<int> positions = MenuPositions(selection);
     EXPECT_EQ(positions, (std::vector<int>{0, 1, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0}));
-    selection.SortEntries(2);  // by menu name: A, B, C, then the name alone and the empty rows
+    selection.SortEntries(2); // by menu name: A, B, C, then the name alone and the empty rows
     EXPECT_EQ(MenuPositions(selection).front(), 1);
     EXPECT_EQ(selection.Entry(1).menuName, "A");
 }

@@ -192,7 +192,8 @@ TEST(AtomicFileReplace, TwoWritersAtOnceEachWriteWholeAndLeaveNothingBehind) {
     EXPECT_EQ(failures[0] + failures[1], 0);
     seen.erase(""); // before the first write
     for (const std::string& text : seen)
-        EXPECT_TRUE(text == contents[0] || text == contents[1]) << "a mixed file of " << text.size() << " bytes";
+        EXPECT_TRUE(text == contents[0] || text == contents[1])
+            << "a mixed file of " << text.size() << " bytes";
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"LastJob.id"});
 }
 

@@ -30,7 +30,8 @@ TEST(FindFolderIgnoringCase, FollowsTheFoldersThatExistWhateverTheirCase) {
 
     // On a file system that ignores case the typed spelling exists too; the answer is the disk's.
     EXPECT_EQ(Normal(FindFolderIgnoringCase(base + "/roms")), Normal(base + "/Roms"));
-    EXPECT_EQ(Normal(FindFolderIgnoringCase(base + "/ROMS/atari 2600/  ")), Normal(base + "/Roms/Atari 2600"));
+    EXPECT_EQ(Normal(FindFolderIgnoringCase(base + "/ROMS/atari 2600/  ")),
+              Normal(base + "/Roms/Atari 2600"));
     EXPECT_EQ(Normal(FindFolderIgnoringCase(base + "/roms/missing/deeper")), Normal(base + "/Roms"));
     EXPECT_EQ(Normal(FindFolderIgnoringCase(base + "/roms/FILE")), Normal(base + "/Roms"));
     EXPECT_EQ(FindFolderIgnoringCase(""), "");

@@ -90,7 +90,8 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "\nQuickPick6=\n"
          "QuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\nQuickPick12=\nLastBin=\n"
          "LastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\nIncrementalDownload="
-         "False\nDetectScheme=True\nPort=\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\nWindowHeight=0\nWindowMaximised=False\nLibraryFolders=\nLibraryExtensions=.bin .a26 .rom\n\n; "
+         "False\nDetectScheme=True\nPort=\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\nWindowHeight="
+         "0\nWindowMaximised=False\nLibraryFolders=\nLibraryExtensions=.bin .a26 .rom\n\n; "
          "next\n"
          "[Later]\nKept=yes"},
         {"no section of ours: added after the last line", "[Later]\nKept=yes",
@@ -101,7 +102,8 @@ TEST(SettingsFileKeeps, ASaveChangesOnlyTheLinesOfChangedValues) {
          "[Later]\nKept=yes\n[Zoroduruz]\nQuickPick1=/a b/c%d.bin\nQuickPick2=\nQuickPick3=\nQuickPick4=\n"
          "QuickPick5=\nQuickPick6=\nQuickPick7=\nQuickPick8=\nQuickPick9=\nQuickPick10=\nQuickPick11=\n"
          "QuickPick12=\nLastBin=\nLastBS=-1\nLastMulti=\nRetryCount=0\nAutoVerify=False\nAutoDownload=False\n"
-         "IncrementalDownload=False\nDetectScheme=True\nPort=\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\nWindowHeight=0\nWindowMaximised=False\nLibraryFolders=\nLibraryExtensions=.bin .a26 .rom\n"},
+         "IncrementalDownload=False\nDetectScheme=True\nPort=\nWindowLeft=0\nWindowTop=0\nWindowWidth="
+         "0\nWindowHeight=0\nWindowMaximised=False\nLibraryFolders=\nLibraryExtensions=.bin .a26 .rom\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

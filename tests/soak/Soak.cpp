@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
     std::mt19937 random(argc > 2 ? unsigned(std::atoi(argv[2])) : 2600u);
     const std::vector<std::size_t> sizes{2048, 4096, 8192, 12288, 16384};
-    const std::vector<std::string> faults{"none", "--reject-at", "--answer-on-sending", "--bad-read-checksum",
-                                          "--stall-read", "--misread-once", "--unprogrammable", "--silent-at",
-                                          "--late-once"};
+    const std::vector<std::string> faults{
+        "none",           "--reject-at",      "--answer-on-sending", "--bad-read-checksum", "--stall-read",
+        "--misread-once", "--unprogrammable", "--silent-at",         "--late-once"};
 
     std::vector<std::uint8_t> flash(524288, 0xFF);
     TempDir record; // LastImage.bin and LastImage.known, carried from run to run
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> image = PatternImage(size, std::uint8_t(random()));
         rig.ChooseRom("game.bin", image);
         const auto& schemes = SchemeCatalogue::Schemes();
-        rig.page.scheme = random() % 3 == 0 ? int(random() % schemes.size())
-                                            : SchemeCatalogue::PositionForSize(size);
+        rig.page.scheme =
+            random() % 3 == 0 ? int(random() % schemes.size()) : SchemeCatalogue::PositionForSize(size);
         if (size > 4096 && rig.page.scheme == 0)
             rig.page.scheme = *SchemeCatalogue::PositionForType("F8");
         rig.options.incremental = random() % 2 == 0;
@@ -119,19 +119,21 @@ int main(int argc, char** argv) {
         peakFds = std::max(peakFds, fds);
         if (run % 20 == 0)
             std::printf("run %3d: %-8s %-22s sector %4d: %-40s %-45s rss %ld KiB, fds %ld\n", run,
-                        std::to_string(size).c_str(), fault.c_str(), sector, downloaded.c_str(), verified.c_str(),
-                        rss, fds);
+                        std::to_string(size).c_str(), fault.c_str(), sector, downloaded.c_str(),
+                        verified.c_str(), rss, fds);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("\n%d runs in %.0f s, %ld with a fault injected\n", runs, seconds, faultsInjected);
-    std::printf("\"Download complete.\": %ld, over a differing cartridge: %ld (and %ld over an unprogrammable sector, "
+    std::printf("\"Download complete.\": %ld, over a differing cartridge: %ld (and %ld over an "
+                "unprogrammable sector, "
                 "which only a verify sees)\n",
                 completes, falseDownloads, undetectable);
     std::printf("\"Verify OK.\": %ld, over a differing cartridge: %ld\n", verifyOks, falseVerifies);
     std::printf("records claiming a sector the flash does not hold after the verify: %ld\n", falseClaims);
-    std::printf("resident memory: %ld KiB after run 10, %ld KiB at the end, peak %ld KiB\n", firstRss, ResidentKiB(),
-                peakRss);
-    std::printf("open descriptors: %ld after run 10, %ld at the end, peak %ld\n", firstFds, OpenDescriptors(), peakFds);
+    std::printf("resident memory: %ld KiB after run 10, %ld KiB at the end, peak %ld KiB\n", firstRss,
+                ResidentKiB(), peakRss);
+    std::printf("open descriptors: %ld after run 10, %ld at the end, peak %ld\n", firstFds, OpenDescriptors(),
+                peakFds);
     const bool flat = ResidentKiB() < firstRss + 4096 && OpenDescriptors() <= firstFds;
     return falseDownloads == 0 && falseVerifies == 0 && falseClaims == 0 && flat ? 0 : 1;
 }

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 KilledRun RunAndKill(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingDirectory, std::chrono::microseconds delay) {

@@ -5,9 +5,9 @@
 
 /// How a program ended that was killed (SIGKILL) after a while, unless it ended before.
 struct KilledRun {
-    bool killed = false;  ///< it was still running when the kill came
-    int exitStatus = -1;  ///< when it ended on its own
-    std::string out;      ///< what it printed to standard output before it ended (a file, not a terminal)
+    bool killed = false; ///< it was still running when the kill came
+    int exitStatus = -1; ///< when it ended on its own
+    std::string out;     ///< what it printed to standard output before it ended (a file, not a terminal)
 };
 
 /// Starts program with arguments in workingDirectory (no input), kills it with SIGKILL after delay

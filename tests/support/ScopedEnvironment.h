@@ -9,11 +9,19 @@
 namespace scoped_environment {
 // Windows has no setenv: an empty value given to _putenv_s removes the variable there.
 #ifdef _WIN32
-inline void Put(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
-inline void Remove(const std::string& name) { _putenv_s(name.c_str(), ""); }
+inline void Put(const std::string& name, const std::string& value) {
+    _putenv_s(name.c_str(), value.c_str());
+}
+inline void Remove(const std::string& name) {
+    _putenv_s(name.c_str(), "");
+}
 #else
-inline void Put(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
-inline void Remove(const std::string& name) { unsetenv(name.c_str()); }
+inline void Put(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+inline void Remove(const std::string& name) {
+    unsetenv(name.c_str());
+}
 #endif
 } // namespace scoped_environment
 

@@ -1,9 +1,10 @@
 // The Windows tessaland-cli.exe under Wine against the native simulated cartridge: Wine maps COM1 to
 // the simulator's pseudo-terminal, and the frames, the flash and the outputs must be those the
-// native tool gives, and a database the Windows build writes must open natively. Needs TESSALAND_WINDOWS_BUILD (the cross build folder, whose wine-prefix is
-// used); scripts/test sets it when Wine can start.
-#include "database/RomDatabase.h"
+// native tool gives, and a database the Windows build writes must open natively. Needs
+// TESSALAND_WINDOWS_BUILD (the cross build folder, whose wine-prefix is used); scripts/test sets it when Wine
+// can start.
 #include "catalogue/RomFingerprint.h"
+#include "database/RomDatabase.h"
 #include "support/FakeMessageBox.h"
 #include "support/RunProgram.h"
 #include "support/SimulatedCartridge.h"
@@ -145,7 +146,8 @@ TEST_F(WineSerial, IncrementalDownloadSendsOnlyTheChangedSectorWithTheCommandLin
 
     image[5 * 256 + 3] ^= 0x55;
     WriteFile(dir.File("game.bin"), image);
-    const ProgramResult again = Transfer({"download", "game.bin", "--incremental", "--scheme", "f6sc", "--verify"});
+    const ProgramResult again =
+        Transfer({"download", "game.bin", "--incremental", "--scheme", "f6sc", "--verify"});
     EXPECT_EQ(again.exitStatus, 0) << again.out << again.err;
     EXPECT_EQ(SplitLines(again.out).back(), "16384 Bytes read. Verify OK.");
     // Sector 0 (which carries the device code to the cartridge) and the changed sector only.

@@ -102,7 +102,8 @@ bool SectorValues(const ParsedArguments& parsed, std::string_view option, std::s
         const auto value =
             equals == std::string::npos ? std::nullopt : Number(std::string_view(text).substr(equals + 1));
         if (!sector || !value || *sector > 0xFFFF || *value > limit) {
-            error = "bad value for " + std::string(option) + " (SECTOR=" + std::string(valueName) + "): " + text;
+            error =
+                "bad value for " + std::string(option) + " (SECTOR=" + std::string(valueName) + "): " + text;
             return false;
         }
         values[int(*sector)] = *value;
@@ -114,21 +115,11 @@ bool SectorValues(const ParsedArguments& parsed, std::string_view option, std::s
 
 std::optional<CartSimOptions> ParseCartSimOptions(std::span<const std::string> arguments, bool& help,
                                                   std::string& error) {
-    static constexpr std::array<std::string_view, 16> kValueOptions{"--late-once", "--silent-at",
-                                                                    "--frame-gap",
-                                                                    "--flash",
-                                                                    "--log",
-                                                                    "--reply",
-                                                                    "--reply-length",
-                                                                    "--write-answer",
-                                                                    "--reject-at",
-                                                                    "--answer-at",
-                                                                    "--answer-on-sending",
-                                                                    "--bad-read-checksum",
-                                                                    "--stall-read",
-                                                                    "--misread-once",
-                                                                    "--unprogrammable",
-                                                                    "--late"};
+    static constexpr std::array<std::string_view, 16> kValueOptions{
+        "--late-once",  "--silent-at",    "--frame-gap",         "--flash",
+        "--log",        "--reply",        "--reply-length",      "--write-answer",
+        "--reject-at",  "--answer-at",    "--answer-on-sending", "--bad-read-checksum",
+        "--stall-read", "--misread-once", "--unprogrammable",    "--late"};
     static constexpr std::array<std::string_view, 4> kFlags{"--no-terminator", "--pace", "--silent",
                                                             "--help"};
     const auto parsed = ParseArguments(arguments, kValueOptions, kFlags, error);

@@ -27,8 +27,8 @@ inline constexpr std::size_t kReadBytes = 5;
 
 // Answers.
 inline constexpr std::uint8_t kIdentifyStatus = 0x01;
-inline constexpr std::uint8_t kNotWritten = 0x7C; ///< any other answer to a write means taken
-inline constexpr std::uint8_t kReadFollows = 0xFE;  ///< then the sector's bytes and their checksum
+inline constexpr std::uint8_t kNotWritten = 0x7C;  ///< any other answer to a write means taken
+inline constexpr std::uint8_t kReadFollows = 0xFE; ///< then the sector's bytes and their checksum
 inline constexpr std::uint8_t kReadRefused = 0x00;
 /// What the host sends once it has taken a sector's bytes or an identify reply.
 inline constexpr std::uint8_t kHostAck = 0x01;

@@ -1,5 +1,6 @@
 // tessaland-screenshot OUTPUT.png [ROM] [--database-page] [--font-size POINTS]
-//                      [--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]: starts the application
+//                      [--multicart INFO.mul [--preview PREVIEW.png] [--drop FILE...]]: starts the
+//                      application
 // as a first run with
 // ROM chosen last (settings in a temporary folder, so the user's own are not touched) and saves its
 // window's picture. --database-page shows the Database tab; --font-size stands for a larger system
@@ -12,11 +13,11 @@
 #include "pages/LibraryPage.h"
 #include "pages/MenuPreviewWindow.h"
 #include "pages/MulticartPage.h"
-#include "ui/EntryGrid.h"
-#include "ui/TabPageHost.h"
 #include "platform/IniSettingsStorage.h"
 #include "platform/ProcessPaths.h"
 #include "shell/ProgramLocation.h"
+#include "ui/EntryGrid.h"
+#include "ui/TabPageHost.h"
 #include "ui/TextCodec.h"
 
 #include <QApplication>
