@@ -1,20 +1,16 @@
 #include "library/LibraryFilter.h"
 
+#include "platform/LetterCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
 std::string SearchText(const LibraryRow& row) {
-    return Lower(row.Name()) + '\n' + Lower(row.rom.manufacturer) + '\n' + Lower(row.relativePath);
+    return LowerCase(row.Name()) + '\n' + LowerCase(row.rom.manufacturer) + '\n' +
+           LowerCase(row.relativePath);
 }
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
@@ -90,7 +86,7 @@ void LibraryFilter::RowChanged(const std::vector<LibraryRow>& rows, std::size_t 
 
 void LibraryFilter::SetFilter(const std::vector<LibraryRow>& rows, std::string_view text, bool unknownOnly) {
     m_words.clear();
-    const std::string lower = Lower(text);
+    const std::string lower = LowerCase(text);
     std::size_t at = 0;
     while (at < lower.size()) {
         const std::size_t end = std::min(lower.find_first_of(" \t", at), lower.size());

@@ -1,27 +1,18 @@
 #include "library/RomFileList.h"
 
+#include "platform/LetterCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
 
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower;
-}
-
-} // namespace
-
 ExtensionFilter::ExtensionFilter(std::string_view endings) {
     std::size_t at = 0;
     while (at < endings.size()) {
         const std::size_t end = std::min(endings.find_first_of(" \t,;", at), endings.size());
-        std::string ending = Lower(endings.substr(at, end - at));
+        std::string ending = LowerCase(endings.substr(at, end - at));
         at = end + 1;
         if (ending.starts_with('*'))
             ending.erase(0, 1);
@@ -41,7 +32,7 @@ ExtensionFilter::ExtensionFilter(std::string_view endings) {
 bool ExtensionFilter::Admits(std::string_view fileName) const {
     if (m_endings.empty())
         return true;
-    const std::string lower = Lower(fileName);
+    const std::string lower = LowerCase(fileName);
     return std::any_of(m_endings.begin(), m_endings.end(),
                        [&](const std::string& ending) { return lower.ends_with(ending); });
 }

@@ -13,6 +13,7 @@
 #include "pages/MulticartServices.h"
 #include "pages/MulticartTableModel.h"
 #include "pages/RomFileChooser.h"
+#include "platform/LetterCase.h"
 #include "platform/PathParts.h"
 #include "platform/RegularFile.h"
 #include "ports/ProgressSink.h"
@@ -87,10 +88,7 @@ bool IsExistingInfoFile(const std::string& path) {
     std::error_code ignored;
     if (path.size() < 4 || !std::filesystem::is_regular_file(path, ignored))
         return false;
-    std::string extension = path.substr(path.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".mul";
+    return LowerCase(std::string_view(path).substr(path.size() - 4)) == ".mul";
 }
 
 // Shows a field in a path box unless the box shows it already, remembering the bytes it came from.
