@@ -174,7 +174,8 @@ QStringList ListedNames(QFileDialog* chooser, const QStringList& expected) {
         shown.sort();
         return shown;
     };
-    QTest::qWaitFor([&] { return (names = listed()) == expected; }, 20000);
+    // What the listing shows in the end is what the caller compares, so the wait's own answer is not needed.
+    static_cast<void>(QTest::qWaitFor([&] { return (names = listed()) == expected; }, 20000));
     return names;
 }
 

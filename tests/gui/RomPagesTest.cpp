@@ -123,17 +123,6 @@ struct Window {
     std::unique_ptr<QSignalSpy> downloads;
 };
 
-/// Runs action on the next message box that opens, from inside its loop, and closes it.
-void WhenMessageBoxOpens(std::function<void(QMessageBox*)> action) {
-    AtPump([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-           [action = std::move(action)] {
-               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-               action(box);
-               box->accept();
-           },
-           "a message box");
-}
-
 void RightClick(QWidget* control) {
     const QPoint centre = control->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, control->mapToGlobal(centre));
