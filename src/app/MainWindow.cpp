@@ -143,7 +143,8 @@ void MainWindow::Initialise() {
         SystemMenu::AppendItem(*this, static_cast<int>(MainCommand::SystemAbout), TextCodec::ToQt(aboutItem));
 
     // Known before the probe: a permission problem it meets must not wait on a box.
-    m_unattended = RunsUnattended(ParseCommandLine(m_state.commandLineText));
+    m_state.commandLine = ParseCommandLine(m_state.commandLineText);
+    m_unattended = RunsUnattended(m_state.commandLine);
     if (m_unattended) {
         m_messages.SetUnattended(&std::cerr);
         m_strip->SetUnattended(true);
@@ -155,7 +156,6 @@ void MainWindow::Initialise() {
     m_strip->ShowConnectionStatus(m_services.ConnectionMessage());
 
     m_romPage->FillSchemeList(SchemeCatalogue::Labels());
-    m_state.commandLine = ParseCommandLine(m_state.commandLineText);
     LoadSettings();
     if (NamesMulticartInfoFile(m_state.commandLine)) {
         // A selection opened from the file manager: the window stays, on the Multicart tab.
@@ -166,13 +166,12 @@ void MainWindow::Initialise() {
     }
     m_romPage->ValuesToControls();
     WindowPlace::Restore(*this, m_state.settings);
-    // The command line's one download needs no library.
-    if (!m_state.commandLine.commandLineMode)
-        m_libraryPage->LoadFolders();
     if (m_state.commandLine.commandLineMode) {
         const std::string romPath = m_state.commandLine.romPath;
         RunCommandLine(m_services.RunGuarded([this, romPath] { m_services.IdentifyRom(romPath); }));
     } else {
+        // The command line's one download needs no library.
+        m_libraryPage->LoadFolders();
         m_services.IdentifyLastRom();
     }
     m_settingsStorage.Close();
